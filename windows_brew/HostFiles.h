@@ -1,14 +1,22 @@
 // The host's access to the file system: shell paths (backslashes, rooted at
 // the executable's folder) are handed to the platform layer, which maps them.
+// Only regular files open; a folder, pipe or device of the same name does
+// not.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
 FILE* hostFileOpen(const char* path, const char* mode);
-// Replaces the file at `to` by the file at `from`; true on success.
+// Replaces the file at `to` by the file at `from`; true once the change is
+// on the disk.
 bool hostFileReplace(const char* from, const char* to);
 void hostFileRemove(const char* path);
+// Flushes an open file's data to the disk; true on success.
+bool hostFileCommit(FILE* file);
+// What is at a path.
+enum class HostFileKind { None, Regular, Other };
+HostFileKind hostFileKind(const char* path);
 
 // Joins a folder and a name into `out` (capacity bytes with the terminator).
 // False, with `out` emptied, when the result does not fit.
