@@ -29,4 +29,22 @@ void AudioDevice::processHeadless(uint32_t now) {
     }
   }
 
+uint64_t AudioDevice::headlessDue(uint64_t nowMicros) const {
+  const uint64_t nowMs = nowMicros / 1000;
+  uint64_t first = kNever;
+  for (HWAVEOUT ch : channels) {
+    if (ch->queue.empty()) continue;
+    const WAVEHDR* h = ch->queue.front();
+    const uint64_t block = std::max<DWORD>(1, ch->format.nBlockAlign);
+    const uint64_t rate = std::max<DWORD>(1, ch->format.nSamplesPerSec);
+    const uint64_t left = h->dwBufferLength > ch->position ? (h->dwBufferLength - ch->position) / block : 0;
+    // The first tick at which the frames due since the start reach its end.
+    const uint64_t endMs = ((ch->framesSinceStart + left) * 1000 + rate - 1) / rate;
+    const uint64_t elapsed = static_cast<uint32_t>(static_cast<uint32_t>(nowMs) - ch->startTick);
+    const uint64_t at = (nowMs + (endMs > elapsed ? endMs - elapsed : 0)) * 1000;
+    first = std::min(first, at);
+  }
+  return first;
+}
+
 }  // namespace wince
