@@ -48,6 +48,7 @@ struct PhysicsWorldData {
   PhysicalObject* currentPair[2] = {};
   uint32_t zoneMaskValue = 0xffffff;
   uint8_t zoneMaskOn = 1;  // off only to check that the mask changes nothing
+  uint8_t quickSearch = 1;  // off only to check that the quick search changes nothing
   int32_t contactCapHits = 0;
 
   // Lists by type (a new object is pushed at the head).
@@ -220,6 +221,13 @@ class PhysicsWorld : public PhysicsWorldData {
 
  private:
   void removeBall(int32_t number);
+  // The earliest-contact search object by object, as each is met.
+  int32_t fullEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions, bool collect);
+  // The same search over the list gathered once (every step, swept box and
+  // standing), the pairs to test picked by bit masks. False, with nothing
+  // done, for a list it does not take: over 32 objects, or one in the air.
+  bool quickEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions, bool collect,
+                            int32_t& result);
   // Every place that owns an object: balls, pockets, lines, jaws, the cue
   // stick, the hand cursor and the two markers, in that order.
   static constexpr int32_t kObjectSlots = kBallSlots + kPocketSlots + kLineSlots + kJawSlots + 4;
