@@ -560,6 +560,211 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
   return finish(~0u);
 }
 
+// ---- one mover among resting objects
+
+namespace {
+
+// Overlaps no box that lies within the Q14 range.
+constexpr Box kNoBox{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+
+template <int32_t N>
+void setBox(Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  rows[0][i] = b.x0;
+  rows[1][i] = b.x1;
+  rows[2][i] = b.y0;
+  rows[3][i] = b.y1;
+}
+
+template <int32_t N>
+bool overlapsAt(const Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  return rows[0][i] <= b.x1 && b.x0 <= rows[1][i] && rows[2][i] <= b.y1 && b.y0 <= rows[3][i];
+}
+
+// Bit i set where box i of the first count overlaps b (the overlaps test).
+template <int32_t N>
+uint32_t overlapping(const Q14 (&rows)[4][N], int32_t count, const Box& b) {
+  uint32_t hit = 0;
+  for (int32_t i = 0; i < count; ++i)
+    hit |= static_cast<uint32_t>((rows[0][i] <= b.x1) & (b.x0 <= rows[1][i]) & (rows[2][i] <= b.y1) &
+                                 (b.y0 <= rows[3][i]))
+           << i;
+  return hit;
+}
+
+void gatherCushions(const PhysicsWorld& w, MoverSearch::Cushions& c) {
+  c.pocketCount = 0;
+  for (PhysicalObject* p = w.pocketHead; p && c.pocketCount >= 0; p = p->next) {
+    if (c.pocketCount == MoverSearch::Cushions::kPockets) {
+      c.pocketCount = -1;
+      break;
+    }
+    c.pockets[c.pocketCount] = p;
+    setBox(c.pocketBox, c.pocketCount++,
+           Box{wrapSub(p->position.x, kPocketBox), wrapAdd(p->position.x, kPocketBox),
+               wrapSub(p->position.y, kPocketBox), wrapAdd(p->position.y, kPocketBox)});
+  }
+  c.lineSlots = 0;
+  for (int32_t i = 0; i < PhysicsWorld::kLineSlots; ++i) {
+    const PhysicalObject* l = c.lines[i] = w.lines[i];
+    if (!l) {
+      setBox(c.lineBox, i, kNoBox);
+      continue;
+    }
+    c.lineSlots |= 1u << i;
+    setBox(c.lineBox, i,
+           Box{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x, l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
+               l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y, l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y});
+  }
+  c.jawSlots = 0;
+  for (int32_t j = 0; j < PhysicsWorld::kJawSlots; ++j) {
+    const PhysicalObject* jaw = c.jaws[j] = w.jaws[j];
+    if (!jaw) {
+      setBox(c.jawBox, j, kNoBox);
+      continue;
+    }
+    c.jawSlots |= 1u << j;
+    setBox(c.jawBox, j, Box{jaw->position.x, jaw->position.x, jaw->position.y, jaw->position.y});
+  }
+}
+
+// The line slots of the zone bits: first-run lines three to a zone, the
+// second run's one each.
+uint32_t lineSlotsOf(uint32_t zones) {
+  uint32_t slots = (zones >> 6 & 0x3fu) << 18;
+  for (int32_t k = 0; k < 6; ++k)
+    if (zones >> k & 1u) slots |= 7u << (3 * k);
+  return slots;
+}
+
+// offerCushions over the gathered boxes, stopping at a contact at time 0.
+bool offerGathered(PhysicsWorld& w, const MoverSearch::Cushions& c, PhysicalObject* a, const Box& box, int32_t T,
+                   Earliest& e, LazyLength& rootRR) {
+  if (c.pocketCount < 0) return offerCushions(w, a, box, T, e, true);
+  if (w.interiorCut && box.x0 > kInnerLeft && box.x1 < kInnerRight && -static_cast<int64_t>(box.y1) > kInnerTop &&
+      -static_cast<int64_t>(box.y0) < kInnerBottom)
+    return false;
+  int32_t fraction = 0;
+  for (uint32_t hit = overlapping(c.pocketBox, c.pocketCount, box); hit; hit &= hit - 1) {
+    PhysicalObject* p = c.pockets[std::countr_zero(hit)];
+    const int32_t t = pocketTime(T, *a, *p, &fraction, rootRR);
+    e.offer(t, fraction, a, p);
+    if (e.time == 0) return true;
+  }
+  const uint32_t zones = w.zoneMaskOn ? w.zoneMask(a->position, a->direction) : 0xffffffu;
+  w.zoneMaskValue = zones;
+  for (uint32_t lines = lineSlotsOf(zones) & c.lineSlots; lines; lines &= lines - 1) {
+    const int32_t i = std::countr_zero(lines);
+    if (!overlapsAt(c.lineBox, i, box)) continue;
+    PhysicalObject* l = c.lines[i];
+    const int32_t t = cushionTime(T, *a, *l, &fraction, rootRR);
+    e.offer(t, fraction, a, l);
+    if (e.time == 0) return true;
+  }
+  for (uint32_t jaws = zones >> 12 & c.jawSlots; jaws; jaws &= jaws - 1) {
+    const int32_t j = std::countr_zero(jaws);
+    if (!overlapsAt(c.jawBox, j, box)) continue;
+    PhysicalObject* jaw = c.jaws[j];
+    const int32_t t = cushionTime(T, *a, *jaw, &fraction, rootRR);
+    e.offer(t, fraction, a, jaw);
+    if (e.time == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MoverSearch::gather(PhysicalObject* list, const PhysicalObject& mover) {
+  m_list = list;
+  m_gathered = m_still = true;
+  m_count = 0;
+  m_live = m_dropping = m_unknown = 0;
+  gatherCushions(w, m_cushions);
+  for (PhysicalObject* o = list; o; o = o->next) {
+    if (m_count == kMax) {
+      m_still = false;
+      return;
+    }
+    m_objects[m_count] = o;
+    // The mover is gathered when another moves, resting again by then.
+    if (o == &mover) {
+      m_unknown = 1u << m_count;
+      setBox(m_box, m_count, kNoBox);
+    } else if (!gatherOne(m_count)) {
+      return;
+    }
+    ++m_count;
+  }
+}
+
+bool MoverSearch::gatherOne(int32_t i) {
+  const PhysicalObject& o = *m_objects[i];
+  const uint32_t m = 1u << i;
+  m_unknown &= ~m;
+  m_live &= ~m;
+  m_dropping &= ~m;
+  setBox(m_box, i, kNoBox);
+  if (o.airTime != 0 || o.isMoving()) {
+    m_still = false;
+    return false;
+  }
+  if (o.pocketed) {
+    if (!o.hidden) m_dropping |= m;
+    return true;
+  }
+  m_live |= m;
+  setBox(m_box, i, sweptBox(o, kRadius));
+  return true;
+}
+
+int32_t MoverSearch::earliest(PhysicalObject* list, PhysicalObject& mover, int32_t T) {
+  if (!m_gathered || list != m_list) gather(list, mover);
+  int32_t k = -1;
+  for (int32_t i = 0; m_still && i < m_count && k < 0; ++i)
+    if (m_objects[i] == &mover) k = i;
+  if (k >= 0 && (m_unknown & ~(1u << k))) gatherOne(std::countr_zero(m_unknown & ~(1u << k)));
+  if (k < 0 || !m_still || !w.quickSearch || mover.pocketed || mover.airTime != 0 || !mover.isMoving())
+    return w.findEarliestContact(list, T, false, true, false);
+
+  // The full search meets the mover's pairs at the balls before it, then at
+  // the mover those after it, then the mover's cushions.
+  const uint32_t self = 1u << k;
+  const Box box = sweptBox(mover, kRadius);
+  Earliest e;
+  auto finish = [&](int32_t last) {
+    const uint32_t reached = last < 31 ? (1u << (last + 1)) - 1 : ~0u;
+    w.movingMask |= ((m_dropping | self) & reached & 0x7fffffffu) << 1;
+    w.currentPair[0] = e.a;
+    w.currentPair[1] = e.b;
+    return e.time;
+  };
+  // Against a ball with no step the pair's step is the mover's, or its
+  // negative: one length for all.
+  LazyLength moverLength(mover.step);
+  auto pair = [&](PhysicalObject& a, PhysicalObject& b, const PhysicalObject& other) {
+    int32_t fraction = 0;
+    int32_t t;
+    if (other.step.x == 0 && other.step.y == 0) {
+      t = pairTime(T, a, b, &fraction, moverLength);
+    } else {
+      LazyLength own(minus(a.step, b.step));
+      t = pairTime(T, a, b, &fraction, own);
+    }
+    e.offer(t, fraction, &a, &b);
+    return e.time == 0;
+  };
+  const uint32_t hit = overlapping(m_box, m_count, box) & m_live & ~self;
+  for (uint32_t before = hit & (self - 1); before; before &= before - 1) {
+    const int32_t i = std::countr_zero(before);
+    if (pair(*m_objects[i], mover, *m_objects[i])) return finish(i);
+  }
+  for (uint32_t after = hit & ~(self - 1); after; after &= after - 1) {
+    PhysicalObject& other = *m_objects[std::countr_zero(after)];
+    if (pair(mover, other, other)) return finish(k);
+  }
+  if (offerGathered(w, m_cushions, &mover, box, T, e, moverLength)) return finish(k);
+  return finish(m_count - 1);
+}
+
 // ---- responses
 
 void PhysicsWorld::respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second) {

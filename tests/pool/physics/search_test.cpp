@@ -1,6 +1,6 @@
 // The search on the data set's table: zone-mask rows, the same earliest
 // contact with and without the zone mask and the interior cut, and the
-// quick search against the search object by object.
+// quick searches against the search object by object.
 #include "TableFixture.h"
 
 using pooltest::q;
@@ -128,6 +128,85 @@ TEST_F(Search, QuickSearchMatchesTheFullSearch) {
   EXPECT_GT(contacts, kStates / 4);
   EXPECT_GT(atOnce, kStates / 100);
   EXPECT_GT(collected, kStates / 100);
+}
+
+// One mover among resting shadows, as the opponent's path tests search:
+// legs of many shadows over one gathered table against the full search; a
+// resting shadow moved and forgotten; tables where a second shadow moves,
+// which the gathered search leaves to the full one.
+TEST_F(Search, MoverSearchMatchesTheFullSearch) {
+  world().hooks = nullptr;
+  pooltest::Draws d(99);
+  int contacts = 0, atOnce = 0, legs = 0;
+  for (int table = 0; table < 1500; ++table) {
+    clearBalls();
+    const int n = 2 + d.below(15);
+    for (int b = 0; b < n; ++b)
+      if (putRandom(b, d, d.below(2) == 0) && d.below(10) == 0) {
+        world().balls[b]->pocketed = 1;
+        world().balls[b]->hidden = static_cast<uint8_t>(d.below(2));
+      }
+    world().copyBallsToShadows();
+    // A resting shadow may keep the step of its last slice.
+    for (int k = d.below(3); k > 0; --k) world().balls[d.below(n)]->shadow->step.set(d.below(q(4.0)) - q(2.0), 0);
+    if (d.below(10) == 0) world().balls[d.below(n)]->shadow->speed = q(3.0);
+    MoverSearch search(world());
+    for (int leg = 0; leg < 16; ++leg) {
+      if (leg == 8) {
+        PhysicalObject* s = world().balls[d.below(n)]->shadow;
+        s->position.x = wrapAdd(s->position.x, q(5.0));
+        search.forget();
+      }
+      if (leg == 12) {
+        // The shadows' head to the end: another list, gathered anew.
+        PhysicalObject* head = world().shadowHead;
+        PhysicalObject* last = head;
+        while (last->next) last = last->next;
+        world().shadowHead = head->next;
+        last->next = head;
+        head->next = nullptr;
+      }
+      PhysicalObject* s = world().balls[d.below(n)]->shadow;
+      const PhysicalObject kept(*s);
+      s->position.set(q(d.range(20, 150)), q(d.range(-280, -20)));
+      s->step.set(q(d.range(-150, 150)), q(d.range(-150, 150)));
+      const PhysicalObject* other = world().balls[d.below(n)]->shadow;
+      if (other != s && d.below(3) == 0) {
+        // From touching another shadow, as a leg from a ball of a cluster.
+        const double a = d.range(0, 6.283);
+        s->position.set(other->position.x + q(9.0 * std::cos(a)), other->position.y + q(9.0 * std::sin(a)));
+        if (d.below(2)) s->step.set(other->position.x - s->position.x, other->position.y - s->position.y);
+      }
+      s->direction = s->step;
+      s->direction.normalisePrecise();
+      s->speed = q(1.0);
+      s->pocketed = s->hidden = 0;
+      s->airTime = 0;
+      std::vector<int64_t> state[2];
+      for (int quick = 1; quick >= 0; --quick) {
+        world().quickSearch = static_cast<uint8_t>(quick);
+        world().movingMask = 0x55;
+        world().zoneMaskValue = 7;
+        world().currentPair[0] = world().currentPair[1] = nullptr;
+        const int32_t t = quick ? search.earliest(world().shadowHead, *s, 1024)
+                                : world().findEarliestContact(world().shadowHead, 1024, false, true, false);
+        state[quick] = pooltest::searchState(world(), t);
+        contacts += !quick && t != PhysicsWorld::kNoContact;
+        atOnce += !quick && t == 0;
+      }
+      ASSERT_EQ(state[1], state[0]) << "table " << table << " leg " << leg;
+      ++legs;
+      s->position = kept.position;
+      s->step = kept.step;
+      s->direction = kept.direction;
+      s->speed = kept.speed;
+      s->pocketed = kept.pocketed;
+      s->hidden = kept.hidden;
+    }
+    world().relinkShadows();
+  }
+  EXPECT_GT(contacts, legs / 2);
+  EXPECT_GT(atOnce, legs / 10);
 }
 
 }  // namespace
