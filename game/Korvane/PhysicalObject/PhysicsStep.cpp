@@ -47,7 +47,7 @@ Q14 length64(const Vector2& v) { return v.preciseLength(); }
 // Unit to the last bit and never long, so a contact's normal or a ball's
 // direction carries no more than it should.
 Vector2 unit(Vector2 v) {
-  v.normalisePrecise();
+  unitQ14(v.x, v.y);  // normalisePrecise without the length it returns
   return v;
 }
 
@@ -575,19 +575,18 @@ void setBox(Q14 (&rows)[4][N], int32_t i, const Box& b) {
   rows[3][i] = b.y1;
 }
 
+// Whether box i overlaps b (the overlaps test), as 0 or 1.
 template <int32_t N>
-bool overlapsAt(const Q14 (&rows)[4][N], int32_t i, const Box& b) {
-  return rows[0][i] <= b.x1 && b.x0 <= rows[1][i] && rows[2][i] <= b.y1 && b.y0 <= rows[3][i];
+uint32_t overlapBit(const Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  return static_cast<uint32_t>((rows[0][i] <= b.x1) & (b.x0 <= rows[1][i]) & (rows[2][i] <= b.y1) &
+                               (b.y0 <= rows[3][i]));
 }
 
-// Bit i set where box i of the first count overlaps b (the overlaps test).
+// Bit i set where box i of the first count overlaps b.
 template <int32_t N>
 uint32_t overlapping(const Q14 (&rows)[4][N], int32_t count, const Box& b) {
   uint32_t hit = 0;
-  for (int32_t i = 0; i < count; ++i)
-    hit |= static_cast<uint32_t>((rows[0][i] <= b.x1) & (b.x0 <= rows[1][i]) & (rows[2][i] <= b.y1) &
-                                 (b.y0 <= rows[3][i]))
-           << i;
+  for (int32_t i = 0; i < count; ++i) hit |= overlapBit(rows, i, b) << i;
   return hit;
 }
 
@@ -654,7 +653,7 @@ bool offerGathered(PhysicsWorld& w, const MoverSearch::Cushions& c, PhysicalObje
   w.zoneMaskValue = zones;
   for (uint32_t lines = lineSlotsOf(zones) & c.lineSlots; lines; lines &= lines - 1) {
     const int32_t i = std::countr_zero(lines);
-    if (!overlapsAt(c.lineBox, i, box)) continue;
+    if (!overlapBit(c.lineBox, i, box)) continue;
     PhysicalObject* l = c.lines[i];
     const int32_t t = cushionTime(T, *a, *l, &fraction, rootRR);
     e.offer(t, fraction, a, l);
@@ -662,7 +661,7 @@ bool offerGathered(PhysicsWorld& w, const MoverSearch::Cushions& c, PhysicalObje
   }
   for (uint32_t jaws = zones >> 12 & c.jawSlots; jaws; jaws &= jaws - 1) {
     const int32_t j = std::countr_zero(jaws);
-    if (!overlapsAt(c.jawBox, j, box)) continue;
+    if (!overlapBit(c.jawBox, j, box)) continue;
     PhysicalObject* jaw = c.jaws[j];
     const int32_t t = cushionTime(T, *a, *jaw, &fraction, rootRR);
     e.offer(t, fraction, a, jaw);
