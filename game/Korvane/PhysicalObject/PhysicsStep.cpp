@@ -5,6 +5,7 @@
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 
 #include <bit>
+#include <cstring>
 
 #include "zul/memory/Debug.h"
 
@@ -344,6 +345,44 @@ struct Earliest {
   }
 };
 
+// Overlaps no box that lies within the Q14 range.
+constexpr Box kNoBox{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+
+template <int32_t N>
+void setBox(Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  rows[0][i] = b.x0;
+  rows[1][i] = b.x1;
+  rows[2][i] = b.y0;
+  rows[3][i] = b.y1;
+}
+
+// Whether box i overlaps b (the overlaps test), as 0 or 1.
+template <int32_t N>
+uint32_t overlapBit(const Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  return static_cast<uint32_t>((rows[0][i] <= b.x1) & (b.x0 <= rows[1][i]) & (rows[2][i] <= b.y1) &
+                               (b.y0 <= rows[3][i]));
+}
+
+// Bit i set where box i of the first count overlaps b, four boxes at a
+// time: the boxes up to the next multiple of four must be set too.
+using Lanes = int32_t __attribute__((vector_size(16)));
+using LaneBits = uint32_t __attribute__((vector_size(16)));
+
+template <int32_t N>
+uint32_t overlapping(const Q14 (&rows)[4][N], int32_t count, const Box& b) {
+  static_assert(N % 4 == 0);
+  const Lanes x0 = {b.x0, b.x0, b.x0, b.x0}, x1 = {b.x1, b.x1, b.x1, b.x1};
+  const Lanes y0 = {b.y0, b.y0, b.y0, b.y0}, y1 = {b.y1, b.y1, b.y1, b.y1};
+  LaneBits hit = {0, 0, 0, 0}, bit = {1, 2, 4, 8};
+  for (int32_t i = 0; i < count; i += 4) {
+    Lanes r[4];
+    for (int32_t k = 0; k < 4; ++k) std::memcpy(&r[k], &rows[k][i], sizeof r[k]);
+    hit |= reinterpret_cast<LaneBits>((r[0] <= x1) & (x0 <= r[1]) & (r[2] <= y1) & (y0 <= r[3])) & bit;
+    bit <<= 4;
+  }
+  return (hit[0] | hit[1] | hit[2] | hit[3]) & (count < 32 ? (1u << count) - 1 : ~0u);
+}
+
 // The pockets, cushion lines and jaw points a moving ball may reach within
 // its swept box. True when a contact at time 0 ends a search that stops there.
 bool offerCushions(PhysicsWorld& w, PhysicalObject* a, const Box& box, int32_t T, Earliest& e, bool stopAtZero) {
@@ -478,7 +517,7 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
   // Every object's step, swept box and standing, once; masks by list place.
   const uint32_t group = collisions.groupMask;
   const bool groupSearch = collect && group != 0xffffffffu;
-  Box box[kMax];
+  Q14 boxes[4][kMax];  // swept boxes by place, none out of play
   Vector2 oldStep[kMax];
   uint32_t prepared = 0, live = 0, moving = 0, dropping = 0, searched = collect ? 0u : ~0u;
   for (int32_t i = 0; i < n; ++i) {
@@ -493,12 +532,14 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
     if (collect && (group == 0xffffffffu || (identityBit(o) & group))) searched |= m;
     if (o->pocketed) {
       if (!o->hidden) dropping |= m;
+      setBox(boxes, i, kNoBox);
       continue;
     }
     live |= m;
     if (o->isMoving()) moving |= m;
-    box[i] = sweptBox(*o, kRadius);
+    setBox(boxes, i, sweptBox(*o, kRadius));
   }
+  for (int32_t i = n; i % 4 != 0; ++i) setBox(boxes, i, kNoBox);
   moving &= live;
   const uint32_t standing = live & searched;  // reach the pair and cushion tests
   const uint32_t lastMoving = moving ? 0x80000000u >> std::countl_zero(moving) : 0u;
@@ -527,14 +568,15 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
     const bool aMoves = (moving & m) != 0;
     // Partners in list order: every ball of a group search (a pair within
     // the group once, at its higher identity), else the balls after a.
+    const Box box{boxes[0][i], boxes[1][i], boxes[2][i], boxes[3][i]};
     uint32_t partners = live & ~m & (aMoves ? ~0u : moving);
     if (!groupSearch) partners &= ~below(i);
+    if (partners) partners &= overlapping(boxes, n, box);
     while (partners) {
       const int32_t j = std::countr_zero(partners);
       partners &= partners - 1;
       PhysicalObject* b = obj[j];
       if (groupSearch && (searched >> j & 1u) && b->identity >= a->identity) continue;
-      if (!overlaps(box[i], box[j])) continue;
       int32_t fraction = 0;
       const int32_t t = ballBallTime(T, *a, *b, &fraction);
       e.offer(t, fraction, a, b);
@@ -550,7 +592,7 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
       return finish(below(i));
     }
     if (e.time == kNone) testCushions = true;
-    if (aMoves && testCushions && offerCushions(*this, a, box[i], T, e, !collect)) return finish(below(i));
+    if (aMoves && testCushions && offerCushions(*this, a, box, T, e, !collect)) return finish(below(i));
     if (collect) {
       if (e.time != kNone) collisions.insert(e.time, e.a, e.b, e.fraction);
       // Collecting, the result is the last object's own contact.
@@ -564,32 +606,6 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
 
 namespace {
 
-// Overlaps no box that lies within the Q14 range.
-constexpr Box kNoBox{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
-
-template <int32_t N>
-void setBox(Q14 (&rows)[4][N], int32_t i, const Box& b) {
-  rows[0][i] = b.x0;
-  rows[1][i] = b.x1;
-  rows[2][i] = b.y0;
-  rows[3][i] = b.y1;
-}
-
-// Whether box i overlaps b (the overlaps test), as 0 or 1.
-template <int32_t N>
-uint32_t overlapBit(const Q14 (&rows)[4][N], int32_t i, const Box& b) {
-  return static_cast<uint32_t>((rows[0][i] <= b.x1) & (b.x0 <= rows[1][i]) & (rows[2][i] <= b.y1) &
-                               (b.y0 <= rows[3][i]));
-}
-
-// Bit i set where box i of the first count overlaps b.
-template <int32_t N>
-uint32_t overlapping(const Q14 (&rows)[4][N], int32_t count, const Box& b) {
-  uint32_t hit = 0;
-  for (int32_t i = 0; i < count; ++i) hit |= overlapBit(rows, i, b) << i;
-  return hit;
-}
-
 void gatherCushions(const PhysicsWorld& w, MoverSearch::Cushions& c) {
   c.pocketCount = 0;
   for (PhysicalObject* p = w.pocketHead; p && c.pocketCount >= 0; p = p->next) {
@@ -602,6 +618,7 @@ void gatherCushions(const PhysicsWorld& w, MoverSearch::Cushions& c) {
            Box{wrapSub(p->position.x, kPocketBox), wrapAdd(p->position.x, kPocketBox),
                wrapSub(p->position.y, kPocketBox), wrapAdd(p->position.y, kPocketBox)});
   }
+  for (int32_t i = c.pocketCount; i >= 0 && i % 4 != 0; ++i) setBox(c.pocketBox, i, kNoBox);
   c.lineSlots = 0;
   for (int32_t i = 0; i < PhysicsWorld::kLineSlots; ++i) {
     const PhysicalObject* l = c.lines[i] = w.lines[i];
@@ -693,6 +710,7 @@ void MoverSearch::gather(PhysicalObject* list, const PhysicalObject& mover) {
     }
     ++m_count;
   }
+  for (int32_t i = m_count; i % 4 != 0; ++i) setBox(m_box, i, kNoBox);
 }
 
 bool MoverSearch::gatherOne(int32_t i) {
