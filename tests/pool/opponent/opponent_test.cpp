@@ -529,7 +529,8 @@ TEST(Opponent, GatheredPathTestsChooseAsTheFullSearch) {
         while (!o.done() && ++updates < Rig::kMaxThink) {
           o.updateAI(rig.ai.state, kThinkUpdate, true);
           PhysicalObject* s = rig.world.balls[1 + d.below(15)]->shadow;
-          if (seed % 2 == 0 && !s->pocketed) s->position.set(q(d.range(30, 140)), q(d.range(-270, -30)));
+          const double x = d.range(30, 140), y = d.range(-270, -30);
+          if (seed % 2 == 0 && !s->pocketed) s->position.set(q(x), q(y));
         }
         m.push_back(updates);
         const OpponentState& ai = rig.ai;

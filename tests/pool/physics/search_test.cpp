@@ -102,18 +102,27 @@ TEST_F(Search, QuickSearchMatchesTheFullSearch) {
       const int32_t units = d.below(4096);
       o->direction.set(cosQ14(units), sinQ14(units));
       o->speed = d.below(q(500.0));
-      if (d.below(3) == 0) o->spin.set(d.below(q(200.0)) - q(100.0), d.below(q(200.0)) - q(100.0));
+      if (d.below(3) == 0) {
+        const Q14 x = d.below(q(200.0)) - q(100.0);
+        o->spin.set(x, d.below(q(200.0)) - q(100.0));
+      }
       o->advanced = d.below(4) != 0;
-      if (!o->advanced) o->step.set(d.below(q(20.0)) - q(10.0), d.below(q(20.0)) - q(10.0));
+      if (!o->advanced) {
+        const Q14 x = d.below(q(20.0)) - q(10.0);
+        o->step.set(x, d.below(q(20.0)) - q(10.0));
+      }
     }
     const int32_t T = d.below(60);
     const bool prepare = d.below(4) != 0, collect = d.below(2) == 0, cushions = d.below(4) != 0;
     CollisionList& cl = world().collisions;
     cl.reset();
     if (collect && d.below(2) == 0) cl.groupMask = d.next() & 0xffffu;
-    for (int k = d.below(9); k > 0; --k)
-      cl.insert(d.below(60), world().balls[d.below(16)], d.below(2) ? world().balls[d.below(16)] : world().pocketHead,
-                d.below(16384));
+    for (int k = d.below(9); k > 0; --k) {
+      const int32_t time = d.below(60);
+      PhysicalObject* first = world().balls[d.below(16)];
+      PhysicalObject* second = d.below(2) ? world().balls[d.below(16)] : world().pocketHead;
+      cl.insert(time, first, second, d.below(16384));
+    }
     world().movingMask = d.next();
     world().currentPair[0] = world().currentPair[1] = nullptr;
     PhysicsWorld full = world();
@@ -168,8 +177,9 @@ TEST_F(Search, MoverSearchMatchesTheFullSearch) {
       }
       PhysicalObject* s = world().balls[d.below(n)]->shadow;
       const PhysicalObject kept(*s);
-      s->position.set(q(d.range(20, 150)), q(d.range(-280, -20)));
-      s->step.set(q(d.range(-150, 150)), q(d.range(-150, 150)));
+      const double x = d.range(20, 150), y = d.range(-280, -20), dx = d.range(-150, 150), dy = d.range(-150, 150);
+      s->position.set(q(x), q(y));
+      s->step.set(q(dx), q(dy));
       const PhysicalObject* other = world().balls[d.below(n)]->shadow;
       if (other != s && d.below(3) == 0) {
         // From touching another shadow, as a leg from a ball of a cluster.

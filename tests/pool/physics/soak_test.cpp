@@ -100,7 +100,11 @@ class Soak : public pooltest::TableWorld {
     const int32_t tipUnits = d.below(4096);
     const Q14 tipLength = d.below(q(10.0));
     s.englishPoint.set(q14Mul(cosQ14(tipUnits), tipLength), q14Mul(sinQ14(tipUnits), tipLength));
-    if (d.below(6) == 0) s.englishPoint.set(d.below(q(2.0)), d.below(q(2.0)));
+    if (d.below(6) == 0) {
+      // y drawn first, in the order these shots were first drawn in.
+      const Q14 y = d.below(q(2.0));
+      s.englishPoint.set(d.below(q(2.0)), y);
+    }
     s.masse = d.below(5) == 0;
     s.powerGauge = d.below(17725);
     world().breakPlayed = static_cast<uint8_t>(d.below(2));
@@ -119,7 +123,8 @@ class Soak : public pooltest::TableWorld {
     ShotRecord& s = world().shot;
     world().balls[1]->position.subtract(s.aim, cue->position);
     s.aim.x = wrapAdd(s.aim.x, d.below(q(2.0)) - q(1.0));
-    s.englishPoint.set(d.below(q(4.0)) - q(2.0), d.below(q(8.0)) - q(4.0));
+    const Q14 tipY = d.below(q(8.0)) - q(4.0);  // y first, as above
+    s.englishPoint.set(d.below(q(4.0)) - q(2.0), tipY);
     s.masse = 0;
     s.powerGauge = 17384;
     world().breakPlayed = 0;
