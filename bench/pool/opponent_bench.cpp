@@ -1,6 +1,7 @@
 // The computer opponent on the data set's table: one whole decision (the
-// think from its start to its end) on seeded random eight-ball tables, and
-// one path test of a leg across the table.
+// think from its start to its end) on seeded random eight-ball tables, with
+// 3-7 balls of each group or a given number of balls on the table, and one
+// path test of a leg across the table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,8 +42,10 @@ struct Table {
     setup.playerProfile[0] = OpponentProfiles::kProfiles - 1;
     world.breakPlayed = 1;
   }
-  // The cue ball, 3-7 own balls, 3-7 of the other group and the eight.
-  void scatter(uint32_t seed) {
+  // The cue ball, the eight and balls of each group: 3-7 own and 3-7 of
+  // the other group, or with balls > 0 that many on the table in all, the
+  // rest shared out between the groups (own first).
+  void scatter(uint32_t seed, int balls = 0) {
     random.setSeed(seed);
     for (PhysicalObject* b = world.ballList; b; b = b->next) {
       b->pocketed = b->hidden = 1;
@@ -58,7 +61,11 @@ struct Table {
       b->pocketed = b->hidden = 1;
     };
     put(0);
-    const int own = 3 + random.nextInt(0, 5), theirs = 3 + random.nextInt(0, 5);
+    int own = (balls - 1) / 2, theirs = (balls - 2) / 2;
+    if (balls <= 0) {
+      own = 3 + random.nextInt(0, 5);
+      theirs = 3 + random.nextInt(0, 5);
+    }
     for (int k = 0; k < own; ++k) put(1 + k);
     for (int k = 0; k < theirs; ++k) put(9 + k);
     put(8);
@@ -78,13 +85,15 @@ Table& table() {
   return t;
 }
 
+// balls: 0 for 3-7 of each group, else the number of balls on the table.
 void BM_WholeDecision(benchmark::State& state) {
   Table& t = table();
+  const int balls = static_cast<int>(state.range(0));
   uint32_t seed = 1;
   int64_t updates = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    t.scatter(seed++);
+    t.scatter(seed++, balls);
     Opponent o(t.ai, t.world, t.rules, t.setup);
     state.ResumeTiming();
     o.reset();
@@ -95,7 +104,7 @@ void BM_WholeDecision(benchmark::State& state) {
   }
   state.counters["updates"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_WholeDecision)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeDecision)->ArgName("balls")->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_PathTest(benchmark::State& state) {
   Table& t = table();

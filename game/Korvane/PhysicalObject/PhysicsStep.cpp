@@ -4,6 +4,9 @@
 // sorted list so that after a contact only the balls it changed are searched.
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 
+#include <bit>
+#include <cstring>
+
 #include "zul/memory/Debug.h"
 
 namespace {
@@ -45,7 +48,7 @@ Q14 length64(const Vector2& v) { return v.preciseLength(); }
 // Unit to the last bit and never long, so a contact's normal or a ball's
 // direction carries no more than it should.
 Vector2 unit(Vector2 v) {
-  v.normalisePrecise();
+  unitQ14(v.x, v.y);  // normalisePrecise without the length it returns
   return v;
 }
 
@@ -83,13 +86,27 @@ int32_t sweptTime(int32_t T, int64_t s, Q14 rootRR, int32_t overlapTime, int32_t
   return wholeTime(T, q14Div(static_cast<Q14>(s), rootRR), overlapTime, fraction);
 }
 
+// |v|, taken at most once and only when asked.
+class LazyLength {
+ public:
+  explicit LazyLength(const Vector2& v) : m_v(v) {}
+  Q14 operator()() {
+    if (m_length < 0) m_length = length64(m_v);
+    return m_length;
+  }
+
+ private:
+  Vector2 m_v;
+  Q14 m_length = -1;
+};
+
 // Time of a disc of squared radius reach moving by r against a still point
 // at d. The run along the path to the point's foot and the point's distance
 // off the path come from the exact dot and cross products, each rounded
 // toward an earlier time, so that no disc passes into the point unmet, not
 // even by a graze or in a short move.
 int32_t discTime(int32_t T, const Vector2& r, const Vector2& d, int64_t reach, bool inclusive, int32_t overlapTime,
-                 int32_t* fraction) {
+                 int32_t* fraction, LazyLength& rootRR) {
   const __int128 rd = static_cast<__int128>(r.x) * d.x + static_cast<__int128>(r.y) * d.y;
   if (inclusive ? rd < 0 : rd <= 0) return kNone;
   const __int128 cross = static_cast<__int128>(r.x) * d.y - static_cast<__int128>(r.y) * d.x;
@@ -98,7 +115,7 @@ int32_t discTime(int32_t T, const Vector2& r, const Vector2& d, int64_t reach, b
   // miss is told without the division.
   if (rr == 0 || cross * cross >= (reach + 1) * rr * 16384) return kNone;
   const __int128 off = cross * cross / (rr * 16384);
-  const Q14 sr = length64(r);
+  const Q14 sr = rootRR();
   const __int128 along = rd * rd / rr;  // the run, squared, in Q28
   const int64_t run = static_cast<int64_t>(isqrt64(along > INT64_MAX ? INT64_MAX : static_cast<uint64_t>(along)));
   return sweptTime(T, run - root64(reach - static_cast<int64_t>(off)), sr, overlapTime, fraction);
@@ -106,8 +123,8 @@ int32_t discTime(int32_t T, const Vector2& r, const Vector2& d, int64_t reach, b
 
 // A point at squared distance dd is out of reach of a disc of the radius
 // moving by r when it lies farther than the radius plus the whole move.
-bool outOfReach(int64_t dd, Q14 radius, const Vector2& r) {
-  const int64_t reach = static_cast<int64_t>(radius) + length64(r);
+bool outOfReach(int64_t dd, Q14 radius, LazyLength& rootRR) {
+  const int64_t reach = static_cast<int64_t>(radius) + rootRR();
   return dd > mul64(reach, reach);
 }
 
@@ -132,10 +149,6 @@ bool isBall(const PhysicalObject* o) { return o && o->type == PhysicalObject::kB
 uint32_t identityBit(const PhysicalObject* o) {
   return o && o->identity >= 0 && o->identity < 32 ? 1u << o->identity : 0u;
 }
-
-// Zone bit of line slot i (three first-run lines to a bit) and of jaw j.
-uint32_t lineZoneBit(int32_t i) { return 1u << (i < 18 ? i / 3 : 6 + (i - 18)); }
-uint32_t jawZoneBit(int32_t j) { return 1u << (12 + j); }
 
 bool strictlyBetween(Q14 v, Q14 a, Q14 b) { return a < b ? (a < v && v < b) : (b < v && v < a); }
 
@@ -181,7 +194,11 @@ bool CollisionList::insert(int32_t time, PhysicalObject* first, PhysicalObject* 
 
 // ---- contact times
 
-int32_t PhysicsWorld::ballBallTime(int32_t T, const PhysicalObject& a, const PhysicalObject& b, int32_t* fraction) {
+namespace {
+
+// The contact times with |step| (of the pair, of the ball) given lazily:
+// a search takes a mover's once for all its tests.
+int32_t pairTime(int32_t T, const PhysicalObject& a, const PhysicalObject& b, int32_t* fraction, LazyLength& rootRR) {
   if (fraction) *fraction = 0;
   const Vector2 d = minus(b.position, a.position);
   const int64_t dd = square64(d);
@@ -190,30 +207,55 @@ int32_t PhysicsWorld::ballBallTime(int32_t T, const PhysicalObject& a, const Phy
   if (dot64(r, d) <= 0) return kNone;
   // Balls already overlapping (as frozen balls may by a rounding) and closing
   // meet now: a unit of time would carry them further into each other.
-  return discTime(T, r, d, kBallContact, false, 0, fraction);
+  return discTime(T, r, d, kBallContact, false, 0, fraction, rootRR);
 }
 
-int32_t PhysicsWorld::ballPocketTime(int32_t T, const PhysicalObject& ball, const PhysicalObject& pocket,
-                                     int32_t* fraction) {
+int32_t pocketTime(int32_t T, const PhysicalObject& ball, const PhysicalObject& pocket, int32_t* fraction,
+                   LazyLength& rootRR) {
   if (fraction) *fraction = 0;
   const Vector2 d = minus(pocket.position, ball.position);
   const int64_t dd = square64(d);
   if (T == 0) return dd < kPocketContact ? 0 : kNone;
   const Vector2& r = ball.step;
-  if (outOfReach(dd, kPocketRadius, r)) return kNone;
+  if (outOfReach(dd, kPocketRadius, rootRR)) return kNone;
   // A moving ball already within the capture circle is in the pocket, as the
   // test at T = 0 finds, whichever way it goes.
   if (dot64(r, d) <= 0) return dd < kPocketContact && (r.x != 0 || r.y != 0) ? 1 : kNone;
-  return discTime(T, r, d, kPocketContact, false, 1, fraction);
+  return discTime(T, r, d, kPocketContact, false, 1, fraction, rootRR);
 }
 
-int32_t PhysicsWorld::ballPointTime(int32_t T, const PhysicalObject& ball, const Vector2& point, int32_t* fraction) {
+int32_t pointTime(int32_t T, const PhysicalObject& ball, const Vector2& point, int32_t* fraction, LazyLength& rootRR) {
   if (fraction) *fraction = 0;
   const Vector2 d = minus(point, ball.position);
   const int64_t dd = square64(d);
-  if (outOfReach(dd, kRadius, ball.step)) return kNone;
+  if (outOfReach(dd, kRadius, rootRR)) return kNone;
   // Already within the radius: only a ball moving into the point meets it.
-  return discTime(T, ball.step, d, kJawContact, dd >= kJawContact, 1, fraction);
+  return discTime(T, ball.step, d, kJawContact, dd >= kJawContact, 1, fraction, rootRR);
+}
+
+int32_t cushionTime(int32_t T, const PhysicalObject& ball, const PhysicalObject& other, int32_t* fraction,
+                    LazyLength& rootRR) {
+  if (other.type == PhysicalObject::kLine)
+    return PhysicsWorld::ballLineTime(T, ball, other.pointA, other.pointB, other.normal, fraction);
+  return pointTime(T, ball, other.position, fraction, rootRR);
+}
+
+}  // namespace
+
+int32_t PhysicsWorld::ballBallTime(int32_t T, const PhysicalObject& a, const PhysicalObject& b, int32_t* fraction) {
+  LazyLength rootRR(minus(a.step, b.step));
+  return pairTime(T, a, b, fraction, rootRR);
+}
+
+int32_t PhysicsWorld::ballPocketTime(int32_t T, const PhysicalObject& ball, const PhysicalObject& pocket,
+                                     int32_t* fraction) {
+  LazyLength rootRR(ball.step);
+  return pocketTime(T, ball, pocket, fraction, rootRR);
+}
+
+int32_t PhysicsWorld::ballPointTime(int32_t T, const PhysicalObject& ball, const Vector2& point, int32_t* fraction) {
+  LazyLength rootRR(ball.step);
+  return pointTime(T, ball, point, fraction, rootRR);
 }
 
 int32_t PhysicsWorld::ballLineTime(int32_t T, const PhysicalObject& ball, const Vector2& a, const Vector2& b,
@@ -284,29 +326,133 @@ uint32_t PhysicsWorld::zoneMask(const Vector2& p, const Vector2& dir) const {
 
 // ---- the search
 
+namespace {
+
+// The earliest contact offered so far: a later one, or one of the same time
+// and part of a unit, does not replace it.
+struct Earliest {
+  int32_t time = kNone;
+  int32_t fraction = 0;
+  PhysicalObject* a = nullptr;
+  PhysicalObject* b = nullptr;
+  void offer(int32_t t, int32_t f, PhysicalObject* first, PhysicalObject* second) {
+    if (t < time || (t == time && t != kNone && f < fraction)) {
+      time = t;
+      fraction = f;
+      a = first;
+      b = second;
+    }
+  }
+};
+
+// Overlaps no box that lies within the Q14 range.
+constexpr Box kNoBox{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+
+template <int32_t N>
+void setBox(Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  rows[0][i] = b.x0;
+  rows[1][i] = b.x1;
+  rows[2][i] = b.y0;
+  rows[3][i] = b.y1;
+}
+
+// Whether box i overlaps b (the overlaps test), as 0 or 1.
+template <int32_t N>
+uint32_t overlapBit(const Q14 (&rows)[4][N], int32_t i, const Box& b) {
+  return static_cast<uint32_t>((rows[0][i] <= b.x1) & (b.x0 <= rows[1][i]) & (rows[2][i] <= b.y1) &
+                               (b.y0 <= rows[3][i]));
+}
+
+// Bit i set where box i of the first count overlaps b, four boxes at a
+// time: the boxes up to the next multiple of four must be set too.
+using Lanes = int32_t __attribute__((vector_size(16)));
+using LaneBits = uint32_t __attribute__((vector_size(16)));
+
+template <int32_t N>
+uint32_t overlapping(const Q14 (&rows)[4][N], int32_t count, const Box& b) {
+  static_assert(N % 4 == 0);
+  const Lanes x0 = {b.x0, b.x0, b.x0, b.x0}, x1 = {b.x1, b.x1, b.x1, b.x1};
+  const Lanes y0 = {b.y0, b.y0, b.y0, b.y0}, y1 = {b.y1, b.y1, b.y1, b.y1};
+  LaneBits hit = {0, 0, 0, 0}, bit = {1, 2, 4, 8};
+  for (int32_t i = 0; i < count; i += 4) {
+    Lanes r[4];
+    for (int32_t k = 0; k < 4; ++k) std::memcpy(&r[k], &rows[k][i], sizeof r[k]);
+    hit |= reinterpret_cast<LaneBits>((r[0] <= x1) & (x0 <= r[1]) & (r[2] <= y1) & (y0 <= r[3])) & bit;
+    bit <<= 4;
+  }
+  return (hit[0] | hit[1] | hit[2] | hit[3]) & (count < 32 ? (1u << count) - 1 : ~0u);
+}
+
+// The pockets, cushion lines and jaw points a moving ball may reach within
+// its swept box. True when a contact at time 0 ends a search that stops there.
+bool offerCushions(PhysicsWorld& w, PhysicalObject* a, const Box& box, int32_t T, Earliest& e, bool stopAtZero) {
+  if (w.interiorCut && box.x0 > kInnerLeft && box.x1 < kInnerRight && -static_cast<int64_t>(box.y1) > kInnerTop &&
+      -static_cast<int64_t>(box.y0) < kInnerBottom)
+    return false;
+  int32_t fraction = 0;
+  LazyLength rootRR(a->step);
+  for (PhysicalObject* p = w.pocketHead; p; p = p->next) {
+    const Box pb{wrapSub(p->position.x, kPocketBox), wrapAdd(p->position.x, kPocketBox),
+                 wrapSub(p->position.y, kPocketBox), wrapAdd(p->position.y, kPocketBox)};
+    if (!overlaps(box, pb)) continue;
+    const int32_t t = pocketTime(T, *a, *p, &fraction, rootRR);
+    e.offer(t, fraction, a, p);
+    if (stopAtZero && e.time == 0) return true;
+  }
+
+  const uint32_t zones = w.zoneMaskOn ? w.zoneMask(a->position, a->direction) : 0xffffffu;
+  w.zoneMaskValue = zones;
+  // Zone by zone in slot order: first-run lines three to a zone, then the
+  // second run's one each, then the jaws.
+  for (uint32_t z = zones & 0xfffu; z; z &= z - 1) {
+    const int32_t k = std::countr_zero(z);
+    const int32_t first = k < 6 ? 3 * k : 12 + k, last = k < 6 ? first + 2 : first;
+    for (int32_t i = first; i <= last; ++i) {
+      PhysicalObject* l = w.lines[i];
+      if (!l) continue;
+      const Box lb{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x,
+                   l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
+                   l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y,
+                   l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y};
+      if (!overlaps(box, lb)) continue;
+      const int32_t t = cushionTime(T, *a, *l, &fraction, rootRR);
+      e.offer(t, fraction, a, l);
+      if (stopAtZero && e.time == 0) return true;
+    }
+  }
+  for (uint32_t z = zones >> 12 & 0xfffu; z; z &= z - 1) {
+    PhysicalObject* jaw = w.jaws[std::countr_zero(z)];
+    if (!jaw) continue;
+    const Vector2& q = jaw->position;
+    if (q.x < box.x0 || q.x > box.x1 || q.y < box.y0 || q.y > box.y1) continue;
+    const int32_t t = cushionTime(T, *a, *jaw, &fraction, rootRR);
+    e.offer(t, fraction, a, jaw);
+    if (stopAtZero && e.time == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int32_t PhysicsWorld::findEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions,
                                           bool collect) {
-  int32_t best = kNone, bestFraction = 0;
-  PhysicalObject* bestA = nullptr;
-  PhysicalObject* bestB = nullptr;
+  int32_t t = kNone;
+  if (quickSearch && quickEarliestContact(list, T, prepare, testCushions, collect, t)) return t;
+  return fullEarliestContact(list, T, prepare, testCushions, collect);
+}
+
+int32_t PhysicsWorld::fullEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions,
+                                          bool collect) {
+  Earliest e;
   const uint32_t group = collisions.groupMask;
   const bool groupSearch = collect && group != 0xffffffffu;
   auto inGroup = [group](const PhysicalObject* o) { return group == 0xffffffffu || (identityBit(o) & group); };
-  int32_t fraction = 0;
-  auto offer = [&](int32_t t, PhysicalObject* a, PhysicalObject* b) {
-    if (t < best || (t == best && t != kNone && fraction < bestFraction)) {
-      best = t;
-      bestFraction = fraction;
-      bestA = a;
-      bestB = b;
-    }
-  };
   auto finish = [&]() {
     if (!collect) {
-      currentPair[0] = bestA;
-      currentPair[1] = bestB;
+      currentPair[0] = e.a;
+      currentPair[1] = e.b;
     }
-    return best;
+    return e.time;
   };
 
   int32_t index = 0;
@@ -317,8 +463,8 @@ int32_t PhysicsWorld::findEarliestContact(PhysicalObject* list, int32_t T, bool 
       a->advanced = 0;
     }
     if (collect) {
-      if (best != kNone) collisions.insert(best, bestA, bestB, bestFraction);
-      best = kNone;
+      if (e.time != kNone) collisions.insert(e.time, e.a, e.b, e.fraction);
+      e.time = kNone;
       if (!inGroup(a)) continue;
     }
     if (a->pocketed) {
@@ -342,48 +488,298 @@ int32_t PhysicsWorld::findEarliestContact(PhysicalObject* list, int32_t T, bool 
       if (groupSearch && inGroup(b) && b->identity >= a->identity) continue;
       if (!aMoves && !b->isMoving()) continue;
       if (!overlaps(box, sweptBox(*b, kRadius))) continue;
-      offer(ballBallTime(T, *a, *b, &fraction), a, b);
-      if (!collect && best == 0) return finish();
+      int32_t fraction = 0;
+      const int32_t t = ballBallTime(T, *a, *b, &fraction);
+      e.offer(t, fraction, a, b);
+      if (!collect && e.time == 0) return finish();
     }
 
-    if (best == kNone) testCushions = true;
+    if (e.time == kNone) testCushions = true;
     if (!aMoves || !testCushions) continue;
-    if (interiorCut && box.x0 > kInnerLeft && box.x1 < kInnerRight && -static_cast<int64_t>(box.y1) > kInnerTop &&
-        -static_cast<int64_t>(box.y0) < kInnerBottom)
+    if (offerCushions(*this, a, box, T, e, !collect)) return finish();
+  }
+  if (collect && e.time != kNone) collisions.insert(e.time, e.a, e.b, e.fraction);
+  return finish();
+}
+
+bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions, bool collect,
+                                        int32_t& result) {
+  constexpr int32_t kMax = 32;
+  PhysicalObject* obj[kMax];
+  int32_t n = 0;
+  for (PhysicalObject* o = list; o; o = o->next) {
+    // A ball in the air may come down as its step is prepared, which moves
+    // others: the full search keeps the order that happens in.
+    if (n == kMax || o->airTime != 0) return false;
+    obj[n++] = o;
+  }
+
+  // Every object's step, swept box and standing, once; masks by list place.
+  const uint32_t group = collisions.groupMask;
+  const bool groupSearch = collect && group != 0xffffffffu;
+  Q14 boxes[4][kMax];  // swept boxes by place, none out of play
+  Vector2 oldStep[kMax];
+  uint32_t prepared = 0, live = 0, moving = 0, dropping = 0, searched = collect ? 0u : ~0u;
+  for (int32_t i = 0; i < n; ++i) {
+    PhysicalObject* o = obj[i];
+    const uint32_t m = 1u << i;
+    if (prepare && o->advanced) {
+      oldStep[i] = o->step;
+      prepared |= m;
+      o->prepareStep(*this, T);
+      o->advanced = 0;
+    }
+    if (collect && (group == 0xffffffffu || (identityBit(o) & group))) searched |= m;
+    if (o->pocketed) {
+      if (!o->hidden) dropping |= m;
+      setBox(boxes, i, kNoBox);
       continue;
-
-    for (PhysicalObject* p = pocketHead; p; p = p->next) {
-      const Box pb{wrapSub(p->position.x, kPocketBox), wrapAdd(p->position.x, kPocketBox),
-                   wrapSub(p->position.y, kPocketBox), wrapAdd(p->position.y, kPocketBox)};
-      if (!overlaps(box, pb)) continue;
-      offer(ballPocketTime(T, *a, *p, &fraction), a, p);
-      if (!collect && best == 0) return finish();
     }
+    live |= m;
+    if (o->isMoving()) moving |= m;
+    setBox(boxes, i, sweptBox(*o, kRadius));
+  }
+  for (int32_t i = n; i % 4 != 0; ++i) setBox(boxes, i, kNoBox);
+  moving &= live;
+  const uint32_t standing = live & searched;  // reach the pair and cushion tests
+  const uint32_t lastMoving = moving ? 0x80000000u >> std::countl_zero(moving) : 0u;
+  // The balls that can offer a contact: a moving one, or one with a moving
+  // partner (any other ball in a group search, else one after it).
+  const uint32_t offering = moving ? standing & (groupSearch ? ~0u : moving | (lastMoving - 1)) : 0u;
+  auto below = [](int32_t i) { return i < 31 ? (1u << (i + 1)) - 1 : ~0u; };  // places 0..i
 
-    const uint32_t zones = zoneMaskOn ? zoneMask(a->position, a->direction) : 0xffffffu;
-    zoneMaskValue = zones;
-    for (int32_t i = 0; i < kLineSlots; ++i) {
-      PhysicalObject* l = lines[i];
-      if (!l || !(zones & lineZoneBit(i))) continue;
-      const Box lb{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x,
-                   l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
-                   l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y,
-                   l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y};
-      if (!overlaps(box, lb)) continue;
-      offer(ballCushionTime(T, *a, *l, &fraction), a, l);
-      if (!collect && best == 0) return finish();
+  Earliest e;
+  auto finish = [&](uint32_t reached) {
+    // The moving mask's bit of each place: 1 << (place + 1).
+    movingMask |= ((dropping | moving) & searched & reached & 0x7fffffffu) << 1;
+    if (!collect) {
+      currentPair[0] = e.a;
+      currentPair[1] = e.b;
     }
-    for (int32_t j = 0; j < kJawSlots; ++j) {
-      PhysicalObject* w = jaws[j];
-      if (!w || !(zones & jawZoneBit(j))) continue;
-      const Vector2& q = w->position;
-      if (q.x < box.x0 || q.x > box.x1 || q.y < box.y0 || q.y > box.y1) continue;
-      offer(ballCushionTime(T, *a, *w, &fraction), a, w);
-      if (!collect && best == 0) return finish();
+    result = e.time;
+    return true;
+  };
+  // A ball passed over offers nothing, and none before a ball that does: it
+  // comes after every moving ball, or no ball moves.
+  for (uint32_t todo = offering; todo; todo &= todo - 1) {
+    const int32_t i = std::countr_zero(todo);
+    const uint32_t m = 1u << i;
+    PhysicalObject* a = obj[i];
+    const bool aMoves = (moving & m) != 0;
+    // Partners in list order: every ball of a group search (a pair within
+    // the group once, at its higher identity), else the balls after a.
+    const Box box{boxes[0][i], boxes[1][i], boxes[2][i], boxes[3][i]};
+    uint32_t partners = live & ~m & (aMoves ? ~0u : moving);
+    if (!groupSearch) partners &= ~below(i);
+    if (partners) partners &= overlapping(boxes, n, box);
+    while (partners) {
+      const int32_t j = std::countr_zero(partners);
+      partners &= partners - 1;
+      PhysicalObject* b = obj[j];
+      if (groupSearch && (searched >> j & 1u) && b->identity >= a->identity) continue;
+      int32_t fraction = 0;
+      const int32_t t = ballBallTime(T, *a, *b, &fraction);
+      e.offer(t, fraction, a, b);
+      if (collect || e.time != 0) continue;
+      // The full search prepares each object as it first meets it and stops
+      // here: during the first ball's partners, those after b it never met.
+      if (i == std::countr_zero(live))
+        for (int32_t k = j + 1; k < n; ++k)
+          if (prepared >> k & 1u) {
+            obj[k]->step = oldStep[k];
+            obj[k]->advanced = 1;
+          }
+      return finish(below(i));
+    }
+    if (e.time == kNone) testCushions = true;
+    if (aMoves && testCushions && offerCushions(*this, a, box, T, e, !collect)) return finish(below(i));
+    if (collect) {
+      if (e.time != kNone) collisions.insert(e.time, e.a, e.b, e.fraction);
+      // Collecting, the result is the last object's own contact.
+      if (i < n - 1) e.time = kNone;
     }
   }
-  if (collect && best != kNone) collisions.insert(best, bestA, bestB, bestFraction);
-  return finish();
+  return finish(~0u);
+}
+
+// ---- one mover among resting objects
+
+namespace {
+
+void gatherCushions(const PhysicsWorld& w, MoverSearch::Cushions& c) {
+  c.pocketCount = 0;
+  for (PhysicalObject* p = w.pocketHead; p && c.pocketCount >= 0; p = p->next) {
+    if (c.pocketCount == MoverSearch::Cushions::kPockets) {
+      c.pocketCount = -1;
+      break;
+    }
+    c.pockets[c.pocketCount] = p;
+    setBox(c.pocketBox, c.pocketCount++,
+           Box{wrapSub(p->position.x, kPocketBox), wrapAdd(p->position.x, kPocketBox),
+               wrapSub(p->position.y, kPocketBox), wrapAdd(p->position.y, kPocketBox)});
+  }
+  for (int32_t i = c.pocketCount; i >= 0 && i % 4 != 0; ++i) setBox(c.pocketBox, i, kNoBox);
+  c.lineSlots = 0;
+  for (int32_t i = 0; i < PhysicsWorld::kLineSlots; ++i) {
+    const PhysicalObject* l = c.lines[i] = w.lines[i];
+    if (!l) {
+      setBox(c.lineBox, i, kNoBox);
+      continue;
+    }
+    c.lineSlots |= 1u << i;
+    setBox(c.lineBox, i,
+           Box{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x, l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
+               l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y, l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y});
+  }
+  c.jawSlots = 0;
+  for (int32_t j = 0; j < PhysicsWorld::kJawSlots; ++j) {
+    const PhysicalObject* jaw = c.jaws[j] = w.jaws[j];
+    if (!jaw) {
+      setBox(c.jawBox, j, kNoBox);
+      continue;
+    }
+    c.jawSlots |= 1u << j;
+    setBox(c.jawBox, j, Box{jaw->position.x, jaw->position.x, jaw->position.y, jaw->position.y});
+  }
+}
+
+// The line slots of the zone bits: first-run lines three to a zone, the
+// second run's one each.
+uint32_t lineSlotsOf(uint32_t zones) {
+  uint32_t slots = (zones >> 6 & 0x3fu) << 18;
+  for (int32_t k = 0; k < 6; ++k)
+    if (zones >> k & 1u) slots |= 7u << (3 * k);
+  return slots;
+}
+
+// offerCushions over the gathered boxes, stopping at a contact at time 0.
+bool offerGathered(PhysicsWorld& w, const MoverSearch::Cushions& c, PhysicalObject* a, const Box& box, int32_t T,
+                   Earliest& e, LazyLength& rootRR) {
+  if (c.pocketCount < 0) return offerCushions(w, a, box, T, e, true);
+  if (w.interiorCut && box.x0 > kInnerLeft && box.x1 < kInnerRight && -static_cast<int64_t>(box.y1) > kInnerTop &&
+      -static_cast<int64_t>(box.y0) < kInnerBottom)
+    return false;
+  int32_t fraction = 0;
+  for (uint32_t hit = overlapping(c.pocketBox, c.pocketCount, box); hit; hit &= hit - 1) {
+    PhysicalObject* p = c.pockets[std::countr_zero(hit)];
+    const int32_t t = pocketTime(T, *a, *p, &fraction, rootRR);
+    e.offer(t, fraction, a, p);
+    if (e.time == 0) return true;
+  }
+  const uint32_t zones = w.zoneMaskOn ? w.zoneMask(a->position, a->direction) : 0xffffffu;
+  w.zoneMaskValue = zones;
+  for (uint32_t lines = lineSlotsOf(zones) & c.lineSlots; lines; lines &= lines - 1) {
+    const int32_t i = std::countr_zero(lines);
+    if (!overlapBit(c.lineBox, i, box)) continue;
+    PhysicalObject* l = c.lines[i];
+    const int32_t t = cushionTime(T, *a, *l, &fraction, rootRR);
+    e.offer(t, fraction, a, l);
+    if (e.time == 0) return true;
+  }
+  for (uint32_t jaws = zones >> 12 & c.jawSlots; jaws; jaws &= jaws - 1) {
+    const int32_t j = std::countr_zero(jaws);
+    if (!overlapBit(c.jawBox, j, box)) continue;
+    PhysicalObject* jaw = c.jaws[j];
+    const int32_t t = cushionTime(T, *a, *jaw, &fraction, rootRR);
+    e.offer(t, fraction, a, jaw);
+    if (e.time == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MoverSearch::gather(PhysicalObject* list, const PhysicalObject& mover) {
+  m_list = list;
+  m_gathered = m_still = true;
+  m_count = 0;
+  m_live = m_dropping = m_unknown = 0;
+  gatherCushions(w, m_cushions);
+  for (PhysicalObject* o = list; o; o = o->next) {
+    if (m_count == kMax) {
+      m_still = false;
+      return;
+    }
+    m_objects[m_count] = o;
+    // The mover is gathered when another moves, resting again by then.
+    if (o == &mover) {
+      m_unknown = 1u << m_count;
+      setBox(m_box, m_count, kNoBox);
+    } else if (!gatherOne(m_count)) {
+      return;
+    }
+    ++m_count;
+  }
+  for (int32_t i = m_count; i % 4 != 0; ++i) setBox(m_box, i, kNoBox);
+}
+
+bool MoverSearch::gatherOne(int32_t i) {
+  const PhysicalObject& o = *m_objects[i];
+  const uint32_t m = 1u << i;
+  m_unknown &= ~m;
+  m_live &= ~m;
+  m_dropping &= ~m;
+  setBox(m_box, i, kNoBox);
+  if (o.airTime != 0 || o.isMoving()) {
+    m_still = false;
+    return false;
+  }
+  if (o.pocketed) {
+    if (!o.hidden) m_dropping |= m;
+    return true;
+  }
+  m_live |= m;
+  setBox(m_box, i, sweptBox(o, kRadius));
+  return true;
+}
+
+int32_t MoverSearch::earliest(PhysicalObject* list, PhysicalObject& mover, int32_t T) {
+  if (!m_gathered || list != m_list) gather(list, mover);
+  int32_t k = -1;
+  for (int32_t i = 0; m_still && i < m_count && k < 0; ++i)
+    if (m_objects[i] == &mover) k = i;
+  if (k >= 0 && (m_unknown & ~(1u << k))) gatherOne(std::countr_zero(m_unknown & ~(1u << k)));
+  if (k < 0 || !m_still || !w.quickSearch || mover.pocketed || mover.airTime != 0 || !mover.isMoving())
+    return w.findEarliestContact(list, T, false, true, false);
+
+  // The full search meets the mover's pairs at the balls before it, then at
+  // the mover those after it, then the mover's cushions.
+  const uint32_t self = 1u << k;
+  const Box box = sweptBox(mover, kRadius);
+  Earliest e;
+  auto finish = [&](int32_t last) {
+    const uint32_t reached = last < 31 ? (1u << (last + 1)) - 1 : ~0u;
+    w.movingMask |= ((m_dropping | self) & reached & 0x7fffffffu) << 1;
+    w.currentPair[0] = e.a;
+    w.currentPair[1] = e.b;
+    return e.time;
+  };
+  // Against a ball with no step the pair's step is the mover's, or its
+  // negative: one length for all.
+  LazyLength moverLength(mover.step);
+  auto pair = [&](PhysicalObject& a, PhysicalObject& b, const PhysicalObject& other) {
+    int32_t fraction = 0;
+    int32_t t;
+    if (other.step.x == 0 && other.step.y == 0) {
+      t = pairTime(T, a, b, &fraction, moverLength);
+    } else {
+      LazyLength own(minus(a.step, b.step));
+      t = pairTime(T, a, b, &fraction, own);
+    }
+    e.offer(t, fraction, &a, &b);
+    return e.time == 0;
+  };
+  const uint32_t hit = overlapping(m_box, m_count, box) & m_live & ~self;
+  for (uint32_t before = hit & (self - 1); before; before &= before - 1) {
+    const int32_t i = std::countr_zero(before);
+    if (pair(*m_objects[i], mover, *m_objects[i])) return finish(i);
+  }
+  for (uint32_t after = hit & ~(self - 1); after; after &= after - 1) {
+    PhysicalObject& other = *m_objects[std::countr_zero(after)];
+    if (pair(mover, other, other)) return finish(k);
+  }
+  if (offerGathered(w, m_cushions, &mover, box, T, e, moverLength)) return finish(k);
+  return finish(m_count - 1);
 }
 
 // ---- responses

@@ -48,6 +48,7 @@ struct PhysicsWorldData {
   PhysicalObject* currentPair[2] = {};
   uint32_t zoneMaskValue = 0xffffff;
   uint8_t zoneMaskOn = 1;  // off only to check that the mask changes nothing
+  uint8_t quickSearch = 1;  // off only to check that the quick search changes nothing
   int32_t contactCapHits = 0;
 
   // Lists by type (a new object is pushed at the head).
@@ -220,6 +221,13 @@ class PhysicsWorld : public PhysicsWorldData {
 
  private:
   void removeBall(int32_t number);
+  // The earliest-contact search object by object, as each is met.
+  int32_t fullEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions, bool collect);
+  // The same search over the list gathered once (every step, swept box and
+  // standing), the pairs to test picked by bit masks. False, with nothing
+  // done, for a list it does not take: over 32 objects, or one in the air.
+  bool quickEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions, bool collect,
+                            int32_t& result);
   // Every place that owns an object: balls, pockets, lines, jaws, the cue
   // stick, the hand cursor and the two markers, in that order.
   static constexpr int32_t kObjectSlots = kBallSlots + kPocketSlots + kLineSlots + kJawSlots + 4;
@@ -232,4 +240,52 @@ class PhysicsWorld : public PhysicsWorldData {
   // deleted when that place is empty.
   void cloneObjects(PhysicalObject* const* reuse);
   PoolHooks m_noHooks;
+};
+
+// The earliest contact of one moving object of a list whose other objects
+// all rest, as findEarliestContact(list, T, false, true, false) finds it
+// (time, current pair, moving mask and zone mask alike). The resting objects
+// are gathered at the first search and kept: each search tests only the
+// mover's pairs and cushions. Between searches the objects must stay as
+// they were gathered, but for the mover; forget() gathers them again.
+class MoverSearch {
+ public:
+  explicit MoverSearch(PhysicsWorld& world) : w(world) {}
+  // The search over list with mover moving; another list than the one
+  // gathered is gathered first.
+  int32_t earliest(PhysicalObject* list, PhysicalObject& mover, int32_t T);
+  void forget() { m_gathered = false; }
+
+  // The pockets (in list order), cushion lines and jaw points (by slot)
+  // with the boxes the search tests them by; rows x0, x1, y0, y1.
+  struct Cushions {
+    static constexpr int32_t kPockets = 8;
+    int32_t pocketCount = 0;  // -1: more pockets than kPockets
+    PhysicalObject* pockets[kPockets];
+    Q14 pocketBox[4][kPockets];
+    uint32_t lineSlots = 0;  // slots holding a line
+    PhysicalObject* lines[PhysicsWorld::kLineSlots];
+    Q14 lineBox[4][PhysicsWorld::kLineSlots];
+    uint32_t jawSlots = 0;
+    PhysicalObject* jaws[PhysicsWorld::kJawSlots];
+    Q14 jawBox[4][PhysicsWorld::kJawSlots];  // the point itself
+  };
+
+ private:
+  static constexpr int32_t kMax = 32;
+  void gather(PhysicalObject* list, const PhysicalObject& mover);
+  // Object i as it is now; false (and no longer still) when it moves.
+  bool gatherOne(int32_t i);
+  PhysicsWorld& w;
+  PhysicalObject* m_list = nullptr;
+  bool m_gathered = false;
+  bool m_still = false;  // at most kMax objects, none moving or in the air
+  int32_t m_count = 0;
+  uint32_t m_live = 0;      // by list place: neither out of play nor in the air
+  uint32_t m_dropping = 0;  // out of play and still shown
+  uint32_t m_unknown = 0;   // the mover of the gathering search, not gathered yet
+  // Set as gathered: places past m_count are never read.
+  PhysicalObject* m_objects[kMax];
+  Q14 m_box[4][kMax];  // swept boxes widened by the radius; empty off the table
+  Cushions m_cushions;
 };

@@ -28,7 +28,7 @@ bool nearPocket(int32_t cushion, const Vector2& h) {
 
 Vector2 minus(const Vector2& a, const Vector2& b) { return Vector2(wrapSub(a.x, b.x), wrapSub(a.y, b.y)); }
 Vector2 unitOf(Vector2 v) {
-  v.normalisePrecise();
+  unitQ14(v.x, v.y);  // normalisePrecise without the length it returns
   return v;
 }
 Vector2 along(const Vector2& p, const Vector2& u, Q14 k) {
@@ -63,6 +63,20 @@ struct QuietWorld {
 };
 
 }  // namespace
+
+class Opponent::ShadowScope {
+ public:
+  // The shadows may have changed since the last call.
+  explicit ShadowScope(Opponent& opponent) : op(opponent) {
+    if (op.m_legScopes++ == 0) op.m_legs.forget();
+  }
+  ~ShadowScope() { --op.m_legScopes; }
+  ShadowScope(const ShadowScope&) = delete;
+  ShadowScope& operator=(const ShadowScope&) = delete;
+
+ private:
+  Opponent& op;
+};
 
 // ---- profiles
 
@@ -183,7 +197,8 @@ bool Opponent::pathClear(PhysicalObject* ball, const Vector2& from, const Vector
   // shadow) is where the leg ends.
   const PhysicalObject* goalShadow = goal && goal->type == PhysicalObject::kBall ? goal->shadow : goal;
   auto time = [&]() {
-    const int32_t t = w.findEarliestContact(w.shadowHead, kPathTime, false, true, false);
+    const int32_t t = m_legScopes > 0 ? m_legs.earliest(w.shadowHead, *sh, kPathTime)
+                                      : w.findEarliestContact(w.shadowHead, kPathTime, false, true, false);
     if (t < kClearTime && goalShadow && (w.currentPair[0] == goalShadow || w.currentPair[1] == goalShadow))
       return kPathTime;
     return t;
@@ -370,6 +385,7 @@ void Opponent::cueExpansion(int32_t level, bool bank) {
 }
 
 void Opponent::searchAIShot(int32_t steps) {
+  ShadowScope scope(*this);
   const bool a = o.flagA != 0, b = o.flagB != 0;
   for (int32_t i = 0; i < steps; ++i) {
     // Phases whose flag is missing cost nothing.
@@ -542,6 +558,7 @@ void Opponent::placeCueBall(const Vector2& p) {
   if (!w.cueBall) return;
   w.cueBall->position = p;
   if (w.cueBall->shadow) w.cueBall->shadow->position = p;
+  shadowsChanged();
   o.candidateSpot = p;
 }
 
@@ -637,6 +654,7 @@ void Opponent::setState(int32_t state) {
 }
 
 void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
+  ShadowScope scope(*this);
   if (event == kThinkEnter) {
     o.state = state;
     if (state == kThinkStart) o.thinkUpdates = 0;
@@ -680,7 +698,7 @@ void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
         o.flagA = o.attempts == 2 ? 1 : a;
         o.flagB = o.attempts == 1 ? 1 : b;
         clearThink();
-        w.copyBallsToShadows();
+        copyShadows();
         return;
       }
       searchAIShot(2);
@@ -706,7 +724,7 @@ void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
         o.bestScore = 0;
         o.nodeCount = o.lastRoot + 1;
         for (int32_t l = 1; l < OpponentState::kLevels; ++l) o.levels[l] = {};
-        w.copyBallsToShadows();
+        copyShadows();
         if (turn.ballInHand) placeCueBallFree(Vector2(units(86), wrapNeg(units(202))), false);
         AiLeg root;
         root.feasibility = kOne;

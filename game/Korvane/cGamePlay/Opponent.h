@@ -170,7 +170,7 @@ class Opponent {
 
   Opponent(OpponentState& state, PhysicsWorld& world, RuleState& rules, MatchSetup& setup,
            const OpponentTurn& turnInfo = {})
-      : o(state), w(world), s(rules), match(setup), turn(turnInfo) {}
+      : o(state), w(world), s(rules), match(setup), turn(turnInfo), m_legs(world) {}
 
   // The think machine: kThinkEnter enters the state, kThinkUpdate updates
   // it, kThinkLeave leaves it.
@@ -233,6 +233,14 @@ class Opponent {
     return o.nodeCount >= OpponentState::kNodeLimit || o.evaluationCount >= OpponentState::kEvaluations;
   }
   void scoreCueNode(int32_t node, int32_t removeFrom);
+  // The path tests of one call of updateAI or searchAIShot search the
+  // shadows gathered at the first of them; what moves a shadow forgets them.
+  class ShadowScope;
+  void shadowsChanged() { m_legs.forget(); }
+  void copyShadows() {
+    w.copyBallsToShadows();
+    shadowsChanged();
+  }
   void clearThink();
   void placeCueBall(const Vector2& p);
   // The cue ball at p or, where p is blocked, at the next free place: 3.0
@@ -245,4 +253,6 @@ class Opponent {
   RuleState& s;
   MatchSetup& match;
   OpponentTurn turn;
+  MoverSearch m_legs;
+  int32_t m_legScopes = 0;
 };

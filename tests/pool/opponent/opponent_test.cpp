@@ -499,3 +499,54 @@ TEST(Opponent, NoChainGivesTheFallbackOrAPass) {
 }
 
 }  // namespace
+
+// The path tests over the shadows gathered once choose as the full search
+// does: the same chains, scores and shot, and the cue ball placed alike, in
+// every rule set, with and without the ball in hand, and with a shadow
+// moved between updates (as a preview on the shadows would).
+TEST(Opponent, GatheredPathTestsChooseAsTheFullSearch) {
+  int chosen = 0;
+  for (const int32_t ruleSet : {MatchSetup::kEightBall, MatchSetup::kUK, MatchSetup::kNineBall})
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      std::vector<int64_t> made[2];
+      for (int quick = 0; quick < 2; ++quick) {
+        Rig rig(ruleSet, seed);
+        if (ruleSet == MatchSetup::kNineBall) {
+          rig.rules.lowestBall = 1;
+          rig.rules.playerTarget[0] = 2;
+          rig.rules.playerGroup[0] = RuleState::kBothGroups;
+        } else {
+          rig.groups();
+        }
+        randomTable(rig, seed);
+        rig.turn.ballInHand = seed % 3 == 0;
+        rig.world.quickSearch = static_cast<uint8_t>(quick);
+        std::vector<int64_t>& m = made[quick];
+        Opponent o = rig.opponent();
+        o.reset();
+        pooltest::Draws d(seed);
+        int updates = 0;
+        while (!o.done() && ++updates < Rig::kMaxThink) {
+          o.updateAI(rig.ai.state, kThinkUpdate, true);
+          PhysicalObject* s = rig.world.balls[1 + d.below(15)]->shadow;
+          const double x = d.range(30, 140), y = d.range(-270, -30);
+          if (seed % 2 == 0 && !s->pocketed) s->position.set(q(x), q(y));
+        }
+        m.push_back(updates);
+        const OpponentState& ai = rig.ai;
+        for (int n = 0; n < ai.nodeCount; ++n) {
+          const AiNode& node = ai.nodes[n];
+          m.insert(m.end(), {pooltest::objectId(rig.world, node.target), node.pointA.x, node.pointA.y,
+                             node.legVector.x, node.legVector.y, node.parent, node.leg.feasibility, node.leg.speed});
+        }
+        for (int e = 0; e < ai.evaluationCount; ++e)
+          m.insert(m.end(), {ai.evaluations[e].node, ai.evaluations[e].score, ai.evaluations[e].weight});
+        const PhysicalObject& cue = *rig.world.cueBall;
+        m.insert(m.end(), {ai.bestEvaluation, ai.attempts, rig.world.shot.aim.x, rig.world.shot.aim.y,
+                           rig.world.shot.powerGauge, cue.position.x, cue.position.y});
+      }
+      EXPECT_EQ(made[0], made[1]) << ruleSet << " " << seed;
+      chosen += made[1][made[1].size() - 7] >= 0;
+    }
+  EXPECT_GT(chosen, 60);
+}

@@ -28,6 +28,37 @@ struct Draws {
   uint64_t s;
 };
 
+// An object of w by its place, the same in a copy of w: ball, shadow,
+// pocket, line or jaw slot, or marker; -1 for none.
+inline int64_t objectId(const PhysicsWorld& w, const PhysicalObject* p) {
+  if (!p) return -1;
+  for (int k = 0; k < PhysicsWorld::kBallSlots; ++k)
+    if (w.balls[k] && (p == w.balls[k] || p == w.balls[k]->shadow)) return (p == w.balls[k] ? 100 : 200) + k;
+  for (int k = 0; k < PhysicsWorld::kPocketSlots; ++k)
+    if (p == w.pockets[k]) return 300 + k;
+  for (int k = 0; k < PhysicsWorld::kLineSlots; ++k)
+    if (p == w.lines[k]) return 500 + k;
+  for (int k = 0; k < PhysicsWorld::kJawSlots; ++k)
+    if (p == w.jaws[k]) return 600 + k;
+  return p == w.offTableDetector ? 700 : p == w.landingMarker ? 701 : 702;
+}
+
+// What a search leaves that anything reads: its result, the current pair,
+// the contact list, the masks, and every ball's and shadow's motion.
+inline std::vector<int64_t> searchState(const PhysicsWorld& w, int32_t result) {
+  std::vector<int64_t> s = {result, objectId(w, w.currentPair[0]), objectId(w, w.currentPair[1]), w.movingMask,
+                            w.zoneMaskValue};
+  const CollisionList& c = w.collisions;
+  s.insert(s.end(), {c.count, c.subSteps, c.droppedMask, c.groupMask});
+  for (int k = 0; k < CollisionList::kSize; ++k)
+    s.insert(s.end(), {c.times[k], c.fractions[k], objectId(w, c.pairs[k][0]), objectId(w, c.pairs[k][1])});
+  for (const PhysicalObject* list : {w.ballList, w.shadowHead})
+    for (const PhysicalObject* b = list; b; b = b->next)
+      s.insert(s.end(), {objectId(w, b), b->position.x, b->position.y, b->step.x, b->step.y, b->direction.x,
+                         b->direction.y, b->speed, b->advanced, b->airTime, b->pocketed});
+  return s;
+}
+
 class TableWorld : public ::testing::Test {
  protected:
   void SetUp() override {

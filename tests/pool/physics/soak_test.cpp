@@ -1,6 +1,7 @@
 // Seeded random shots and breaks played to rest on the data set's table:
 // every frame the balls stay on the table and apart, every pot is recorded,
-// shots end, and a replay (and the shadows' play-out) gives the same bits.
+// shots end, a replay (and the shadows' play-out) gives the same bits, and
+// the quick searches play every shot as the search object by object does.
 #include <cmath>
 
 #include "TableFixture.h"
@@ -99,7 +100,11 @@ class Soak : public pooltest::TableWorld {
     const int32_t tipUnits = d.below(4096);
     const Q14 tipLength = d.below(q(10.0));
     s.englishPoint.set(q14Mul(cosQ14(tipUnits), tipLength), q14Mul(sinQ14(tipUnits), tipLength));
-    if (d.below(6) == 0) s.englishPoint.set(d.below(q(2.0)), d.below(q(2.0)));
+    if (d.below(6) == 0) {
+      // y drawn first, in the order these shots were first drawn in.
+      const Q14 y = d.below(q(2.0));
+      s.englishPoint.set(d.below(q(2.0)), y);
+    }
     s.masse = d.below(5) == 0;
     s.powerGauge = d.below(17725);
     world().breakPlayed = static_cast<uint8_t>(d.below(2));
@@ -118,7 +123,8 @@ class Soak : public pooltest::TableWorld {
     ShotRecord& s = world().shot;
     world().balls[1]->position.subtract(s.aim, cue->position);
     s.aim.x = wrapAdd(s.aim.x, d.below(q(2.0)) - q(1.0));
-    s.englishPoint.set(d.below(q(4.0)) - q(2.0), d.below(q(8.0)) - q(4.0));
+    const Q14 tipY = d.below(q(8.0)) - q(4.0);  // y first, as above
+    s.englishPoint.set(d.below(q(4.0)) - q(2.0), tipY);
     s.masse = 0;
     s.powerGauge = 17384;
     world().breakPlayed = 0;
@@ -193,6 +199,67 @@ TEST_F(Soak, RandomShotsAndBreaks) {
       spread += b->pocketed || b->position.y > q(-60.0) ? 1 : 0;
   }
   EXPECT_GT(spread, kBreaks);  // breaks do spread the rack
+}
+
+// Every shot and break of the soak played twice from the same world, with
+// the quick searches and with the search object by object: the aim
+// preview's answer, every contact (its pair and where both balls are) and
+// every frame's places, speeds and moving mask alike, on the balls and,
+// every fifth shot, on the shadows.
+TEST_F(Soak, QuickAndFullSearchesPlayAlike) {
+  struct Tape final : PoolHooks {
+    void onContact(PhysicalObject* a, PhysicalObject* b) override {
+      ++contacts;
+      rows.insert(rows.end(), {pooltest::objectId(*w, a), pooltest::objectId(*w, b), a->position.x, a->position.y,
+                               b->position.x, b->position.y});
+    }
+    const PhysicsWorld* w = nullptr;
+    std::vector<int64_t> rows;
+    int64_t contacts = 0;
+  };
+  int64_t contacts = 0;
+  auto playBoth = [&](int shotNo, const char* what) {
+    PhysicsWorld full = world();
+    full.quickSearch = 0;
+    Tape tape[2];
+    PhysicsWorld* worlds[2] = {&world(), &full};
+    for (int k = 0; k < 2; ++k) {
+      PhysicsWorld& pw = *worlds[k];
+      std::vector<int64_t>& rows = tape[k].rows;
+      tape[k].w = &pw;
+      pw.hooks = &tape[k];
+      const bool cushion = pw.isFirstContactCushion();
+      rows.push_back(cushion);
+      PhysicalObject* list = pw.ballList;
+      if (shotNo % kShadowEvery == 0) {
+        pw.copyBallsToShadows();
+        list = pw.shadowHead;
+      }
+      pw.strikeCueBall(list == pw.ballList ? *pw.cueBall : *pw.cueBall->shadow, false, 100, cushion);
+      for (int frame = 0; frame < kMaxFrames && !atRest(list); ++frame) {
+        pw.movingMask = 0;
+        pw.physicsStep(list, 50);
+        rows.push_back(pw.movingMask);
+        for (const PhysicalObject* b = list; b; b = b->next)
+          rows.insert(rows.end(), {b->position.x, b->position.y, b->speed, b->pocketed});
+      }
+    }
+    world().hooks = &recorder;
+    contacts += tape[0].contacts;
+    ASSERT_EQ(tape[0].rows, tape[1].rows) << what << " " << shotNo;
+  };
+  pooltest::Draws shots(777);
+  for (int i = 0; i < kShots; ++i) {
+    randomShot(shots);
+    playBoth(i, "shot");
+  }
+  pooltest::Draws breaks(99);
+  Random rnd;
+  for (int i = 0; i < kBreaks; ++i) {
+    rackBreak(breaks, rnd, i);
+    playBoth(i, "break");
+  }
+  EXPECT_GT(contacts, 20000);
 }
 
 }  // namespace
