@@ -393,12 +393,8 @@ struct GlContext {
   // Projects only a slot whose depth is still 0.
   void projectIfNeeded(VertexSlot* slot) const;
   // Queueing into the depth buckets; each returns without queueing when the
-  // record pool is used up.
-  // leaveOutEmpty: the selected rasteriser draws nothing for the triangles
-  // that walksNoPixel finds, so those join no list.
-  void queueTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t flags, bool leaveOutEmpty);
-  // Without link the record's key is noted but the record joins no list.
-  void insertIntoBucket(TriangleRecord* record, bool link = true);
+  // record pool is used up (triangles inside the frustum are queued by the
+  // draw call itself).
   void queueClippedTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t outcode,
                             uint16_t flags);
   void queueLine(VertexSlot* first, VertexSlot* second, uint16_t flags);
