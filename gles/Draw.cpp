@@ -144,22 +144,17 @@ class VertexFetch {
 
   // Fills and transforms the slots of indices 0 .. last, all of them inside
   // the pool, as get would for each, and projects those inside the frustum;
-  // returns the slot of index 0.
+  // returns the slot of index 0. Runs of slots are transformed, then given
+  // their attributes (the transform leaves attr0 without meaning).
   template <AttrMode Mode>
   VertexSlot* getRange(uint32_t last) {
     VertexSlot* const first = &m_c.m_vertexPool[m_c.m_vertexCount];
-    for (uint32_t from = 0; from <= last; from += kBatch) {
-      const uint32_t to = last - from < kBatch ? last + 1 : from + kBatch;
-      for (uint32_t i = from; i < to; ++i) {
-        VertexSlot& s = first[i];
-        s.stamp = m_stamp;
-        const int64_t vi = static_cast<int64_t>(i);
-        fetchAttributes<Mode>(s, vi);
-        m_pendingSlots[i - from] = &s;
-        m_pendingPositions[i - from] = m_vertex + vi * m_vertexStride;
-      }
-      m_pending = static_cast<int>(to - from);
-      transformPending(true);
+    constexpr uint32_t kRun = 128;
+    for (uint32_t from = 0; from <= last; from += kRun) {
+      const uint32_t to = last - from < kRun ? last + 1 : from + kRun;
+      m_c.transformRange(first + from, m_vertex + static_cast<int64_t>(from) * m_vertexStride, m_vertexStride,
+                         static_cast<int>(to - from), m_stamp);
+      for (uint32_t i = from; i < to; ++i) fetchAttributes<Mode>(first[i], static_cast<int64_t>(i));
     }
     if (static_cast<int32_t>(last) > m_maxIndex) m_maxIndex = static_cast<int32_t>(last);
     return first;
@@ -175,8 +170,8 @@ class VertexFetch {
   }
 
   static constexpr int kBatch = 384;
-  void transformPending(bool project = false) {
-    if (m_pending > 0) m_c.transformVertices(m_pendingSlots, m_pendingPositions, m_pending, project);
+  void transformPending() {
+    if (m_pending > 0) m_c.transformVertices(m_pendingSlots, m_pendingPositions, m_pending);
     m_pending = 0;
   }
 
