@@ -294,12 +294,10 @@ namespace {
 // Which inside-the-frustum triangles the face culling removes.
 enum CullKind { kCullNone, kCullBack, kCullFront, kCullAll };
 
-// A triangle with a corner outside the frustum: rejected, culled in eye
-// space or queued for clipping at the flush; true when queued.
-bool queueOutside(GlContext& g, VertexSlot* a, VertexSlot* b, VertexSlot* c, uint16_t flags) {
-  const uint16_t orCode = a->outcode | b->outcode | c->outcode;
-  const uint16_t andCode = a->outcode & b->outcode & c->outcode;
-  if ((orCode & kOutFar) || andCode != 0) return false;
+// A triangle that crosses the frustum's sides (orCode, nothing beyond the
+// far plane): culled in eye space or queued for clipping at the flush;
+// true when queued.
+bool queueOutside(GlContext& g, VertexSlot* a, VertexSlot* b, VertexSlot* c, uint16_t orCode, uint16_t flags) {
   if (g.m_capCullFace) {
     Vector3 pa(a->eyeX, a->eyeY, a->eyeZ);
     Vector3 n = (Vector3(b->eyeX, b->eyeY, b->eyeZ) - pa).cross(Vector3(c->eyeX, c->eyeY, c->eyeZ) - pa);
@@ -334,8 +332,10 @@ bool queueTrianglesCulled(GlContext& g, GLsizei n, SlotsOf slotsOf, uint16_t fla
     for (GLsizei k = 0; k < n; k += 3) {
       VertexSlot *a, *b, *c;
       if (!slotsOf(k, a, b, c)) continue;
-      if ((a->outcode | b->outcode | c->outcode) != 0) {
-        clipped |= queueOutside(g, a, b, c, flags);
+      const uint16_t orCode = a->outcode | b->outcode | c->outcode;
+      if (orCode != 0) {
+        if ((orCode & kOutFar) || (a->outcode & b->outcode & c->outcode) != 0) continue;
+        clipped |= queueOutside(g, a, b, c, orCode, flags);
       } else if constexpr (!Projected) {
         g.projectIfNeeded(a);
         g.projectIfNeeded(b);
@@ -356,11 +356,14 @@ bool queueTrianglesCulled(GlContext& g, GLsizei n, SlotsOf slotsOf, uint16_t fla
   for (GLsizei k = 0; k < n; k += 3) {
     VertexSlot *a, *b, *c;
     if (!slotsOf(k, a, b, c)) continue;
-    if ((a->outcode | b->outcode | c->outcode) != 0) [[unlikely]] {
+    const uint16_t orCode = a->outcode | b->outcode | c->outcode;
+    if (orCode != 0) {
+      // Beyond the far plane or wholly outside one side: dropped.
+      if ((orCode & kOutFar) || (a->outcode & b->outcode & c->outcode) != 0) continue;
       g.m_recordCount = count;
       g.m_buckets.lowest = lowest;
       g.m_buckets.highest = highest;
-      clipped |= queueOutside(g, a, b, c, flags);
+      clipped |= queueOutside(g, a, b, c, orCode, flags);
       count = g.m_recordCount;
       lowest = g.m_buckets.lowest;
       highest = g.m_buckets.highest;
