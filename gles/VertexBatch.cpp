@@ -57,35 +57,61 @@ bool hasLanes() {
   return lowWords(_mm256_srli_epi64(_mm256_mul_epi32(_mm256_cvtepi32_epi64(a), _mm256_cvtepi32_epi64(b)), 14));
 }
 
+// The projection state in lanes, read from the context once per run (the
+// slots written meanwhile live in the context, so the compiler would read
+// it again for every four).
+struct ViewLanes {
+  __m128i scale, offset, centreX, centreY, widthQ, snapFrom;
+  bool offsetOn;
+};
+
+[[gnu::target("avx2")]] inline ViewLanes viewLanes(const GlContext& c) {
+  ViewLanes v;
+  const int32_t widthQ = wrapMul(c.m_viewportWidth, kQ14One);
+  v.scale = _mm_set1_epi32(c.m_projectionScale);
+  v.offset = _mm_set1_epi32(c.m_polygonOffsetUnits);
+  v.offsetOn = c.m_capPolygonOffsetFill != 0;
+  v.centreX = _mm_set1_epi32(c.m_viewportCentreX);
+  v.centreY = _mm_set1_epi32(c.m_viewportCentreY);
+  v.widthQ = _mm_set1_epi32(widthQ);
+  v.snapFrom = _mm_set1_epi32(wrapSub(widthQ, 32768));
+  return v;
+}
+
 // projectVertex in four lanes. The reciprocal is the quotient 2^42 / depth
 // taken in doubles: within 2^-11 / |depth| of the exact one, so nearer than
 // any whole number that the exact one is not, and its truncation is the
 // 64-bit division's quotient; that divided by 2^14 and floored (exact in
-// doubles) is the shifted quotient, which fits the 32-bit lanes.
+// doubles) is the shifted quotient, which fits the 32-bit lanes. When every
+// depth is positive (the usual case) the shifted quotient is that of
+// 2^28 / depth, whose double lies within 2^-25 / depth of it, nearer than
+// the next whole number, so its truncation alone takes it.
 struct Projected {
   __m128i inv, depth, x, y;
 };
 
-[[gnu::target("avx2")]] inline Projected projectLanes(const GlContext& c, __m128i ex, __m128i ey, __m128i ez) {
+[[gnu::target("avx2")]] inline Projected projectLanes(const ViewLanes& v, __m128i ex, __m128i ey, __m128i ez) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i depth = _mm_sub_epi32(zero, ez);
-  const __m256d q = _mm256_div_pd(_mm256_set1_pd(4398046511104.0), _mm256_cvtepi32_pd(depth));
-  const __m256d whole = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const __m128i recip = _mm_andnot_si128(
-      _mm_cmpeq_epi32(depth, zero),
-      _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 16384.0)))));
+  __m128i recip;
+  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(depth, zero))) == 15) [[likely]] {
+    recip = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_set1_pd(268435456.0), _mm256_cvtepi32_pd(depth)));
+  } else {
+    const __m256d q = _mm256_div_pd(_mm256_set1_pd(4398046511104.0), _mm256_cvtepi32_pd(depth));
+    const __m256d whole = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    recip = _mm_andnot_si128(_mm_cmpeq_epi32(depth, zero),
+                             _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 16384.0)))));
+  }
   Projected p;
-  p.inv = _mm_mullo_epi32(recip, _mm_set1_epi32(c.m_projectionScale));
-  p.depth = c.m_capPolygonOffsetFill ? _mm_add_epi32(depth, _mm_set1_epi32(c.m_polygonOffsetUnits)) : depth;
+  p.inv = _mm_mullo_epi32(recip, v.scale);
+  p.depth = v.offsetOn ? _mm_add_epi32(depth, v.offset) : depth;
   const __m128i lowFrom = _mm_set1_epi32(32768), lowTo = _mm_set1_epi32(98304);
-  const int32_t widthQ = wrapMul(c.m_viewportWidth, kQ14One);
-  __m128i sx = _mm_add_epi32(mulQ14x4(ex, p.inv), _mm_set1_epi32(c.m_viewportCentreX));
+  __m128i sx = _mm_add_epi32(mulQ14x4(ex, p.inv), v.centreX);
   const __m128i low = _mm_and_si128(_mm_cmpgt_epi32(sx, lowFrom), _mm_cmpgt_epi32(lowTo, sx));
-  const __m128i high = _mm_andnot_si128(low, _mm_cmpgt_epi32(sx, _mm_set1_epi32(wrapSub(widthQ, 32768))));
+  const __m128i high = _mm_andnot_si128(low, _mm_cmpgt_epi32(sx, v.snapFrom));
   sx = _mm_blendv_epi8(sx, _mm_sub_epi32(sx, lowFrom), low);
-  p.x = _mm_srai_epi32(_mm_blendv_epi8(sx, _mm_set1_epi32(widthQ), high), 14);
-  p.y = _mm_srai_epi32(
-      _mm_add_epi32(mulQ14x4(_mm_sub_epi32(zero, ey), p.inv), _mm_set1_epi32(c.m_viewportCentreY)), 14);
+  p.x = _mm_srai_epi32(_mm_blendv_epi8(sx, v.widthQ, high), 14);
+  p.y = _mm_srai_epi32(_mm_add_epi32(mulQ14x4(_mm_sub_epi32(zero, ey), p.inv), v.centreY), 14);
   return p;
 }
 
@@ -197,6 +223,7 @@ template <bool Packed>
 [[gnu::target("avx2")]] int transformRangeFours(const GlContext& c, VertexSlot* first, const uint8_t* pos,
                                                 int32_t stride, int n, uint16_t stamp) {
   const EyeLanes lanesOf = eyeLanes(c);
+  const ViewLanes view = viewLanes(c);
   const __m128i stampWord = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(stamp) << 16));
   const __m128i low16 = _mm_set1_epi32(0xFFFF);
   const __m128i zero = _mm_setzero_si128();
@@ -222,7 +249,7 @@ template <bool Packed>
     }
     const Eye e = eyeOf(lanesOf, _mm256_cvtepi32_epi64(x4), _mm256_cvtepi32_epi64(y4), _mm256_cvtepi32_epi64(z4));
     const __m128i ex = lowWords(e.x), ey = lowWords(e.y), ez = lowWords(e.z), code = lowWords(e.code);
-    const Projected pr = projectLanes(c, ex, ey, ez);
+    const Projected pr = projectLanes(view, ex, ey, ez);
     const __m128i depth = _mm_and_si128(_mm_cmpeq_epi32(code, zero), pr.depth);
     const __m128i screen = _mm_or_si128(_mm_and_si128(pr.x, low16), _mm_slli_epi32(pr.y, 16));
     const __m128i tag = _mm_or_si128(code, stampWord);
