@@ -1,6 +1,7 @@
 // Drawing side of the context: frustum, draw calls (vertex fetch, transform,
 // outcodes, culling, projection), the depth buckets, the flush and the
 // flush-time clipping.
+#include <cstdint>
 #include <cstring>
 
 #include "gles/GlContext.h"
@@ -143,22 +144,17 @@ class VertexFetch {
 
   // Fills and transforms the slots of indices 0 .. last, all of them inside
   // the pool, as get would for each, and projects those inside the frustum;
-  // returns the slot of index 0.
+  // returns the slot of index 0. Runs of slots are transformed, then given
+  // their attributes (the transform leaves attr0 without meaning).
   template <AttrMode Mode>
   VertexSlot* getRange(uint32_t last) {
     VertexSlot* const first = &m_c.m_vertexPool[m_c.m_vertexCount];
-    for (uint32_t from = 0; from <= last; from += kBatch) {
-      const uint32_t to = last - from < kBatch ? last + 1 : from + kBatch;
-      for (uint32_t i = from; i < to; ++i) {
-        VertexSlot& s = first[i];
-        s.stamp = m_stamp;
-        const int64_t vi = static_cast<int64_t>(i);
-        fetchAttributes<Mode>(s, vi);
-        m_pendingSlots[i - from] = &s;
-        m_pendingPositions[i - from] = m_vertex + vi * m_vertexStride;
-      }
-      m_pending = static_cast<int>(to - from);
-      transformPending(true);
+    constexpr uint32_t kRun = 128;
+    for (uint32_t from = 0; from <= last; from += kRun) {
+      const uint32_t to = last - from < kRun ? last + 1 : from + kRun;
+      m_c.transformRange(first + from, m_vertex + static_cast<int64_t>(from) * m_vertexStride, m_vertexStride,
+                         static_cast<int>(to - from), m_stamp);
+      for (uint32_t i = from; i < to; ++i) fetchAttributes<Mode>(first[i], static_cast<int64_t>(i));
     }
     if (static_cast<int32_t>(last) > m_maxIndex) m_maxIndex = static_cast<int32_t>(last);
     return first;
@@ -174,8 +170,8 @@ class VertexFetch {
   }
 
   static constexpr int kBatch = 384;
-  void transformPending(bool project = false) {
-    if (m_pending > 0) m_c.transformVertices(m_pendingSlots, m_pendingPositions, m_pending, project);
+  void transformPending() {
+    if (m_pending > 0) m_c.transformVertices(m_pendingSlots, m_pendingPositions, m_pending);
     m_pending = 0;
   }
 
@@ -293,6 +289,151 @@ void GlContext::glDrawElements(GLenum mode, GLsizei count, GLenum, const GLvoid*
   }
 }
 
+namespace {
+
+// Which inside-the-frustum triangles the face culling removes.
+enum CullKind { kCullNone, kCullBack, kCullFront, kCullAll };
+
+// A triangle that crosses the frustum's sides (orCode, nothing beyond the
+// far plane): culled in eye space or queued for clipping at the flush;
+// true when queued.
+bool queueOutside(GlContext& g, VertexSlot* a, VertexSlot* b, VertexSlot* c, uint16_t orCode, uint16_t flags) {
+  if (g.m_capCullFace) {
+    Vector3 pa(a->eyeX, a->eyeY, a->eyeZ);
+    Vector3 n = (Vector3(b->eyeX, b->eyeY, b->eyeZ) - pa).cross(Vector3(c->eyeX, c->eyeY, c->eyeZ) - pa);
+    n.limitMaxComponent();
+    pa.limitMaxComponent();
+    const Q14 d = n.dot(pa);
+    if (g.m_cullFaceMode == GL_BACK) {
+      if (d > 0) return false;
+    } else if (g.m_cullFaceMode == GL_FRONT) {
+      if (d < 0) return false;
+    } else {
+      return false;
+    }
+  }
+  g.queueClippedTriangle(a, b, c, orCode, flags);
+  return true;
+}
+
+// Classifies, culls and queues the triangles k = 0, 3, .. < n whose slots
+// slotsOf(k, a, b, c) gives (false: a slot beyond the pool); Projected: the
+// slots with outcode 0 are projected already. Returns whether any triangle
+// was queued for clipping.
+//
+// A triangle inside the frustum is culled by its screen area and queued by
+// its first corner's depth, the record count and the used key range held in
+// locals meanwhile (and put back around a triangle that needs clipping).
+template <int Cull, bool Projected, typename SlotsOf>
+bool queueTrianglesCulled(GlContext& g, GLsizei n, SlotsOf slotsOf, uint16_t flags, bool leaveOutEmpty) {
+  if constexpr (Cull == kCullAll) {
+    // Only triangles that need clipping get as far as the face test.
+    bool clipped = false;
+    for (GLsizei k = 0; k < n; k += 3) {
+      VertexSlot *a, *b, *c;
+      if (!slotsOf(k, a, b, c)) continue;
+      const uint16_t orCode = a->outcode | b->outcode | c->outcode;
+      if (orCode != 0) {
+        if ((orCode & kOutFar) || (a->outcode & b->outcode & c->outcode) != 0) continue;
+        clipped |= queueOutside(g, a, b, c, orCode, flags);
+      } else if constexpr (!Projected) {
+        g.projectIfNeeded(a);
+        g.projectIfNeeded(b);
+        g.projectIfNeeded(c);
+      }
+    }
+    return clipped;
+  }
+  TriangleRecord* const pool = g.m_recordPool;
+  TriangleRecord** const heads = g.m_buckets.heads;
+  const TriangleRasteriser rasteriser = g.m_rasteriser;
+  const SpanFunction span = g.m_spanFunction;
+  const uint16_t* const texels = g.m_texelCache;
+  const int32_t keyBase = g.m_depthBuffer ? 0 : g.m_near;
+  const int32_t keyShift = g.m_depthBuffer ? 20 : g.m_bucketShift;
+  int32_t count = g.m_recordCount, lowest = g.m_buckets.lowest, highest = g.m_buckets.highest;
+  bool clipped = false;
+  for (GLsizei k = 0; k < n; k += 3) {
+    VertexSlot *a, *b, *c;
+    if (!slotsOf(k, a, b, c)) continue;
+    const uint16_t orCode = a->outcode | b->outcode | c->outcode;
+    if (orCode != 0) {
+      // Beyond the far plane or wholly outside one side: dropped.
+      if ((orCode & kOutFar) || (a->outcode & b->outcode & c->outcode) != 0) continue;
+      g.m_recordCount = count;
+      g.m_buckets.lowest = lowest;
+      g.m_buckets.highest = highest;
+      clipped |= queueOutside(g, a, b, c, orCode, flags);
+      count = g.m_recordCount;
+      lowest = g.m_buckets.lowest;
+      highest = g.m_buckets.highest;
+      continue;
+    }
+    if constexpr (!Projected) {
+      g.projectIfNeeded(a);
+      g.projectIfNeeded(b);
+      g.projectIfNeeded(c);
+    }
+    if (count >= kRecordPoolSize) continue;
+    if constexpr (Cull != kCullNone) {
+      const int64_t x1 = a->screenX, y1 = a->screenY, x2 = b->screenX, y2 = b->screenY, x3 = c->screenX,
+                    y3 = c->screenY;
+      const int64_t area = (x1 - x2) * (y1 - y3) - (y1 - y2) * (x1 - x3);
+      if (Cull == kCullBack ? area > 0 : area < 0) continue;
+    }
+    TriangleRecord* const r = &pool[count++];
+    r->first = a;
+    r->second = b;
+    r->third = c;
+    r->rasteriser = rasteriser;
+    r->lineDrawer = nullptr;
+    r->span = span;
+    r->texels = texels;
+    r->outcode = 0;
+    r->flags = flags;
+    int32_t key = wrapSub(a->depth, keyBase) >> keyShift;
+    key = key < 0 ? 0 : key;
+    key = key >= kDepthBucketCount ? kDepthBucketCount - 1 : key;
+    lowest = key < lowest ? key : lowest;
+    highest = key > highest ? key : highest;
+    // A triangle that every rasteriser walks without a pixel keeps its record
+    // and its key but stays out of the lists that the flush walks.
+    if (leaveOutEmpty && kvgl::walksNoPixel(a, b, c)) {
+      r->next = nullptr;
+    } else {
+      r->next = heads[key];
+      heads[key] = r;
+    }
+  }
+  g.m_recordCount = count;
+  g.m_buckets.lowest = lowest;
+  g.m_buckets.highest = highest;
+  return clipped;
+}
+
+template <bool Projected, typename SlotsOf>
+bool queueTriangles(GlContext& g, GLsizei n, SlotsOf slotsOf, uint16_t flags, bool leaveOutEmpty) {
+  if (!g.m_capCullFace) return queueTrianglesCulled<kCullNone, Projected>(g, n, slotsOf, flags, leaveOutEmpty);
+  if (g.m_cullFaceMode == GL_BACK)
+    return queueTrianglesCulled<kCullBack, Projected>(g, n, slotsOf, flags, leaveOutEmpty);
+  if (g.m_cullFaceMode == GL_FRONT)
+    return queueTrianglesCulled<kCullFront, Projected>(g, n, slotsOf, flags, leaveOutEmpty);
+  return queueTrianglesCulled<kCullAll, Projected>(g, n, slotsOf, flags, leaveOutEmpty);
+}
+
+// The largest of the indices; the sign flip lets a vector compare of signed
+// halves take it.
+uint32_t largestIndex(const GLushort* indices, GLsizei n) {
+  int16_t most = INT16_MIN;
+  for (GLsizei k = 0; k < n; ++k) {
+    const int16_t v = static_cast<int16_t>(indices[k] ^ 0x8000u);
+    most = v > most ? v : most;
+  }
+  return static_cast<uint16_t>(most) ^ 0x8000u;
+}
+
+}  // namespace
+
 void GlContext::drawTriangleElements(GLsizei count, const GLushort* indices) {
   const bool selected = kvgl::selectRasteriser(*this);
   nextStamp(*this);
@@ -317,63 +458,25 @@ void GlContext::drawTriangleElements(GLsizei count, const GLushort* indices) {
   }
   // The selection stays the same for the whole call.
   const bool leaveOutEmpty = !m_keepOneRowRecords && kvgl::skipsOneRowTriangles(m_rasteriser);
-  bool clippedQueued = false;
-  // Classifies, culls and queues one triangle.
-  auto triangle = [&](VertexSlot* a, VertexSlot* b, VertexSlot* c) {
-    if (a == nullptr || b == nullptr || c == nullptr) return;
-    const uint16_t orCode = a->outcode | b->outcode | c->outcode;
-    const uint16_t andCode = a->outcode & b->outcode & c->outcode;
-    if ((orCode & kOutFar) || andCode != 0) return;
-    if (orCode != 0) {
-      if (m_capCullFace) {
-        Vector3 pa(a->eyeX, a->eyeY, a->eyeZ);
-        Vector3 n = (Vector3(b->eyeX, b->eyeY, b->eyeZ) - pa).cross(Vector3(c->eyeX, c->eyeY, c->eyeZ) - pa);
-        n.limitMaxComponent();
-        pa.limitMaxComponent();
-        const Q14 d = n.dot(pa);
-        if (m_cullFaceMode == GL_BACK) {
-          if (d > 0) return;
-        } else if (m_cullFaceMode == GL_FRONT) {
-          if (d < 0) return;
-        } else {
-          return;
-        }
-      }
-      queueClippedTriangle(a, b, c, orCode, flags);
-      clippedQueued = true;
-      return;
-    }
-    projectIfNeeded(a);
-    projectIfNeeded(b);
-    projectIfNeeded(c);
-    if (m_capCullFace) {
-      const int64_t x1 = a->screenX, y1 = a->screenY, x2 = b->screenX, y2 = b->screenY, x3 = c->screenX,
-                    y3 = c->screenY;
-      const int64_t area = (x1 - x2) * (y1 - y3) - (y1 - y2) * (x1 - x3);
-      if (m_cullFaceMode == GL_BACK) {
-        if (area > 0) return;
-      } else if (m_cullFaceMode == GL_FRONT) {
-        if (area < 0) return;
-      } else {
-        return;
-      }
-    }
-    queueTriangle(a, b, c, flags, leaveOutEmpty);
-  };
   VertexFetch fetch(*this, mode);
   const GLsizei whole = count - count % 3;
   // Indices that leave few of the slots up to the largest one unused (the
   // usual mesh): every slot up to it is filled and transformed at once, each
   // triangle then takes its slots straight from the pool.
-  uint32_t last = 0;
-  for (GLsizei k = 0; k < whole; ++k) last = indices[k] > last ? indices[k] : last;
+  const uint32_t last = largestIndex(indices, whole);
   if (!m_fetchEachIndex && static_cast<int64_t>(last) < whole &&
       static_cast<int64_t>(m_vertexCount) + last < kVertexPoolSize) {
     // The slots inside the frustum are projected with their transform (in
     // vector lanes): a triangle inside the frustum projects its corners
     // before anything else, culled or not.
     VertexSlot* const slots = fetch.getRange(last);
-    for (GLsizei k = 0; k < whole; k += 3) triangle(&slots[indices[k]], &slots[indices[k + 1]], &slots[indices[k + 2]]);
+    auto slotsOf = [&](GLsizei k, VertexSlot*& a, VertexSlot*& b, VertexSlot*& c) {
+      a = &slots[indices[k]];
+      b = &slots[indices[k + 1]];
+      c = &slots[indices[k + 2]];
+      return true;
+    };
+    const bool clippedQueued = queueTriangles<true>(*this, whole, slotsOf, flags, leaveOutEmpty);
     // A slot that only clipped triangles use is projected at the flush, with
     // the state of then: those projected here are marked unprojected again.
     if (clippedQueued) {
@@ -392,11 +495,17 @@ void GlContext::drawTriangleElements(GLsizei count, const GLushort* indices) {
   // Otherwise batches of triangles: their new slots are filled and
   // transformed together, then the triangles are taken one by one.
   VertexSlot* batch[VertexFetch::kBatch];
+  auto slotsOf = [&](GLsizei k, VertexSlot*& a, VertexSlot*& b, VertexSlot*& c) {
+    a = batch[k];
+    b = batch[k + 1];
+    c = batch[k + 2];
+    return a != nullptr && b != nullptr && c != nullptr;
+  };
   for (GLsizei start = 0; start < whole; start += VertexFetch::kBatch) {
     const GLsizei n = whole - start < VertexFetch::kBatch ? whole - start : VertexFetch::kBatch;
     fetch.getMany(indices + start, n, batch);
     fetch.transformPending();
-    for (GLsizei k = 0; k < n; k += 3) triangle(batch[k], batch[k + 1], batch[k + 2]);
+    queueTriangles<false>(*this, n, slotsOf, flags, leaveOutEmpty);
   }
   fetch.finish();
 }
@@ -453,35 +562,6 @@ void GlContext::pushRecord(TriangleRecord* r, int32_t key) {
   key = noteKey(key);
   r->next = m_buckets.heads[key];
   m_buckets.heads[key] = r;
-}
-
-void GlContext::queueTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t flags,
-                              bool leaveOutEmpty) {
-  if (m_recordCount >= kRecordPoolSize) return;
-  TriangleRecord* r = &m_recordPool[m_recordCount++];
-  r->first = first;
-  r->second = second;
-  r->third = third;
-  r->flags = flags;
-  // A triangle that every rasteriser walks without a pixel keeps its record
-  // and its key but stays out of the lists that the flush walks.
-  insertIntoBucket(r, !(leaveOutEmpty && kvgl::walksNoPixel(first, second, third)));
-}
-
-void GlContext::insertIntoBucket(TriangleRecord* r, bool link) {
-  const int32_t depth = r->first->depth;
-  const int32_t key = m_depthBuffer ? (depth >> 20) : (wrapSub(depth, m_near) >> m_bucketShift);
-  r->rasteriser = m_rasteriser;
-  r->lineDrawer = nullptr;
-  r->span = m_spanFunction;
-  r->texels = m_texelCache;
-  r->outcode = 0;
-  if (link) {
-    pushRecord(r, key);
-  } else {
-    r->next = nullptr;
-    noteKey(key);
-  }
 }
 
 void GlContext::queueClippedTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t outcode,

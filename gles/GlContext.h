@@ -387,18 +387,18 @@ struct GlContext {
   // Eye position and outcode of a slot from a model-space point.
   void transformVertex(VertexSlot& slot, Q14 x, Q14 y, Q14 z) const;
   // transformVertex for n slots, each from the three words at its position.
-  void transformVertices(VertexSlot* const* slots, const uint8_t* const* positions, int n,
-                         bool project = false) const;
+  void transformVertices(VertexSlot* const* slots, const uint8_t* const* positions, int n) const;
+  // The same for the n consecutive slots from `first`, positions `stride`
+  // bytes apart, each also stamped and, with outcode 0, projected. attr0 is
+  // left without meaning (the attributes are fetched afterwards), and so are
+  // the screen words of a slot outside the frustum.
+  void transformRange(VertexSlot* first, const uint8_t* positions, int32_t stride, int n, uint16_t stamp) const;
   void projectVertex(VertexSlot* slot) const;
   // Projects only a slot whose depth is still 0.
   void projectIfNeeded(VertexSlot* slot) const;
   // Queueing into the depth buckets; each returns without queueing when the
-  // record pool is used up.
-  // leaveOutEmpty: the selected rasteriser draws nothing for the triangles
-  // that walksNoPixel finds, so those join no list.
-  void queueTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t flags, bool leaveOutEmpty);
-  // Without link the record's key is noted but the record joins no list.
-  void insertIntoBucket(TriangleRecord* record, bool link = true);
+  // record pool is used up (triangles inside the frustum are queued by the
+  // draw call itself).
   void queueClippedTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t outcode,
                             uint16_t flags);
   void queueLine(VertexSlot* first, VertexSlot* second, uint16_t flags);

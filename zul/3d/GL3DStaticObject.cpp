@@ -75,14 +75,7 @@ void GL3DStaticObject::draw(GlRenderer* renderer, const Matrix34* matrix) {
     }
     glBindTexture(GL_TEXTURE_2D, s.texture->getName());
     if (moved) {
-      for (int32_t v = 0; v < s.vertexCount; ++v) {
-        const Q14* in = s.vertices + 3 * v;
-        Vector3 out;
-        matrix->transformPoint(Vector3(in[0], in[1], in[2]), out);
-        moved[3 * v] = out.x;
-        moved[3 * v + 1] = out.y;
-        moved[3 * v + 2] = out.z;
-      }
+      matrix->transformPoints(s.vertices, moved, s.vertexCount);
       glVertexPointer(3, GL_FIXED, 0, moved);
     } else {
       glVertexPointer(3, GL_FIXED, 0, s.vertices);

@@ -2,6 +2,16 @@
 
 #include "zul/lm/Quaternion.h"
 
+// 256-bit values pass only between inlined helpers here.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KV_POINT_LANES 1
+#endif
+
 namespace {
 
 Q14 sum3(Q14 a, Q14 b, Q14 c) { return wrapAdd(wrapAdd(a, b), c); }
@@ -10,7 +20,78 @@ void clear(Matrix34& t) {
   for (Q14& e : t.m) e = 0;
 }
 
+#ifdef KV_POINT_LANES
+
+bool hasLanes() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// q14Mul in the low word of each 64-bit lane: the low 32 bits of the product
+// shifted right by 14 are its bits 14-45 whichever way the shift fills, and
+// the low 32 bits of a 64-bit sum are the 32-bit wrapping sum.
+[[gnu::target("avx2")]] inline __m256i mulQ14(__m256i a, __m256i b) {
+  return _mm256_srli_epi64(_mm256_mul_epi32(a, b), 14);
+}
+
+[[gnu::target("avx2")]] inline __m256i lanes(int32_t v) { return _mm256_set1_epi64x(v); }
+
+// Words of v picked by the indices.
+[[gnu::target("avx2")]] inline __m256i pick(__m256i v, int a, int b, int c, int d, int e, int f, int g, int h) {
+  return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(a, b, c, d, e, f, g, h));
+}
+
+// Whole fours of the n points; returns how many it did. Four points are 48
+// bytes, x0 y0 z0 x1 y1 z1 x2 y2 | z2 x3 y3 z3, read and written as a 32-
+// and a 16-byte piece and sorted by word permutes.
+[[gnu::target("avx2")]] int32_t transformFours(const Q14* m, const Q14* in, Q14* out, int32_t n) {
+  __m256i k[12];
+  for (int i = 0; i < 12; ++i) k[i] = lanes(m[i]);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 3 * i));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * i + 8));
+    const __m256i tail2 = _mm256_castsi128_si256(tail);
+    // x, y and z of the four points in 64-bit lanes.
+    const __m256i x = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(
+        _mm256_blend_epi32(pick(head, 0, 3, 6, 0, 0, 0, 0, 0), pick(tail2, 0, 0, 0, 1, 0, 0, 0, 0), 8)));
+    const __m256i y = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(
+        _mm256_blend_epi32(pick(head, 1, 4, 7, 0, 0, 0, 0, 0), pick(tail2, 0, 0, 0, 2, 0, 0, 0, 0), 8)));
+    const __m256i z = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(
+        _mm256_blend_epi32(pick(head, 2, 5, 0, 0, 0, 0, 0, 0), pick(tail2, 0, 0, 0, 3, 0, 0, 0, 0), 12)));
+    const __m256i ox =
+        _mm256_add_epi64(_mm256_add_epi64(_mm256_add_epi64(mulQ14(x, k[0]), mulQ14(y, k[3])), mulQ14(z, k[6])), k[9]);
+    const __m256i oy =
+        _mm256_add_epi64(_mm256_add_epi64(_mm256_add_epi64(mulQ14(x, k[1]), mulQ14(y, k[4])), mulQ14(z, k[7])), k[10]);
+    const __m256i oz =
+        _mm256_add_epi64(_mm256_add_epi64(_mm256_add_epi64(mulQ14(x, k[2]), mulQ14(y, k[5])), mulQ14(z, k[8])), k[11]);
+    // Words 0, 2, 4, 6 of ox, oy, oz are the results; interleave them back.
+    const __m256i xy = _mm256_blend_epi32(ox, _mm256_slli_epi64(oy, 32), 0xAA);  // x0 y0 x1 y1 x2 y2 x3 y3
+    const __m256i first = _mm256_blend_epi32(pick(xy, 0, 1, 0, 2, 3, 0, 4, 5), pick(oz, 0, 0, 0, 0, 0, 2, 0, 0), 0x24);
+    const __m256i last = _mm256_blend_epi32(pick(xy, 0, 6, 7, 0, 0, 0, 0, 0), pick(oz, 4, 0, 0, 6, 0, 0, 0, 0), 9);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * i), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * i + 8), _mm256_castsi256_si128(last));
+  }
+  return i;
+}
+
+#endif
+
 }  // namespace
+
+void Matrix34::transformPoints(const Q14* in, Q14* out, int32_t n) const {
+  int32_t i = 0;
+#ifdef KV_POINT_LANES
+  if (n >= 4 && hasLanes()) i = transformFours(m, in, out, n);
+#endif
+  for (; i < n; ++i) {
+    Vector3 p(in[3 * i], in[3 * i + 1], in[3 * i + 2]);
+    transformPoint(p, p);
+    out[3 * i] = p.x;
+    out[3 * i + 1] = p.y;
+    out[3 * i + 2] = p.z;
+  }
+}
 
 void Matrix34::setIdentity() { setScale(kQ14One, kQ14One, kQ14One); }
 

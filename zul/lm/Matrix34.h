@@ -41,6 +41,10 @@ struct Matrix34 {
     out.y = wrapAdd(wrapAdd(wrapAdd(q14Mul(x, m[1]), q14Mul(y, m[4])), q14Mul(z, m[7])), m[10]);
     out.z = wrapAdd(wrapAdd(wrapAdd(q14Mul(x, m[2]), q14Mul(y, m[5])), q14Mul(z, m[8])), m[11]);
   }
+  // transformPoint for n points of three words each; out is in itself or
+  // does not overlap it. Four points at a time in vector lanes where the
+  // processor has them, with the same words.
+  void transformPoints(const Q14* in, Q14* out, int32_t n) const;
   // Cofactors over the determinant; all zero for a singular matrix.
   Matrix34& inverse(Matrix34& out) const;
   void setFromQuaternion(const Quaternion& q, const Vector3& t);

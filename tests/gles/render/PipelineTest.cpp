@@ -372,10 +372,12 @@ TEST(Pipeline, BatchedTransformsEqualOneAtATime) {
   }
 }
 
-// Projected with the transform (four at a time, the reciprocal through
-// doubles): each slot inside the frustum gets projectVertex's words, for any
-// depth (0, +-1, the extremes, wrapped), scale, viewport, offset; the others
-// keep depth 0.
+// A run of consecutive slots transformed and projected together (four at a
+// time, the positions read three vectors at a time when packed, the
+// reciprocal through doubles): each slot gets the stamp and transformVertex's
+// words, and inside the frustum projectVertex's, for any depth (0, +-1, the
+// extremes, wrapped), scale, viewport, offset and position stride; the others
+// get depth 0 (their screen words and attr0 have no meaning), attr1 is kept.
 TEST(Pipeline, BatchedProjectionEqualsOneAtATime) {
   uint32_t seed = 17;
   auto rnd = [&]() { return seed = seed * 1664525u + 1013904223u; };
@@ -399,19 +401,27 @@ TEST(Pipeline, BatchedProjectionEqualsOneAtATime) {
     c.m_capPolygonOffsetFill = static_cast<uint8_t>(rnd() & 1);
     c.m_polygonOffsetUnits = static_cast<int32_t>(rnd());
     const int n = static_cast<int>(rnd() % 23);
-    std::vector<int32_t> pos(3 * static_cast<size_t>(n));
+    const int stride = trial % 2 == 0 ? 3 : 3 + static_cast<int>(rnd() % 4);  // words
+    const uint16_t stamp = static_cast<uint16_t>(rnd());
+    std::vector<int32_t> pos(static_cast<size_t>(stride) * n);
     for (int32_t& v : pos) v = static_cast<int32_t>(rnd() % (1u << 22)) - (1 << 21);
     std::vector<VertexSlot> got(static_cast<size_t>(n)), want(static_cast<size_t>(n));
-    std::vector<VertexSlot*> slots;
-    std::vector<const uint8_t*> at;
     for (int i = 0; i < n; ++i) {
-      slots.push_back(&got[i]);
-      at.push_back(reinterpret_cast<const uint8_t*>(&pos[3 * static_cast<size_t>(i)]));
-      c.transformVertex(want[i], pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]);
+      got[i].attr1 = want[i].attr1 = static_cast<int32_t>(rnd());
+      got[i].depth = static_cast<int32_t>(rnd());
+      want[i].stamp = stamp;
+      const int32_t* p = &pos[static_cast<size_t>(stride) * i];
+      c.transformVertex(want[i], p[0], p[1], p[2]);
       if (want[i].outcode == 0) c.projectVertex(&want[i]);
     }
-    c.transformVertices(slots.data(), at.data(), n, true);
+    c.transformRange(got.data(), reinterpret_cast<const uint8_t*>(pos.data()), 4 * stride, n, stamp);
     for (int i = 0; i < n; ++i) {
+      got[i].attr0 = want[i].attr0;
+      if (want[i].outcode != 0) {
+        got[i].screenX = want[i].screenX;
+        got[i].screenY = want[i].screenY;
+        got[i].invDepth = want[i].invDepth;
+      }
       ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(VertexSlot)), 0) << "trial " << trial << ", vertex " << i;
     }
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "zul/lm/Matrix34.h"
 #include "zul/lm/Quaternion.h"
@@ -124,6 +125,38 @@ TEST(Matrix34, Rotations) {
   Vector3 p(kOne, 0, 0);
   z.transformPoint(p, p);
   EXPECT_EQ(p, Vector3(25, kOne, 0));
+}
+
+// Points transformed four at a time (in vector lanes where the processor has
+// them) get transformPoint's words, wrapping products and sums included, for
+// counts that leave 0 to 3 points over and in place.
+TEST(Matrix34, TransformPointsEqualsOneAtATime) {
+  uint32_t seed = 11;
+  auto rnd = [&]() { return seed = seed * 1664525u + 1013904223u; };
+  auto word = [&]() {
+    const uint32_t r = rnd();
+    // Mostly plausible Q14 values, sometimes anything at all.
+    return (r & 7) == 0 ? static_cast<int32_t>(rnd()) : static_cast<int32_t>(rnd() % (1u << 22)) - (1 << 21);
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    Matrix34 m;
+    for (Q14& e : m.m) e = word();
+    const int n = static_cast<int>(rnd() % 19);
+    std::vector<Q14> in(3 * static_cast<size_t>(n)), want(in.size());
+    for (Q14& v : in) v = word();
+    for (int i = 0; i < n; ++i) {
+      Vector3 p(in[3 * i], in[3 * i + 1], in[3 * i + 2]);
+      m.transformPoint(p, p);
+      want[3 * i] = p.x;
+      want[3 * i + 1] = p.y;
+      want[3 * i + 2] = p.z;
+    }
+    std::vector<Q14> got(in.size());
+    m.transformPoints(in.data(), got.data(), n);
+    ASSERT_EQ(got, want) << "trial " << trial;
+    m.transformPoints(in.data(), in.data(), n);
+    ASSERT_EQ(in, want) << "trial " << trial << " in place";
+  }
 }
 
 TEST(Matrix34, RotateMultipliesOnTheRight) {
