@@ -80,17 +80,64 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
   return t;
 }
 
-bool solvedByTouch(ShotReplay& replay, int32_t challenge, int32_t varied, int32_t dx, int32_t dy, int32_t points) {
+TouchRepeat repeatByTouch(ShotReplay& replay, int32_t challenge) {
+  TouchRepeat r;
+  replay.startChallenge(challenge);
+  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
+    const TouchShot t = touchShot(replay.world(), demoShot(challenge, s));
+    if (!t.found || !t.inArea) break;
+    const ShotResult p = replay.play(t.shot);
+    r.shots.push_back({p.firstHit, p.ghostX, p.ghostY});
+    if (p.outcome & 0x18) {
+      r.solved = (p.outcome & 0x18) == 0x8;
+      break;
+    }
+  }
+  return r;
+}
+
+ReplayShot reaimed(const PhysicsWorld& world, const ReplayShot& stored, const ShotIntent& intent) {
+  if (intent.ball < 1 || intent.ball >= 16 || !world.cueBall) return stored;
+  const PhysicalObject* b = world.balls[intent.ball];
+  if (!b || b->pocketed) return stored;
+  ReplayShot shot = stored;
+  shot.aimX = b->position.x + intent.ghostX - world.cueBall->position.x;
+  shot.aimY = b->position.y + intent.ghostY - world.cueBall->position.y;
+  return shot.aimX == 0 && shot.aimY == 0 ? stored : shot;
+}
+
+bool solvedByTouch(ShotReplay& replay, int32_t challenge, int32_t varied, int32_t dx, int32_t dy, int32_t points,
+                   const TouchRepeat* repeat, std::string* why) {
+  TouchRepeat found;
+  if (varied >= 0 && !repeat) {
+    found = repeatByTouch(replay, challenge);
+    repeat = &found;
+  }
   replay.startChallenge(challenge);
   for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
     const bool moved = s == varied;
-    const TouchShot t = touchShot(replay.world(), demoShot(challenge, s), moved ? dx : 0, moved ? dy : 0,
-                                  moved ? points : 0);
-    if (!t.found || !t.inArea) return false;
+    // After a varied shot the player aims each shot anew from where the cue
+    // ball lies, to do what the demonstration's shot did.
+    ReplayShot stored = demoShot(challenge, s);
+    if (varied >= 0 && s > varied && s < static_cast<int32_t>(repeat->shots.size()))
+      stored = reaimed(replay.world(), stored, repeat->shots[s]);
+    const TouchShot t = touchShot(replay.world(), stored, moved ? dx : 0, moved ? dy : 0, moved ? points : 0);
+    char line[96];
+    if (!t.found || !t.inArea) {
+      std::snprintf(line, sizeof line, "shot %d finds no touch", s);
+      if (why) *why = line;
+      return false;
+    }
     const ShotResult r = replay.play(t.shot);
-    if (r.outcome & 0x10) return false;
     if (r.outcome & 0x8) return true;
+    if (r.outcome & 0x10) {
+      std::snprintf(line, sizeof line, "shot %d at (%d, %d) meets %d first, pots %#x, text %u", s, t.x, t.y,
+                    r.firstHit, r.pottedMask, r.messageText);
+      if (why) *why = line;
+      return false;
+    }
   }
+  if (why) *why = "shots run out undecided";
   return false;
 }
 
@@ -111,7 +158,8 @@ bool reachShot(ShotReplay& replay, int32_t challenge, int32_t shots) {
 
 TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, int32_t points) {
   TouchWindow w;
-  w.nearest = solvedByTouch(replay, challenge);
+  const TouchRepeat repeat = repeatByTouch(replay, challenge);
+  w.nearest = repeat.solved;
   for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
     // Only the shots the repeat gets to; each try is judged from the table
     // as that shot finds it.
@@ -123,14 +171,15 @@ TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, i
         if (!t.inArea) continue;
         for (int32_t p = -points; p <= points; ++p) {
           ++w.tries;
-          if (solvedByTouch(replay, challenge, s, dx, dy, p)) {
+          std::string why;
+          if (solvedByTouch(replay, challenge, s, dx, dy, p, &repeat, &why)) {
             ++w.solved;
             continue;
           }
-          char miss[80];
-          std::snprintf(miss, sizeof miss, "shot %d touch (%d, %d) gauge %d%%", s, t.x, t.y,
+          char miss[64];
+          std::snprintf(miss, sizeof miss, "shot %d touch (%d, %d) gauge %d%%: ", s, t.x, t.y,
                         static_cast<int>(std::lround(gaugeMoved(t.shot.power, p) * 100.0 / kGaugeFull)));
-          w.misses.push_back(miss);
+          w.misses.push_back(miss + why);
         }
       }
   }

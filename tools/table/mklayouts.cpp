@@ -13,10 +13,12 @@
 //   mklayouts <table.txt> --check
 //   mklayouts <table.txt> --touch [pixels points]
 //   mklayouts <table.txt> --touch-shots challenge
+//   mklayouts <table.txt> --touch-misses challenge [pixels points]
 //
 // --touch repeats each challenge's stored shots by touch and counts the
 // tries over the window (touch within `pixels`, default 1, gauge within
-// `points` percent, default 3) that solve it.
+// `points` percent, default 3) that solve it; --touch-misses prints each
+// try of one challenge that fails and how.
 // lN names lesson N; no names: every challenge. A one-shot layout must also
 // stand the shot with the aim turned D degrees (default 0.1) either way and
 // the power D/10 up or down. --keep-cue (for a refit) tries the cue ball's
@@ -783,6 +785,16 @@ int checkTouch(const std::string& source, int32_t pixels, int32_t points) {
   return bad ? 1 : 0;
 }
 
+// Prints every try of one challenge's touch window that fails, and how.
+int printTouchMisses(const std::string& source, int32_t challenge, int32_t pixels, int32_t points) {
+  ShotReplay replay;
+  if (!replay.loadTable(source)) return 1;
+  const tablelayout::TouchWindow w = tablelayout::touchWindow(replay, challenge, pixels, points);
+  for (const std::string& m : w.misses) std::printf("%s\n", m.c_str());
+  std::printf("challenge %d: %d of %d tries solve it\n", challenge, w.solved, w.tries);
+  return w.solved == w.tries ? 0 : 1;
+}
+
 // Prints a challenge's stored shots as its nearest touches play them, in the
 // demonstration table's form (the touches to stderr): a demonstration that
 // plays these is its own repeat by touch.
@@ -810,12 +822,16 @@ int main(int argc, char** argv) {
                  "                 [--by-touch] [--window pixels points] [challenge|lN ...]\n"
                  "       mklayouts <table.txt> --check\n"
                  "       mklayouts <table.txt> --touch [pixels points]\n"
-                 "       mklayouts <table.txt> --touch-shots challenge\n");
+                 "       mklayouts <table.txt> --touch-shots challenge\n"
+                 "       mklayouts <table.txt> --touch-misses challenge [pixels points]\n");
     return 2;
   }
   const std::string source = argv[1];
   if (argc == 3 && std::string(argv[2]) == "--check") return check(source);
   if (argc == 4 && std::string(argv[2]) == "--touch-shots") return printTouchShots(source, std::atoi(argv[3]) & 31);
+  if (argc >= 4 && std::string(argv[2]) == "--touch-misses")
+    return printTouchMisses(source, std::atoi(argv[3]) & 31, argc > 4 ? std::atoi(argv[4]) : 1,
+                            argc > 5 ? std::atoi(argv[5]) : 3);
   if (argc >= 3 && std::string(argv[2]) == "--touch")
     return checkTouch(source, argc > 3 ? std::atoi(argv[3]) : 1, argc > 4 ? std::atoi(argv[4]) : 3);
   uint64_t seed = 1;
