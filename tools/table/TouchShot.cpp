@@ -52,12 +52,20 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
   int32_t cx = 0, cy = 0;
   cueScreen(world, cx, cy);
   const double want = degreesOf(stored.aimX, stored.aimY);
+  // Only points within a degree of the aim can be taken: a cheap test on
+  // the side of the aim and the distance off its line skips the others
+  // (with room to spare, so no point within the degree is skipped).
+  const double ux = std::cos(want * 3.14159265358979 / 180.0), uy = std::sin(want * 3.14159265358979 / 180.0);
+  const double offLine = std::sin(1.05 * 3.14159265358979 / 180.0);
   for (const int32_t near : {kNear, 1}) {
     double best = 1.0;
     for (int32_t y = 0; y <= kBottom; ++y)
       for (int32_t x = kLeft; x <= kRight; ++x) {
         const int32_t ox = x - cx, oy = cy - y;
-        if (ox * ox + oy * oy < near * near) continue;
+        const int32_t square = ox * ox + oy * oy;
+        if (square < near * near) continue;
+        const double cross = ox * uy - oy * ux;
+        if (ox * ux + oy * uy <= 0 || cross * cross > offLine * offLine * square) continue;
         const double e = angleBetween(degreesOf(ox, oy), want);
         if (e < best) best = e, t.x = x, t.y = y, t.found = true;
       }
