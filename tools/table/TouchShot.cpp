@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 
@@ -88,11 +89,48 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
   return t;
 }
 
-TouchRepeat repeatByTouch(ShotReplay& replay, int32_t challenge) {
+std::vector<ReplayShot> storedShots(int32_t challenge) {
+  std::vector<ReplayShot> shots;
+  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) shots.push_back(demoShot(challenge, s));
+  return shots;
+}
+
+TouchShot farTouch(const PhysicsWorld& world, const ReplayShot& aim, double degrees) {
+  TouchShot none;
+  if (!world.cueBall) return none;
+  int32_t cx = 0, cy = 0;
+  cueScreen(world, cx, cy);
+  const double want = degreesOf(aim.aimX, aim.aimY);
+  std::vector<std::pair<int32_t, int32_t>> points;  // (squared distance, index)
+  // A pixel in from the area's edge, so every touch a pixel off still aims.
+  for (int32_t y = 1; y < kBottom; ++y)
+    for (int32_t x = kLeft + 1; x < kRight; ++x) {
+      const int32_t ox = x - cx, oy = cy - y;
+      if (ox * ox + oy * oy >= kNear * kNear && angleBetween(degreesOf(ox, oy), want) <= degrees)
+        points.emplace_back(ox * ox + oy * oy, y * 1000 + x);
+    }
+  std::sort(points.begin(), points.end(), std::greater<>());
+  for (size_t k = 0; k < points.size() && k < 40; ++k) {
+    const int32_t x = points[k].second % 1000, y = points[k].second / 1000;
+    ReplayShot shot = aim;
+    ShotRecord record;
+    record.aimAlong(x - cx, cy - y);
+    shot.aimX = record.aim.x;
+    shot.aimY = record.aim.y;
+    const TouchShot t = touchShot(world, shot);
+    if (!t.found || !t.inArea) continue;
+    const int32_t ox = t.x - cx, oy = cy - t.y;
+    const bool inside = t.x > kLeft && t.x < kRight && t.y > 0 && t.y < kBottom;
+    if (inside && ox * ox + oy * oy >= 0.64 * points[k].first) return t;
+  }
+  return none;
+}
+
+TouchRepeat repeatByTouch(ShotReplay& replay, int32_t challenge, const std::vector<ReplayShot>& shots) {
   TouchRepeat r;
   replay.startChallenge(challenge);
-  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
-    const TouchShot t = touchShot(replay.world(), demoShot(challenge, s));
+  for (const ReplayShot& stored : shots) {
+    const TouchShot t = touchShot(replay.world(), stored);
     if (!t.found || !t.inArea) break;
     const ShotResult p = replay.play(t.shot);
     r.shots.push_back({p.firstHit, p.ghostX, p.ghostY});
@@ -114,19 +152,19 @@ ReplayShot reaimed(const PhysicsWorld& world, const ReplayShot& stored, const Sh
   return shot.aimX == 0 && shot.aimY == 0 ? stored : shot;
 }
 
-bool solvedByTouch(ShotReplay& replay, int32_t challenge, int32_t varied, int32_t dx, int32_t dy, int32_t points,
-                   const TouchRepeat* repeat, std::string* why) {
+bool solvedByTouch(ShotReplay& replay, int32_t challenge, const std::vector<ReplayShot>& shots, int32_t varied,
+                   int32_t dx, int32_t dy, int32_t points, const TouchRepeat* repeat, std::string* why) {
   TouchRepeat found;
   if (varied >= 0 && !repeat) {
-    found = repeatByTouch(replay, challenge);
+    found = repeatByTouch(replay, challenge, shots);
     repeat = &found;
   }
   replay.startChallenge(challenge);
-  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
+  for (int32_t s = 0; s < static_cast<int32_t>(shots.size()); ++s) {
     const bool moved = s == varied;
     // After a varied shot the player aims each shot anew from where the cue
     // ball lies, to do what the demonstration's shot did.
-    ReplayShot stored = demoShot(challenge, s);
+    ReplayShot stored = shots[s];
     if (varied >= 0 && s > varied && s < static_cast<int32_t>(repeat->shots.size()))
       stored = reaimed(replay.world(), stored, repeat->shots[s]);
     const TouchShot t = touchShot(replay.world(), stored, moved ? dx : 0, moved ? dy : 0, moved ? points : 0);
@@ -151,12 +189,12 @@ bool solvedByTouch(ShotReplay& replay, int32_t challenge, int32_t varied, int32_
 
 namespace {
 
-// Starts the challenge and plays its first `shots` stored shots by their
-// nearest touches; false when one of them decides it or finds no touch.
-bool reachShot(ShotReplay& replay, int32_t challenge, int32_t shots) {
+// Starts the challenge and plays its first `count` shots by their nearest
+// touches; false when one of them decides it or finds no touch.
+bool reachShot(ShotReplay& replay, int32_t challenge, const std::vector<ReplayShot>& shots, int32_t count) {
   replay.startChallenge(challenge);
-  for (int32_t k = 0; k < shots; ++k) {
-    const TouchShot t = touchShot(replay.world(), demoShot(challenge, k));
+  for (int32_t k = 0; k < count; ++k) {
+    const TouchShot t = touchShot(replay.world(), shots[k]);
     if (!t.found || !t.inArea || (replay.play(t.shot).outcome & 0x18)) return false;
   }
   return true;
@@ -164,23 +202,25 @@ bool reachShot(ShotReplay& replay, int32_t challenge, int32_t shots) {
 
 }  // namespace
 
-TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, int32_t points) {
+TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, int32_t points,
+                        const std::vector<ReplayShot>* given) {
   TouchWindow w;
-  const TouchRepeat repeat = repeatByTouch(replay, challenge);
+  const std::vector<ReplayShot> shots = given ? *given : storedShots(challenge);
+  const TouchRepeat repeat = repeatByTouch(replay, challenge, shots);
   w.nearest = repeat.solved;
-  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
+  for (int32_t s = 0; s < static_cast<int32_t>(shots.size()); ++s) {
     // Only the shots the repeat gets to; each try is judged from the table
     // as that shot finds it.
-    if (!reachShot(replay, challenge, s)) break;
+    if (!reachShot(replay, challenge, shots, s)) break;
     for (int32_t dy = -pixels; dy <= pixels; ++dy)
       for (int32_t dx = -pixels; dx <= pixels; ++dx) {
-        reachShot(replay, challenge, s);
-        const TouchShot t = touchShot(replay.world(), demoShot(challenge, s), dx, dy);
+        reachShot(replay, challenge, shots, s);
+        const TouchShot t = touchShot(replay.world(), shots[s], dx, dy);
         if (!t.inArea) continue;
         for (int32_t p = -points; p <= points; ++p) {
           ++w.tries;
           std::string why;
-          if (solvedByTouch(replay, challenge, s, dx, dy, p, &repeat, &why)) {
+          if (solvedByTouch(replay, challenge, shots, s, dx, dy, p, &repeat, &why)) {
             ++w.solved;
             continue;
           }
