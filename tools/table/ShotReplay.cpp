@@ -53,6 +53,12 @@ bool ShotReplay::loadLayout(const TableLayout& layout) {
 
 void ShotReplay::onContact(PhysicalObject* first, PhysicalObject* second) {
   rulesFor().onContact(first, second);
+  const PhysicalObject* cue = m_world.cueBall;
+  if (!m_met && cue && first->type == PhysicalObject::kBall && second->type == PhysicalObject::kBall &&
+      (first == cue || second == cue)) {
+    m_met = first == cue ? second : first;
+    m_ghost.set(cue->position.x - m_met->position.x, cue->position.y - m_met->position.y);
+  }
   if (m_trace && m_traced && (first == m_traced || second == m_traced)) {
     const uint32_t type = (first == m_traced ? second : first)->type;
     tracePoint(type == PhysicalObject::kBall ? 1 : isRail(type) ? 2 : 3);
@@ -132,6 +138,7 @@ ShotResult ShotReplay::play(const ReplayShot& in, int32_t traceBall) {
   m_rules.badFirstContact = 0;
   m_world.copyBallsToShadows();
 
+  m_met = nullptr;
   m_traced = traceBall >= 0 && traceBall < PhysicsWorld::kBallSlots ? m_world.balls[traceBall] : nullptr;
   m_trace = m_traced ? &r : nullptr;
   if (m_trace) tracePoint(0);
@@ -172,6 +179,11 @@ ShotResult ShotReplay::play(const ReplayShot& in, int32_t traceBall) {
         if (m_world.pockets[k] == b) r.pocketOf[a->identity] = k;
     }
   }
+  if (m_met && m_met->identity == r.firstHit) {
+    r.ghostX = m_ghost.x;
+    r.ghostY = m_ghost.y;
+  }
+  m_met = nullptr;
   for (int32_t n = 0; n < 16; ++n) {
     const PhysicalObject* b = m_world.balls[n];
     if (!b || !b->pocketed || (before >> n & 1u)) continue;

@@ -39,6 +39,9 @@ struct ShotResult {
   uint32_t railMask = 0;    // balls that touched a cushion line or jaw point
   uint32_t touchedMask = 0;  // balls that took part in a ball-ball contact
   int32_t firstHit = -1;    // the cue ball's first object ball
+  // Where the cue ball's centre was, from firstHit's centre, when they met
+  // (Q14): the ghost-ball point that sent firstHit the way it went.
+  int32_t ghostX = 0, ghostY = 0;
   uint32_t offTableMask = 0;
   int32_t frames = 0;
   bool settled = true;  // false when the frame cap ended the shot
@@ -97,6 +100,9 @@ class ShotReplay final : PoolHooks {
   void tracePoint(uint8_t contact);
   ShotResult* m_trace = nullptr;
   PhysicalObject* m_traced = nullptr;
+  // The cue ball's first ball contact of the shot being played.
+  const PhysicalObject* m_met = nullptr;
+  Vector2 m_ghost;
 };
 
 }  // namespace tablelayout

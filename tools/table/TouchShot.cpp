@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 
@@ -52,12 +53,20 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
   int32_t cx = 0, cy = 0;
   cueScreen(world, cx, cy);
   const double want = degreesOf(stored.aimX, stored.aimY);
+  // Only points within a degree of the aim can be taken: a cheap test on
+  // the side of the aim and the distance off its line skips the others
+  // (with room to spare, so no point within the degree is skipped).
+  const double ux = std::cos(want * 3.14159265358979 / 180.0), uy = std::sin(want * 3.14159265358979 / 180.0);
+  const double offLine = std::sin(1.05 * 3.14159265358979 / 180.0);
   for (const int32_t near : {kNear, 1}) {
     double best = 1.0;
     for (int32_t y = 0; y <= kBottom; ++y)
       for (int32_t x = kLeft; x <= kRight; ++x) {
         const int32_t ox = x - cx, oy = cy - y;
-        if (ox * ox + oy * oy < near * near) continue;
+        const int32_t square = ox * ox + oy * oy;
+        if (square < near * near) continue;
+        const double cross = ox * uy - oy * ux;
+        if (ox * ux + oy * uy <= 0 || cross * cross > offLine * offLine * square) continue;
         const double e = angleBetween(degreesOf(ox, oy), want);
         if (e < best) best = e, t.x = x, t.y = y, t.found = true;
       }
@@ -80,28 +89,112 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
   return t;
 }
 
-bool solvedByTouch(ShotReplay& replay, int32_t challenge, int32_t varied, int32_t dx, int32_t dy, int32_t points) {
-  replay.startChallenge(challenge);
-  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
-    const bool moved = s == varied;
-    const TouchShot t = touchShot(replay.world(), demoShot(challenge, s), moved ? dx : 0, moved ? dy : 0,
-                                  moved ? points : 0);
-    if (!t.found || !t.inArea) return false;
-    const ShotResult r = replay.play(t.shot);
-    if (r.outcome & 0x10) return false;
-    if (r.outcome & 0x8) return true;
+std::vector<ReplayShot> storedShots(int32_t challenge) {
+  std::vector<ReplayShot> shots;
+  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) shots.push_back(demoShot(challenge, s));
+  return shots;
+}
+
+TouchShot farTouch(const PhysicsWorld& world, const ReplayShot& aim, double degrees) {
+  TouchShot none;
+  if (!world.cueBall) return none;
+  int32_t cx = 0, cy = 0;
+  cueScreen(world, cx, cy);
+  const double want = degreesOf(aim.aimX, aim.aimY);
+  std::vector<std::pair<int32_t, int32_t>> points;  // (squared distance, index)
+  // A pixel in from the area's edge, so every touch a pixel off still aims.
+  for (int32_t y = 1; y < kBottom; ++y)
+    for (int32_t x = kLeft + 1; x < kRight; ++x) {
+      const int32_t ox = x - cx, oy = cy - y;
+      if (ox * ox + oy * oy >= kNear * kNear && angleBetween(degreesOf(ox, oy), want) <= degrees)
+        points.emplace_back(ox * ox + oy * oy, y * 1000 + x);
+    }
+  std::sort(points.begin(), points.end(), std::greater<>());
+  for (size_t k = 0; k < points.size() && k < 40; ++k) {
+    const int32_t x = points[k].second % 1000, y = points[k].second / 1000;
+    ReplayShot shot = aim;
+    ShotRecord record;
+    record.aimAlong(x - cx, cy - y);
+    shot.aimX = record.aim.x;
+    shot.aimY = record.aim.y;
+    const TouchShot t = touchShot(world, shot);
+    if (!t.found || !t.inArea) continue;
+    const int32_t ox = t.x - cx, oy = cy - t.y;
+    const bool inside = t.x > kLeft && t.x < kRight && t.y > 0 && t.y < kBottom;
+    if (inside && ox * ox + oy * oy >= 0.64 * points[k].first) return t;
   }
+  return none;
+}
+
+TouchRepeat repeatByTouch(ShotReplay& replay, int32_t challenge, const std::vector<ReplayShot>& shots) {
+  TouchRepeat r;
+  replay.startChallenge(challenge);
+  for (const ReplayShot& stored : shots) {
+    const TouchShot t = touchShot(replay.world(), stored);
+    if (!t.found || !t.inArea) break;
+    const ShotResult p = replay.play(t.shot);
+    r.shots.push_back({p.firstHit, p.ghostX, p.ghostY});
+    if (p.outcome & 0x18) {
+      r.solved = (p.outcome & 0x18) == 0x8;
+      break;
+    }
+  }
+  return r;
+}
+
+ReplayShot reaimed(const PhysicsWorld& world, const ReplayShot& stored, const ShotIntent& intent) {
+  if (intent.ball < 1 || intent.ball >= 16 || !world.cueBall) return stored;
+  const PhysicalObject* b = world.balls[intent.ball];
+  if (!b || b->pocketed) return stored;
+  ReplayShot shot = stored;
+  shot.aimX = b->position.x + intent.ghostX - world.cueBall->position.x;
+  shot.aimY = b->position.y + intent.ghostY - world.cueBall->position.y;
+  return shot.aimX == 0 && shot.aimY == 0 ? stored : shot;
+}
+
+bool solvedByTouch(ShotReplay& replay, int32_t challenge, const std::vector<ReplayShot>& shots, int32_t varied,
+                   int32_t dx, int32_t dy, int32_t points, const TouchRepeat* repeat, std::string* why) {
+  TouchRepeat found;
+  if (varied >= 0 && !repeat) {
+    found = repeatByTouch(replay, challenge, shots);
+    repeat = &found;
+  }
+  replay.startChallenge(challenge);
+  for (int32_t s = 0; s < static_cast<int32_t>(shots.size()); ++s) {
+    const bool moved = s == varied;
+    // After a varied shot the player aims each shot anew from where the cue
+    // ball lies, to do what the demonstration's shot did.
+    ReplayShot stored = shots[s];
+    if (varied >= 0 && s > varied && s < static_cast<int32_t>(repeat->shots.size()))
+      stored = reaimed(replay.world(), stored, repeat->shots[s]);
+    const TouchShot t = touchShot(replay.world(), stored, moved ? dx : 0, moved ? dy : 0, moved ? points : 0);
+    char line[96];
+    if (!t.found || !t.inArea) {
+      std::snprintf(line, sizeof line, "shot %d finds no touch", s);
+      if (why) *why = line;
+      return false;
+    }
+    const ShotResult r = replay.play(t.shot);
+    if (r.outcome & 0x8) return true;
+    if (r.outcome & 0x10) {
+      std::snprintf(line, sizeof line, "shot %d at (%d, %d) meets %d first, pots %#x, text %u", s, t.x, t.y,
+                    r.firstHit, r.pottedMask, r.messageText);
+      if (why) *why = line;
+      return false;
+    }
+  }
+  if (why) *why = "shots run out undecided";
   return false;
 }
 
 namespace {
 
-// Starts the challenge and plays its first `shots` stored shots by their
-// nearest touches; false when one of them decides it or finds no touch.
-bool reachShot(ShotReplay& replay, int32_t challenge, int32_t shots) {
+// Starts the challenge and plays its first `count` shots by their nearest
+// touches; false when one of them decides it or finds no touch.
+bool reachShot(ShotReplay& replay, int32_t challenge, const std::vector<ReplayShot>& shots, int32_t count) {
   replay.startChallenge(challenge);
-  for (int32_t k = 0; k < shots; ++k) {
-    const TouchShot t = touchShot(replay.world(), demoShot(challenge, k));
+  for (int32_t k = 0; k < count; ++k) {
+    const TouchShot t = touchShot(replay.world(), shots[k]);
     if (!t.found || !t.inArea || (replay.play(t.shot).outcome & 0x18)) return false;
   }
   return true;
@@ -109,28 +202,32 @@ bool reachShot(ShotReplay& replay, int32_t challenge, int32_t shots) {
 
 }  // namespace
 
-TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, int32_t points) {
+TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, int32_t points,
+                        const std::vector<ReplayShot>* given) {
   TouchWindow w;
-  w.nearest = solvedByTouch(replay, challenge);
-  for (int32_t s = 0; s < std::max(challengeDemoShotCount(challenge), 1); ++s) {
+  const std::vector<ReplayShot> shots = given ? *given : storedShots(challenge);
+  const TouchRepeat repeat = repeatByTouch(replay, challenge, shots);
+  w.nearest = repeat.solved;
+  for (int32_t s = 0; s < static_cast<int32_t>(shots.size()); ++s) {
     // Only the shots the repeat gets to; each try is judged from the table
     // as that shot finds it.
-    if (!reachShot(replay, challenge, s)) break;
+    if (!reachShot(replay, challenge, shots, s)) break;
     for (int32_t dy = -pixels; dy <= pixels; ++dy)
       for (int32_t dx = -pixels; dx <= pixels; ++dx) {
-        reachShot(replay, challenge, s);
-        const TouchShot t = touchShot(replay.world(), demoShot(challenge, s), dx, dy);
+        reachShot(replay, challenge, shots, s);
+        const TouchShot t = touchShot(replay.world(), shots[s], dx, dy);
         if (!t.inArea) continue;
         for (int32_t p = -points; p <= points; ++p) {
           ++w.tries;
-          if (solvedByTouch(replay, challenge, s, dx, dy, p)) {
+          std::string why;
+          if (solvedByTouch(replay, challenge, shots, s, dx, dy, p, &repeat, &why)) {
             ++w.solved;
             continue;
           }
-          char miss[80];
-          std::snprintf(miss, sizeof miss, "shot %d touch (%d, %d) gauge %d%%", s, t.x, t.y,
+          char miss[64];
+          std::snprintf(miss, sizeof miss, "shot %d touch (%d, %d) gauge %d%%: ", s, t.x, t.y,
                         static_cast<int>(std::lround(gaugeMoved(t.shot.power, p) * 100.0 / kGaugeFull)));
-          w.misses.push_back(miss);
+          w.misses.push_back(miss + why);
         }
       }
   }

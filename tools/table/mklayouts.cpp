@@ -13,16 +13,25 @@
 //   mklayouts <table.txt> --check
 //   mklayouts <table.txt> --touch [pixels points]
 //   mklayouts <table.txt> --touch-shots challenge
+//   mklayouts <table.txt> --touch-misses challenge [pixels points]
+//   mklayouts <table.txt> --chain [--english X Y] [--shape reach run cut spread] [--seed N] [--seconds S]
+//             [--threads T] challenge ...
 //
 // --touch repeats each challenge's stored shots by touch and counts the
 // tries over the window (touch within `pixels`, default 1, gauge within
-// `points` percent, default 3) that solve it.
+// `points` percent, default 3) that solve it; --touch-misses prints each
+// try of one challenge that fails and how.
 // lN names lesson N; no names: every challenge. A one-shot layout must also
 // stand the shot with the aim turned D degrees (default 0.1) either way and
 // the power D/10 up or down. --keep-cue (for a refit) tries the cue ball's
 // place in the source first. --by-touch builds a challenge around its stored
 // shots as a player repeats them by touch (the turned shots stay as stored),
 // and --window makes a found layout also stand the touch window of --touch.
+// --chain builds a several-shot challenge (or a one-shot double) and its
+// stored shots together, as a chain of pots that stands the touch window
+// (ChainAuthor below); --english gives every shot that cue-tip point (whole
+// arrow steps), --shape the search's limits, and the shots are printed in
+// the demonstration table's form for the game's stored table.
 // Found layouts are written into the source in place.
 #include <algorithm>
 #include <atomic>
@@ -687,6 +696,485 @@ class Author {
   int32_t m_windowPixels = -1, m_windowPoints = 0;
 };
 
+// ---- chains of pots (several-shot challenges)
+
+double pathDistance(const std::vector<ReplayPoint>& p, double x, double y) {
+  double best = p.empty() ? 1e9 : std::hypot(x - p[0].x, y - p[0].y);
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const double ax = p[i].x, ay = p[i].y, dx = p[i + 1].x - ax, dy = p[i + 1].y - ay;
+    const double dd = dx * dx + dy * dy;
+    double u = dd > 0 ? ((x - ax) * dx + (y - ay) * dy) / dd : 0;
+    u = u < 0 ? 0 : u > 1 ? 1 : u;
+    best = std::min(best, std::hypot(x - ax - u * dx, y - ay - u * dy));
+  }
+  return best;
+}
+
+// A several-shot challenge built as a chain of pots, one ball a shot, each
+// into a pocket near it; a challenge with one ball more than shots ends on
+// a double (the cue ball cuts the first ball in and runs on into the
+// second, which it sends into another pocket). The shots are made with the
+// layout: each aims at its ball's ghost-ball point from a touch far from the
+// cue ball (a pixel off turns such an aim least), at the softest strength
+// that stands the window.
+//
+// The search follows the touch window's player: every shot touched a pixel
+// off or with the gauge a few points off, and each later shot re-aimed from
+// where that leaves the cue ball. A shot moves only its own balls, so the
+// table a shot finds is its layout less the balls already down, with the
+// cue ball somewhere: each shot keeps the cue ball places the window can
+// leave it (the nominal one first) and is kept only when its own window
+// from the nominal place, and its re-aimed shot from every other place,
+// pot its balls alone. A finished chain is checked with the window itself.
+class ChainAuthor {
+ public:
+  ChainAuthor(const std::string& source, int32_t challenge, uint64_t seed, double seconds)
+      : m_challenge(challenge),
+        m_random(seed),
+        m_deadline(Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000))) {
+    m_ok = m_replay.loadTable(source);
+    for (int32_t k = 0; k < 6 && m_ok; ++k) {
+      const PhysicalObject* p = m_replay.world().pockets[k];
+      m_pocket[k] = {p->position.x / 16384.0, -p->position.y / 16384.0};
+    }
+    for (int32_t k = 0; k < m_replay.world().jawCount && m_ok; ++k) {
+      const PhysicalObject* j = m_replay.world().jaws[k];
+      m_jaws.push_back({j->position.x / 16384.0, -j->position.y / 16384.0});
+    }
+    const int32_t* d = ChallengeDefinition[challenge];
+    const uint32_t forbidden = static_cast<uint32_t>(d[2]);
+    for (int32_t k = 0; k < 10; ++k)
+      if (d[9 + 2 * k] > 0) m_balls.push_back({d[9 + 2 * k], pocketMask(d[10 + 2 * k]) & ~forbidden});
+    // The ball the cue ball must meet first is the first one potted.
+    const int32_t firstContact = d[0] == -1 ? -1 : __builtin_ctz(static_cast<uint32_t>(d[0]));
+    std::stable_sort(m_balls.begin(), m_balls.end(), [firstContact](const Target& a, const Target& b) {
+      return (a.ball == firstContact) > (b.ball == firstContact);
+    });
+    m_shotCount = challengeDemoShotCount(challenge);
+    m_double = static_cast<int32_t>(m_balls.size()) == m_shotCount + 1;
+    m_ok = m_ok && (m_shotCount > 1 || m_double) && (m_double || static_cast<int32_t>(m_balls.size()) == m_shotCount);
+  }
+  bool ok() const { return m_ok; }
+
+  bool run(Layout& out, std::vector<ReplayShot>& shots) {
+    while (Clock::now() < m_deadline) {
+      Layout l;
+      l.on[0] = true;
+      l.x[0] = std::uniform_int_distribution<int32_t>(40, 129)(m_random);
+      l.y[0] = std::uniform_int_distribution<int32_t>(50, 252)(m_random);
+      m_shots.clear();
+      m_paths.clear();
+      m_starts.assign(1, {Vector2(l.x[0] * 16384, -l.y[0] * 16384)});
+      if (step(l, 0)) {
+        out = l;
+        shots = m_shots;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // How far from the nominal shot's rest a try may leave the cue ball.
+  double m_cueSpread = 14.0;
+  // The longest way of a ball to its pocket and of the cue ball to its
+  // ball, and the largest cut, of a single pot.
+  double m_reach = 50, m_run = 80, m_cut = 12;
+  // The cue-tip point of every shot (whole steps of the arrows).
+  int32_t m_englishX = 0, m_englishY = 0;
+
+ private:
+  struct Target {
+    int32_t ball;
+    uint32_t pockets;
+  };
+  struct Candidate {
+    int32_t x[2], y[2];  // the ball, and the double's second ball
+    int32_t pocket[2];
+    double gx, gy;       // where the cue ball is sent: the first ball's ghost point
+    double score;
+    int32_t power = 0;   // the strength it was found for, 0 any
+  };
+  // What a shot must do: pot these balls into these pockets, touching no other.
+  struct Want {
+    std::vector<int32_t> balls;
+    std::vector<uint32_t> pockets;
+    uint32_t mask = 0;
+  };
+
+  // The table as shot k finds it: the layout less the balls of the earlier
+  // shots, the cue ball at `cue`.
+  void setUp(const Layout& l, int32_t k, const Vector2& cue) {
+    Layout rest = l;
+    for (int32_t s = 0; s < k; ++s) rest.on[m_balls[s].ball] = false;
+    m_replay.startChallenge(m_challenge, rest.group());
+    m_replay.world().cueBall->position = cue;
+  }
+
+  ReplayPoint cue() {
+    const PhysicalObject* c = m_replay.world().cueBall;
+    return {c->position.x / 16384.0, -c->position.y / 16384.0};
+  }
+
+  // Whether a ball sent along (wx, wy) goes into the pocket's mouth: near the
+  // diagonal for a corner, near straight on for a side pocket.
+  static bool approachOk(int32_t pocket, double wx, double wy) {
+    if (pocket == 2 || pocket == 3) return (pocket == 2 ? -wx : wx) > 0.9;
+    const double cx = pocket == 0 || pocket == 4 ? -1 : 1, cy = pocket < 2 ? -1 : 1;
+    return (wx * cx + wy * cy) / std::sqrt(2.0) > 0.85;
+  }
+
+  // Whether a ball from (x, y) straight into pocket p keeps clear of the jaws.
+  bool clearOfJaws(double x, double y, int32_t p) const {
+    const std::vector<ReplayPoint> way = {{x, y}, m_pocket[p]};
+    for (const ReplayPoint& j : m_jaws)
+      if (pathDistance(way, j.x, j.y) < 6.5) return false;
+    return true;
+  }
+
+  double clearance(double x, double y) const {
+    double best = 1e9;
+    for (const auto& p : m_paths) best = std::min(best, pathDistance(p, x, y));
+    return best;
+  }
+
+  bool placeable(const Layout& l, int32_t x, int32_t y) const {
+    return x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY && l.clearOf(x, y, 12.0) &&
+           clearance(x, y) >= 11.5;
+  }
+
+  // How far a point lies inside the rails.
+  static double margin(double x, double y) {
+    return std::min(std::min(x - 21.5, 147.5 - x), std::min(y - 24.5, 277.5 - y));
+  }
+
+  double jitter(double to) { return std::uniform_real_distribution<double>(0, to)(m_random); }
+
+  // Balls that one shot pots from the cue ball at c.
+  std::vector<Candidate> singles(const Layout& l, const Target& t, ReplayPoint c) {
+    std::vector<Candidate> out;
+    for (int32_t p = 0; p < 6; ++p) {
+      if (!(t.pockets >> p & 1u)) continue;
+      const ReplayPoint pc = m_pocket[p];
+      for (int32_t y = kMinY; y <= kMaxY; ++y)
+        for (int32_t x = kMinX; x <= kMaxX; ++x) {
+          const double D = std::hypot(pc.x - x, pc.y - y);
+          if (D < 12 || D > m_reach) continue;
+          const double wx = (pc.x - x) / D, wy = (pc.y - y) / D;
+          if (!approachOk(p, wx, wy)) continue;
+          const double gx = x - 9 * wx, gy = y - 9 * wy;
+          const double dx = gx - c.x, dy = gy - c.y, L = std::hypot(dx, dy);
+          if (L < 5 || L > m_run) continue;
+          const double cut = std::acos(std::clamp((dx * wx + dy * wy) / L, -1.0, 1.0)) * 180 / 3.14159265358979;
+          if (cut > m_cut || margin(gx, gy) < 6 || !clearOfJaws(x, y, p) || !placeable(l, x, y)) continue;
+          out.push_back({{x, 0}, {y, 0}, {p, -1}, gx, gy, L * D / 300 + cut * 0.2 + jitter(3.0)});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return out;
+  }
+
+  // Puts the candidate's balls on the layout; what the shot must pot.
+  Want place(Layout& l, const Candidate& cand, int32_t k, bool two) {
+    Want w;
+    for (int32_t i = 0; i < (two ? 2 : 1); ++i) {
+      const int32_t b = m_balls[k + i].ball;
+      w.balls.push_back(b);
+      w.pockets.push_back(1u << cand.pocket[i]);
+      w.mask |= 1u << b;
+      l.on[b] = true;
+      l.x[b] = cand.x[i];
+      l.y[b] = cand.y[i];
+    }
+    return w;
+  }
+
+  // The shot at the candidate's ghost point at `power` from the table set up.
+  tablelayout::TouchShot shotAt(const Candidate& cand, int32_t power) {
+    const ReplayPoint c = cue();
+    ReplayShot aim;
+    aim.aimX = static_cast<int32_t>(std::lround((cand.gx - c.x) * 16384));
+    aim.aimY = static_cast<int32_t>(std::lround(-(cand.gy - c.y) * 16384));
+    aim.power = power;
+    aim.englishX = m_englishX * 16384;
+    aim.englishY = m_englishY * 16384;
+    return tablelayout::farTouch(m_replay.world(), aim, 0.2);
+  }
+
+  // Doubles from the cue ball at c: for a cut on the first ball into its
+  // pocket, the cue ball's way after it is traced (spin bends it), and the
+  // second ball put where the cue ball first comes within a ball's width of
+  // it and sends it into its pocket.
+  std::vector<Candidate> tracedDoubles(Layout& l, int32_t k, const Target& first, const Target& second, ReplayPoint c) {
+    std::vector<Candidate> firsts;
+    for (int32_t p = 0; p < 6; ++p) {
+      if (!(first.pockets >> p & 1u)) continue;
+      const ReplayPoint pc = m_pocket[p];
+      for (int32_t y = kMinY; y <= kMaxY; ++y)
+        for (int32_t x = kMinX; x <= kMaxX; ++x) {
+          const double D = std::hypot(pc.x - x, pc.y - y);
+          if (D < 13 || D > 110) continue;
+          const double wx = (pc.x - x) / D, wy = (pc.y - y) / D;
+          if (!approachOk(p, wx, wy)) continue;
+          const double gx = x - 9 * wx, gy = y - 9 * wy;
+          const double dx = gx - c.x, dy = gy - c.y, L = std::hypot(dx, dy);
+          if (L < 6 || L > 60 || margin(gx, gy) < 3 || !clearOfJaws(x, y, p) || !placeable(l, x, y)) continue;
+          const double cosine = (dx * wx + dy * wy) / L;
+          if (cosine > std::cos(10 * 3.14159265358979 / 180) || cosine < std::cos(65 * 3.14159265358979 / 180)) continue;
+          firsts.push_back({{x, 0}, {y, 0}, {p, -1}, gx, gy, L / 5 + jitter(4.0)});
+        }
+    }
+    std::sort(firsts.begin(), firsts.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    if (firsts.size() > 60) firsts.resize(60);
+    std::vector<Candidate> out;
+    const int32_t powers[] = {7000, 9000, 11000, 13000};
+    for (const Candidate& a : firsts) {
+      if (Clock::now() > m_deadline) break;
+      for (const int32_t power : powers) {
+        l.on[first.ball] = true;
+        l.x[first.ball] = a.x[0];
+        l.y[first.ball] = a.y[0];
+        setUp(l, k, m_starts[k][0]);
+        const tablelayout::TouchShot t = shotAt(a, power);
+        l.on[first.ball] = false;
+        if (!t.found || !t.inArea) break;
+        const ShotResult r = m_replay.play(t.shot, 0);
+        if (r.pottedMask != 1u << first.ball || r.pocketOf[first.ball] != a.pocket[0] || (r.outcome & 0x10)) continue;
+        // The cue ball's way from its contact with the first ball.
+        size_t from = 0;
+        while (from < r.contact.size() && r.contact[from] != 1) ++from;
+        std::vector<uint8_t> seen((kMaxX + 1) * (kMaxY + 1), 0);
+        double run = 0;  // the cue ball's way from the contact so far
+        for (size_t i = from; i + 1 < r.path.size(); run += std::hypot(r.path[i + 1].x - r.path[i].x, r.path[i + 1].y - r.path[i].y), ++i) {
+          const ReplayPoint u = r.path[i], v = r.path[i + 1];
+          const double sx = v.x - u.x, sy = v.y - u.y, len = std::hypot(sx, sy);
+          if (len < 1e-6 || r.airborne[i] || run > 70) continue;
+          const double ux = sx / len, uy = sy / len;
+          for (int32_t by = std::max<int32_t>(kMinY, static_cast<int32_t>(std::min(u.y, v.y) - 10));
+               by <= std::min<int32_t>(kMaxY, static_cast<int32_t>(std::max(u.y, v.y) + 10)); ++by)
+            for (int32_t bx = std::max<int32_t>(kMinX, static_cast<int32_t>(std::min(u.x, v.x) - 10));
+                 bx <= std::min<int32_t>(kMaxX, static_cast<int32_t>(std::max(u.x, v.x) + 10)); ++bx) {
+              uint8_t& done = seen[by * (kMaxX + 1) + bx];
+              if (done) continue;
+              // Where the cue ball's centre first comes within 9 of (bx, by).
+              const double px = u.x - bx, py = u.y - by;
+              const double bq = px * ux + py * uy, cq = px * px + py * py - 81.0;
+              const double disc = bq * bq - cq;
+              if (disc < 0) continue;
+              const double along = cq <= 0 ? 0 : -bq - std::sqrt(disc);
+              if (along < 0 || along > len) continue;
+              done = 1;
+              if (cq <= 0) continue;  // already within 9 at the segment's start
+              const double hx = u.x + along * ux, hy = u.y + along * uy;
+              const double nx = (bx - hx) / 9, ny = (by - hy) / 9;
+              if (nx * ux + ny * uy < 0.5) continue;  // a thin cut sends it too slowly
+              for (int32_t q = 0; q < 6; ++q) {
+                if (!(second.pockets >> q & 1u) || q == a.pocket[0]) continue;
+                const ReplayPoint qc = m_pocket[q];
+                const double D2 = std::hypot(qc.x - bx, qc.y - by);
+                if (D2 < 10 || D2 > 50) continue;
+                const double qx = (qc.x - bx) / D2, qy = (qc.y - by) / D2;
+                const double miss = std::fabs(qx * ny - qy * nx) * D2;
+                if (miss > 1.0 || qx * nx + qy * ny < 0 || !approachOk(q, qx, qy) || !clearOfJaws(bx, by, q)) continue;
+                if (std::hypot(bx - a.x[0], by - a.y[0]) < 12 || !placeable(l, bx, by)) continue;
+                if (pathDistance({{double(a.x[0]), double(a.y[0])}, m_pocket[a.pocket[0]]}, bx, by) < 11) continue;
+                // Clear of the cue ball's way before its contact with the first ball.
+                const std::vector<ReplayPoint> before(r.path.begin(), r.path.begin() + static_cast<long>(from + 1));
+                if (pathDistance(before, bx, by) < 11) continue;
+                Candidate cand = a;
+                cand.x[1] = bx;
+                cand.y[1] = by;
+                cand.pocket[1] = q;
+                cand.power = power;
+                cand.score = miss * 3 + D2 / 10 + (run + along) / 10 + (1 - (nx * ux + ny * uy)) * 5 + jitter(1.0);
+                out.push_back(cand);
+              }
+            }
+        }
+      }
+    }
+    std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    // The traced way is drawn by frames: the second ball is moved a unit
+    // or two about its place until the nominal shot pots both.
+    std::vector<Candidate> potting;
+    for (size_t n = 0; n < out.size() && n < 60 && potting.size() < 12; ++n) {
+      for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx) {
+          Candidate cand = out[n];
+          cand.x[1] += dx;
+          cand.y[1] += dy;
+          if (!placeable(l, cand.x[1], cand.y[1]) || std::hypot(cand.x[1] - cand.x[0], cand.y[1] - cand.y[0]) < 12) continue;
+          const Want w = place(l, cand, k, true);
+          setUp(l, k, m_starts[k][0]);
+          const tablelayout::TouchShot t = shotAt(cand, cand.power);
+          const bool pots = t.found && t.inArea && plays(t.shot, w, true);
+          for (int32_t b : w.balls) l.on[b] = false;
+          if (pots) potting.push_back(cand);
+        }
+    }
+    return potting;
+  }
+
+  // Plays a shot on the table set up; whether it does what it must (the
+  // last shot wins: the balls still to come are not on the table yet, so
+  // an earlier one may count as a win too).
+  bool plays(const ReplayShot& shot, const Want& w, bool last, ShotResult* result = nullptr) {
+    const ShotResult r = m_replay.play(shot);
+    if (result) *result = r;
+    if (!r.settled || r.offTableMask || r.pottedMask != w.mask || (r.touchedMask & ~(w.mask | 1u))) return false;
+    for (size_t i = 0; i < w.balls.size(); ++i)
+      if (!(w.pockets[i] >> r.pocketOf[w.balls[i]] & 1u)) return false;
+    return !(r.outcome & 0x10) && (!last || (r.outcome & 0x8));
+  }
+
+  // Whether shot k (stored as `stored`) stands: its window from the nominal
+  // place of the cue ball, its re-aimed shot from every other place. The
+  // places it leaves the cue ball go to `ends`, the nominal one first.
+  bool stands(const Layout& l, int32_t k, const ReplayShot& stored, const Want& w, std::vector<Vector2>& ends) {
+    const bool last = k + 1 == m_shotCount;
+    const std::vector<Vector2>& starts = m_starts[k];
+    ends.clear();
+    setUp(l, k, starts[0]);
+    ShotResult nominal;
+    if (!plays(stored, w, last, &nominal)) return false;
+    ends.push_back(m_replay.world().cueBall->position);
+    const tablelayout::ShotIntent intent{nominal.firstHit, nominal.ghostX, nominal.ghostY};
+    auto keep = [&]() {
+      const Vector2 at = m_replay.world().cueBall->position;
+      const double off = std::hypot(at.x - ends[0].x, at.y - ends[0].y) / 16384.0;
+      if (!last && off > m_cueSpread) return false;
+      for (const Vector2& e : ends)
+        if (std::abs(e.x - at.x) < 2048 && std::abs(e.y - at.y) < 2048) return true;
+      ends.push_back(at);
+      return true;
+    };
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t p = -3; p <= 3; ++p) {
+          if (dx == 0 && dy == 0 && p == 0) continue;
+          setUp(l, k, starts[0]);
+          const tablelayout::TouchShot t = tablelayout::touchShot(m_replay.world(), stored, dx, dy, p);
+          if (!t.found) return false;
+          if (!t.inArea) continue;
+          if (!plays(t.shot, w, last) || !keep()) return false;
+        }
+    for (size_t i = 1; i < starts.size(); ++i) {
+      setUp(l, k, starts[i]);
+      const ReplayShot aim = tablelayout::reaimed(m_replay.world(), stored, intent);
+      const tablelayout::TouchShot t = tablelayout::touchShot(m_replay.world(), aim);
+      if (!t.found || !t.inArea || !plays(t.shot, w, last) || !keep()) return false;
+    }
+    return true;
+  }
+
+  // The nominal paths of shot k (the cue ball's and its balls'), kept so
+  // that later balls stay off them.
+  void keepPaths(const Layout& l, int32_t k, const Want& w) {
+    std::vector<int32_t> traced = w.balls;
+    traced.push_back(0);
+    for (int32_t b : traced) {
+      setUp(l, k, m_starts[k][0]);
+      m_paths.push_back(m_replay.play(m_shots[k], b).path);
+    }
+  }
+
+  // How promising the candidate is: where its nominal shot leaves the cue
+  // ball, how many pots of the next ball that place offers and how far
+  // inside the rails it lies; below 0 when the shot does not pot.
+  double promise(Layout& l, const Candidate& cand, int32_t k, bool two) {
+    const Want w = place(l, cand, k, two);
+    double value = -1;
+    setUp(l, k, m_starts[k][0]);
+    const tablelayout::TouchShot t = shotAt(cand, 4400);
+    if (t.found && t.inArea && plays(t.shot, w, false)) {
+      const ReplayPoint e = cue();
+      // A short run to the ball leaves it little roll: the cue ball stops
+      // near the contact whatever the strength.
+      const ReplayPoint from = {m_starts[k][0].x / 16384.0, -m_starts[k][0].y / 16384.0};
+      value = 100 + margin(e.x, e.y) / 5 - std::hypot(cand.gx - from.x, cand.gy - from.y) / 2;
+      if (k + 1 < m_shotCount) value += static_cast<double>(std::min<size_t>(singles(l, m_balls[k + 1], e).size(), 60));
+    }
+    for (int32_t b : w.balls) l.on[b] = false;
+    return value;
+  }
+
+  bool finished(const Layout& l) {
+    TableLayoutGroup& g = m_replay.layout().groups[TableLayout::kFirstChallenge + m_challenge];
+    const TableLayoutGroup kept = g;
+    g = l.group();
+    const tablelayout::TouchWindow w = tablelayout::touchWindow(m_replay, m_challenge, 1, 3, &m_shots);
+    g = kept;
+    std::printf("challenge %d: a chain stands %d of %d tries%s%s\n", m_challenge, w.solved, w.tries,
+                w.misses.empty() ? "" : "; first miss: ", w.misses.empty() ? "" : w.misses[0].c_str());
+    std::fflush(stdout);
+    return w.nearest && w.solved == w.tries;
+  }
+
+  bool step(Layout& l, int32_t k) {
+    if (Clock::now() > m_deadline) return false;
+    if (k == m_shotCount) return finished(l);
+    setUp(l, k, m_starts[k][0]);
+    const ReplayPoint c = cue();
+    const bool two = m_double && k + 1 == m_shotCount;
+    std::vector<Candidate> cands = two ? tracedDoubles(l, k, m_balls[k], m_balls[k + 1], c) : singles(l, m_balls[k], c);
+    if (cands.size() > 50) cands.resize(50);
+    // The most promising first: the shots that leave the next pot easiest
+    // (the doubles come sorted by how near their second ball's pot is).
+    if (!two) {
+      for (Candidate& cand : cands) cand.score = -promise(l, cand, k, two);
+      std::stable_sort(cands.begin(), cands.end(), [](const Candidate& p, const Candidate& q) { return p.score < q.score; });
+    } else {
+      for (Candidate& cand : cands) cand.score = -1;
+    }
+    // The softest that pots: a cut leaves the cue ball less roll to spread.
+    const int32_t powers[] = {2200, 2600, 3000, 3400, 4000, 4800, 7000, 9000, 11000, 13000};
+    int32_t tried = 0, accepted = 0;
+    for (const Candidate& cand : cands) {
+      if (cand.score > 0 || tried >= (two ? 30 : 10) || accepted >= 2) break;
+      ++tried;
+      const Want w = place(l, cand, k, two);
+      for (const int32_t power : powers) {
+        if (Clock::now() > m_deadline) break;
+        if (cand.power && power != cand.power) continue;
+        setUp(l, k, m_starts[k][0]);
+        const tablelayout::TouchShot t = shotAt(cand, power);
+        if (!t.found || !t.inArea) break;
+        std::vector<Vector2> ends;
+        if (!stands(l, k, t.shot, w, ends)) continue;
+        ++accepted;
+        m_shots.resize(k);
+        m_shots.push_back(t.shot);
+        m_starts.resize(k + 1);
+        m_starts.push_back(ends);
+        const size_t pathsBefore = m_paths.size();
+        keepPaths(l, k, w);
+        if (step(l, k + 1)) return true;
+        m_paths.resize(pathsBefore);
+        m_shots.resize(k);
+        m_starts.resize(k + 1);
+        break;
+      }
+      for (int32_t b : w.balls) l.on[b] = false;
+    }
+    return false;
+  }
+
+  int32_t m_challenge;
+  ShotReplay m_replay;
+  std::mt19937_64 m_random;
+  Clock::time_point m_deadline;
+  ReplayPoint m_pocket[6] = {};
+  std::vector<ReplayPoint> m_jaws;
+  std::vector<Target> m_balls;
+  int32_t m_shotCount = 0;
+  bool m_double = false;
+  bool m_ok = false;
+  std::vector<ReplayShot> m_shots;
+  std::vector<std::vector<ReplayPoint>> m_paths;
+  // Per shot, the places the window can leave the cue ball in before it,
+  // the nominal one first.
+  std::vector<std::vector<Vector2>> m_starts;
+};
+
 // ---- the source
 
 std::string describe(const Plan& p, const Layout& l) {
@@ -783,6 +1271,16 @@ int checkTouch(const std::string& source, int32_t pixels, int32_t points) {
   return bad ? 1 : 0;
 }
 
+// Prints every try of one challenge's touch window that fails, and how.
+int printTouchMisses(const std::string& source, int32_t challenge, int32_t pixels, int32_t points) {
+  ShotReplay replay;
+  if (!replay.loadTable(source)) return 1;
+  const tablelayout::TouchWindow w = tablelayout::touchWindow(replay, challenge, pixels, points);
+  for (const std::string& m : w.misses) std::printf("%s\n", m.c_str());
+  std::printf("challenge %d: %d of %d tries solve it\n", challenge, w.solved, w.tries);
+  return w.solved == w.tries ? 0 : 1;
+}
+
 // Prints a challenge's stored shots as its nearest touches play them, in the
 // demonstration table's form (the touches to stderr): a demonstration that
 // plays these is its own repeat by touch.
@@ -801,6 +1299,57 @@ int printTouchShots(const std::string& source, int32_t challenge) {
   return 0;
 }
 
+// Builds the named several-shot challenges as chains of pots (ChainAuthor),
+// writes the layouts into the source and prints the stored shots in the
+// demonstration table's form.
+int runChains(const std::string& source, const std::vector<Plan>& plans, uint64_t seed, double seconds,
+              int32_t threads, int32_t englishX, int32_t englishY, const std::vector<double>& shape) {
+  std::vector<Layout> found(plans.size());
+  std::vector<std::vector<ReplayShot>> shots(plans.size());
+  std::vector<uint8_t> solved(plans.size(), 0);
+  std::atomic<size_t> next{0};
+  auto worker = [&]() {
+    for (size_t k = next++; k < plans.size(); k = next++) {
+      if (plans[k].lesson) continue;
+      ChainAuthor author(source, plans[k].number, seed + 7919 * k, seconds);
+      author.m_englishX = englishX;
+      author.m_englishY = englishY;
+      if (shape.size() == 4) {
+        author.m_reach = shape[0];
+        author.m_run = shape[1];
+        author.m_cut = shape[2];
+        author.m_cueSpread = shape[3];
+      }
+      solved[k] = author.ok() && author.run(found[k], shots[k]);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int32_t t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (std::thread& t : pool) t.join();
+
+  std::ifstream in(source);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  int32_t written = 0;
+  for (size_t k = 0; k < plans.size(); ++k) {
+    std::printf("challenge %d: %s\n", plans[k].number, solved[k] ? "found" : "NOT FOUND");
+    if (!solved[k]) continue;
+    for (const ReplayShot& d : shots[k])
+      std::printf("KV_S(%d, %d, %d, %d, %d, %d)\n", d.aimX, d.aimY, d.masse, d.englishX, d.englishY, d.power);
+    std::string group = groupText(10 + plans[k].number, plans[k], found[k]);
+    const std::string from = "; placed by mklayouts around the stored shots.";
+    group.replace(group.find(from), from.size(),
+                  shots[k].size() > 1 ? "; a chain of pots placed by mklayouts with its stored shots."
+                                      : "; a double placed by mklayouts with its stored shot.");
+    if (replaceGroup(s, 10 + plans[k].number, group)) ++written;
+  }
+  std::ofstream out(source);
+  out << s;
+  std::printf("%d layouts written\n", written);
+  return written == static_cast<int32_t>(plans.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -810,19 +1359,26 @@ int main(int argc, char** argv) {
                  "                 [--by-touch] [--window pixels points] [challenge|lN ...]\n"
                  "       mklayouts <table.txt> --check\n"
                  "       mklayouts <table.txt> --touch [pixels points]\n"
-                 "       mklayouts <table.txt> --touch-shots challenge\n");
+                 "       mklayouts <table.txt> --touch-shots challenge\n"
+                 "       mklayouts <table.txt> --touch-misses challenge [pixels points]\n"
+                 "       mklayouts <table.txt> --chain [--english X Y] [--shape reach run cut spread] challenge ...\n");
     return 2;
   }
   const std::string source = argv[1];
   if (argc == 3 && std::string(argv[2]) == "--check") return check(source);
   if (argc == 4 && std::string(argv[2]) == "--touch-shots") return printTouchShots(source, std::atoi(argv[3]) & 31);
+  if (argc >= 4 && std::string(argv[2]) == "--touch-misses")
+    return printTouchMisses(source, std::atoi(argv[3]) & 31, argc > 4 ? std::atoi(argv[4]) : 1,
+                            argc > 5 ? std::atoi(argv[5]) : 3);
   if (argc >= 3 && std::string(argv[2]) == "--touch")
     return checkTouch(source, argc > 3 ? std::atoi(argv[3]) : 1, argc > 4 ? std::atoi(argv[4]) : 3);
   uint64_t seed = 1;
   double seconds = 120;
   double tolerance = 0.1;
   int32_t threads = 3;
-  bool keepCue = false, byTouch = false;
+  bool keepCue = false, byTouch = false, chain = false;
+  int32_t englishX = 0, englishY = 0;
+  std::vector<double> shape;
   int32_t windowPixels = -1, windowPoints = 0;
   std::vector<Plan> plans;
   for (int i = 2; i < argc; ++i) {
@@ -837,6 +1393,16 @@ int main(int argc, char** argv) {
       keepCue = true;
     else if (a == "--by-touch")
       byTouch = true;
+    else if (a == "--chain")
+      chain = true;
+    else if (a == "--shape" && i + 4 < argc) {
+      shape = {std::atof(argv[i + 1]), std::atof(argv[i + 2]), std::atof(argv[i + 3]), std::atof(argv[i + 4])};
+      i += 4;
+    }
+    else if (a == "--english" && i + 2 < argc) {
+      englishX = std::atoi(argv[++i]);
+      englishY = std::atoi(argv[++i]);
+    }
     else if (a == "--window" && i + 2 < argc) {
       windowPixels = std::atoi(argv[++i]);
       windowPoints = std::atoi(argv[++i]);
@@ -850,6 +1416,8 @@ int main(int argc, char** argv) {
   }
   if (plans.empty())
     for (int32_t c = 0; c < 32; ++c) plans.push_back(challengePlan(c));
+
+  if (chain) return runChains(source, plans, seed, seconds, threads, englishX, englishY, shape);
 
   std::vector<Layout> found(plans.size());
   std::vector<uint8_t> solved(plans.size(), 0);

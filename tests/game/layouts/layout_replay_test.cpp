@@ -5,6 +5,7 @@
 // ball's path shows up here.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "tests/game/data/DataFixture.h"
@@ -186,19 +187,64 @@ TEST_F(LayoutReplay, TouchRepeatAimsAsTheGameDoesForTheSameTouch) {
 
 // Every challenge repeated by touch: the touches nearest to the stored aims
 // solve it, and so does every touch within a pixel of them with the gauge
-// within 3 points. The several-shot challenges and challenge 30 do not yet
-// stand the whole window: their nearest touches are checked, and the whole
-// window too when KV_TOUCH_WINDOW is set (mklayouts --touch prints the same).
+// within 3 points, the shots after the one touched off re-aimed from where
+// the cue ball lies (mklayouts --touch prints the same). Challenges 6, 7
+// and 14 (several shots, their layouts not yet refit) stand only part of
+// it: they must not stand less.
+const struct {
+  int32_t challenge, solved, tries;
+} kPartlyStood[] = {{6, 117, 231}, {7, 156, 504}, {14, 4, 525}};
+
+bool partlyStood(int32_t c) {
+  for (const auto& p : kPartlyStood)
+    if (p.challenge == c) return true;
+  return false;
+}
+
 TEST_F(LayoutReplay, EveryChallengeStandsTheTouchWindow) {
-  const bool all = std::getenv("KV_TOUCH_WINDOW") != nullptr;
   for (int32_t c = 0; c < 32; ++c) {
     SCOPED_TRACE(c);
-    const bool window = all || (challengeDemoShotCount(c) == 1 && c != 30);
-    const tablelayout::TouchWindow w = tablelayout::touchWindow(replay, c, window ? 1 : 0, window ? 3 : 0);
+    const tablelayout::TouchWindow w = tablelayout::touchWindow(replay, c);
     EXPECT_TRUE(w.nearest);
-    EXPECT_GE(w.tries, window ? 35 : 1);  // most of the window lies in the area that aims
-    if (window) {
-      EXPECT_EQ(w.solved, w.tries) << (w.misses.empty() ? "" : w.misses[0]);
+    EXPECT_GE(w.tries, 35);  // most of the window lies in the area that aims
+    int32_t least = w.tries;
+    for (const auto& p : kPartlyStood)
+      if (p.challenge == c) {
+        EXPECT_EQ(w.tries, p.tries);
+        least = p.solved;
+      }
+    EXPECT_GE(w.solved, least) << (w.misses.empty() ? "" : w.misses[0]);
+  }
+}
+
+// A shot re-aimed from the place the demonstration plays it from aims where
+// the stored shot does: played so, shot after shot, every several-shot
+// challenge that stands its window goes as its demonstration goes, the same
+// balls down and the cue ball within a hair of the same place.
+TEST_F(LayoutReplay, ReaimedShotsFromTheDemonstrationsPlacesPlayItAlike) {
+  tablelayout::ShotReplay again;
+  ASSERT_TRUE(again.loadLayout(replay.layout()));
+  for (int32_t c = 0; c < 32; ++c) {
+    const std::vector<ReplayShot> shots = tablelayout::storedShots(c);
+    if (shots.size() < 2 || partlyStood(c)) continue;
+    SCOPED_TRACE(c);
+    const tablelayout::TouchRepeat repeat = tablelayout::repeatByTouch(replay, c, shots);
+    ASSERT_TRUE(repeat.solved);
+    ASSERT_EQ(repeat.shots.size(), shots.size());
+    replay.startChallenge(c);
+    again.startChallenge(c);
+    for (size_t s = 0; s < shots.size(); ++s) {
+      SCOPED_TRACE(s);
+      EXPECT_GT(repeat.shots[s].ball, 0);
+      EXPECT_NEAR(std::hypot(repeat.shots[s].ghostX, repeat.shots[s].ghostY), 9.0 * kQ, 0.25 * kQ);  // met within a step of touching
+      const ShotResult stored = replay.play(tablelayout::touchShot(replay.world(), shots[s]).shot);
+      const ReplayShot aim = tablelayout::reaimed(again.world(), shots[s], repeat.shots[s]);
+      const ShotResult reaimed = again.play(tablelayout::touchShot(again.world(), aim).shot);
+      EXPECT_EQ(reaimed.pottedMask, stored.pottedMask);
+      EXPECT_EQ(reaimed.outcome, stored.outcome);
+      const PhysicalObject& a = *replay.world().cueBall;
+      const PhysicalObject& b = *again.world().cueBall;
+      EXPECT_LT(std::hypot(a.position.x - b.position.x, a.position.y - b.position.y), 0.5 * kQ);
     }
   }
 }
