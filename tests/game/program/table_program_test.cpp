@@ -818,7 +818,8 @@ TEST(TableProgram, UkIconsShowEachPlayersColourAndNothingCoversTheSpinSelector) 
   std::getline(in, message);
   std::getline(in, seen);
   ASSERT_TRUE(chooser == 0 || chooser == 1);
-  EXPECT_NE(message.find("Reds"), std::string::npos) << message;
+  // The message names the chooser: seats 0 and 1 play characters 0 and 1.
+  EXPECT_EQ(message, std::string(chooser == 0 ? " Ada" : " Brock") + " plays Reds");
   EXPECT_EQ(same, 1) << "the selector with groups set differs from the open table's";
   // Every look: the chooser red, the other yellow; both players, the end too.
   std::istringstream words(seen);
