@@ -30,7 +30,7 @@ TEST(ChallengeDemoShot, CountsOnlyStoredShots) {
   auto g = std::make_unique<cGame>(nullptr);
   const struct {
     int32_t challenge, shots;
-  } cases[] = {{0, 1}, {4, 7}, {6, 4}, {7, 8}, {13, 5}, {14, 9}, {31, 1}, {32, 0}};
+  } cases[] = {{0, 1}, {4, 7}, {6, 5}, {7, 8}, {13, 5}, {14, 9}, {31, 1}, {32, 0}};
   for (const auto& c : cases) {
     g->match.challengeNumber = c.challenge;
     EXPECT_EQ(getChallengeDemoShotCount(*g), c.shots) << c.challenge;

@@ -188,12 +188,12 @@ TEST_F(LayoutReplay, TouchRepeatAimsAsTheGameDoesForTheSameTouch) {
 // Every challenge repeated by touch: the touches nearest to the stored aims
 // solve it, and so does every touch within a pixel of them with the gauge
 // within 3 points, the shots after the one touched off re-aimed from where
-// the cue ball lies (mklayouts --touch prints the same). Challenges 6, 7
-// and 14 (several shots, their layouts not yet refit) stand only part of
-// it: they must not stand less.
+// the cue ball lies (mklayouts --touch prints the same). Challenge 14
+// (ten balls, its layout not yet refit) stands only part of it: it must
+// not stand less.
 const struct {
   int32_t challenge, solved, tries;
-} kPartlyStood[] = {{6, 117, 231}, {7, 156, 504}, {14, 4, 525}};
+} kPartlyStood[] = {{14, 4, 525}};
 
 bool partlyStood(int32_t c) {
   for (const auto& p : kPartlyStood)
