@@ -201,6 +201,8 @@ TEST_F(TextFitData, EveryScreenTextFitsItsBox) {
       // The coach's messages (the lessons' failures and aims, the challenges) and the lessons' box.
       {56, 127, 127, {T(523), T(528), T(529), T(530), T(533), T(538), T(544)}}, {56, 127, 127, Ids(545, 648)},
       {56, 125, 125, {T(526), T(531), T(536)}},
+      // A challenge's shots left, in either panel layout.
+      {56, 21, 21, {T(436, 10)}}, {56, 29, 29, {T(436, 10)}},
       {43, 12, 12, {T(433)}}, {43, 26, 26, {T(434)}}, {43, 13, 16, {T(435, kMoney)}}, {43, 17, 20, {T(437, kCount)}},
       {43, 21, 24, {T(435, kMoney), T(725, kBetMost)}}, {43, 28, 28, {T(435, kMoney)}}, {43, 27, 27, {T(30)}},
   };
