@@ -14,7 +14,7 @@ TEST(ChallengeDemoShot, WordsOfTheCurrentShot) {
     int32_t challenge, shot, word, value;
   } cases[] = {
       {0, 0, 0, 11979},   {0, 0, 5, 12760},  {3, 0, 3, -163840}, {4, 6, 5, 3400},
-      {8, 0, 5, 17724},   {9, 0, 2, 1},      {14, 8, 0, 13487},  {14, 9, 0, 0},
+      {8, 0, 5, 17724},   {9, 0, 2, 1},      {14, 8, 0, -16136}, {14, 9, 0, 16112},
       {31, 0, 4, 69384},  {0, 0, 6, 0},      {0, 0, -1, 0},      {0, 10, 0, 0},
       {32, 0, 0, 0},      {-1, 0, 0, 0},
   };
@@ -30,7 +30,7 @@ TEST(ChallengeDemoShot, CountsOnlyStoredShots) {
   auto g = std::make_unique<cGame>(nullptr);
   const struct {
     int32_t challenge, shots;
-  } cases[] = {{0, 1}, {4, 7}, {6, 5}, {7, 8}, {13, 5}, {14, 9}, {31, 1}, {32, 0}};
+  } cases[] = {{0, 1}, {4, 7}, {6, 5}, {7, 8}, {13, 5}, {14, 10}, {31, 1}, {32, 0}};
   for (const auto& c : cases) {
     g->match.challengeNumber = c.challenge;
     EXPECT_EQ(getChallengeDemoShotCount(*g), c.shots) << c.challenge;

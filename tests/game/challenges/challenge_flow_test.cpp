@@ -126,7 +126,7 @@ TEST_F(ChallengeFlow, DecidedDemonstrationRecordsNothing) {
 }
 
 TEST_F(ChallengeFlow, UndecidedShotsStepTheDemonstrationOverStoredShotsOnly) {
-  for (const auto& [c, last] : {std::pair{14, 8}, std::pair{6, 4}, std::pair{31, 0}}) {
+  for (const auto& [c, last] : {std::pair{14, 9}, std::pair{6, 4}, std::pair{31, 0}}) {
     enterMatch(c);
     game->challenges.demoCurrentShot = 0;
     for (int i = 0; i < 12; ++i) decide(c, kStart, false);

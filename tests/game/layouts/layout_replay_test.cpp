@@ -189,11 +189,12 @@ TEST_F(LayoutReplay, TouchRepeatAimsAsTheGameDoesForTheSameTouch) {
 // solve it, and so does every touch within a pixel of them with the gauge
 // within 3 points, the shots after the one touched off re-aimed from where
 // the cue ball lies (mklayouts --touch prints the same). Challenge 14
-// (ten balls, its layout not yet refit) stands only part of it: it must
-// not stand less.
+// (ten single pots) stands all but a few tries of it, where a shot
+// re-aimed from a cue ball left a little off meets a later ball first: it
+// must not stand less.
 const struct {
   int32_t challenge, solved, tries;
-} kPartlyStood[] = {{14, 4, 525}};
+} kPartlyStood[] = {{14, 598, 630}};
 
 bool partlyStood(int32_t c) {
   for (const auto& p : kPartlyStood)
