@@ -14,7 +14,7 @@ TEST(ChallengeDemoData, LengthsStoredShotsAndRanges) {
   // Demonstrations of several shots; the others have one, challenge 31 none.
   const struct {
     int32_t challenge, lengthWords, shots;
-  } several[] = {{4, 42, 7}, {6, 36, 4}, {7, 48, 8}, {13, 36, 5}, {14, 60, 9}, {31, 0, 1}};
+  } several[] = {{4, 42, 7}, {6, 36, 5}, {7, 48, 8}, {13, 36, 5}, {14, 60, 10}, {31, 0, 1}};
   for (int32_t c = 0; c < 32; ++c) {
     SCOPED_TRACE(c);
     int32_t words = 6, shots = 1;
@@ -44,7 +44,7 @@ TEST(ChallengeDemoData, LengthsStoredShotsAndRanges) {
     EXPECT_EQ(ChallengeDemoShot[8][0][k], down[k]);
     EXPECT_EQ(ChallengeDemoShot[9][0][k], jump[k]);
   }
-  EXPECT_EQ(ChallengeDemoShot[14][8][5], 14000);
+  EXPECT_EQ(ChallengeDemoShot[14][9][5], 4000);  // all ten of 14's shots stored
 }
 
 }  // namespace
