@@ -74,10 +74,7 @@ void answerPushOutPlay(cGame& game) { game.rules.pushOutAnswered = 0; }
 // The players' names in message texts ("$a", "$b").
 const char* getPlayerName(cGame& game, int32_t player) {
   if (player < 0 || player > 1) return "";
-  const int32_t character = player == 1 && game.match.gameType == k_gameTypeCareer
-                                ? getRivalCharacter(game, game.setup.opponentSlot)
-                                : game.setup.playerCharacter[player];
-  const char* name = getStringData(game, 391 + std::clamp(character, 0, 10));
+  const char* name = getStringData(game, 391 + std::clamp(getPlayerCharacter(game, player), 0, 10));
   return name ? name : "";
 }
 

@@ -89,13 +89,8 @@ void cGamePoolHooks::showDialog(int32_t kind, int32_t title, int32_t bodyText, i
 }
 void cGamePoolHooks::vibrate() { ::vibrate(game, game.sound.vibrationTime); }
 int32_t cGamePoolHooks::playerCharacter(int32_t player) { return getPlayerCharacter(game, player); }
-// A player's character: in a quick or single match the one chosen for that
-// seat, whose face the table shows; else the career character for player 0
-// and the rival's slot for player 1.
-int32_t getPlayerCharacter(const cGame& game, int32_t player) {
-  if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch)
-    return game.setup.playerCharacter[player & 1];
-  return player == 0 ? game.career.progress.character : game.setup.opponentSlot;
-}
+// A player's character: the one the match was started with for that seat,
+// whose face and name the table shows.
+int32_t getPlayerCharacter(const cGame& game, int32_t player) { return game.setup.playerCharacter[player & 1]; }
 uint32_t cGamePoolHooks::tickCount() { return game.host().tickCount(); }
 void cGamePoolHooks::debugLine(const char* line) { debugTrace("%s", line); }

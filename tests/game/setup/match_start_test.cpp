@@ -26,6 +26,29 @@ class MatchStart : public turntest::TurnTest {
   }
 };
 
+// The rules name the character at the table, as its panel does: a career
+// rival by the character the stake's slot holds, not by the slot's number,
+// and the rival match's character 10, whose won lag reads "Your rival".
+TEST_F(MatchStart, RulesNameTheCharacterTheTableShows) {
+  const struct {
+    int32_t type, own, slot, rival;
+  } cases[] = {
+      {k_gameTypeCareer, 3, 4, 5},    // the roster of character 3 holds character 5 at slot 4
+      {k_gameTypeCareer, 3, k_rivalMatchSlot, k_rivalMatchSlot},
+      {k_gameTypeQuickMatch, 2, 1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    game->match.gameType = c.type;
+    game->career.progress.character = c.own;
+    game->setup.opponentSlot = c.slot;
+    startMatch(*game, c.type, c.own, c.type == k_gameTypeCareer ? getRivalCharacter(*game, c.slot) : c.rival);
+    EXPECT_EQ(game->poolHooks.playerCharacter(0), c.own);
+    EXPECT_EQ(game->poolHooks.playerCharacter(1), c.rival);
+    EXPECT_STREQ(getPlayerName(*game, 1), getStringData(*game, 391 + c.rival));
+  }
+}
+
 TEST_F(MatchStart, CoinIsDrawnAtThePickAndDecidesThirtyTwoFramesLater) {
   struct Case {
     int32_t row, anim;
