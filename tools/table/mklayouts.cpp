@@ -16,6 +16,7 @@
 //   mklayouts <table.txt> --touch-misses challenge [pixels points]
 //   mklayouts <table.txt> --chain [--english X Y] [--shape reach run cut spread] [--seed N] [--seconds S]
 //             [--threads T] challenge ...
+//   mklayouts <table.txt> --nudge challenge radius ball ...
 //
 // --touch repeats each challenge's stored shots by touch and counts the
 // tries over the window (touch within `pixels`, default 1, gauge within
@@ -31,7 +32,8 @@
 // stored shots together, as a chain of pots that stands the touch window
 // (ChainAuthor below); --english gives every shot that cue-tip point (whole
 // arrow steps), --shape the search's limits, and the shots are printed in
-// the demonstration table's form for the game's stored table.
+// the demonstration table's form for the game's stored table. --nudge
+// mends a chain by moving the named balls a few units (nudgeChain below).
 // Found layouts are written into the source in place.
 #include <algorithm>
 #include <atomic>
@@ -1350,6 +1352,196 @@ int runChains(const std::string& source, const std::vector<Plan>& plans, uint64_
   return written == static_cast<int32_t>(plans.size()) ? 0 : 1;
 }
 
+// Moves the named balls of a chain challenge, one after another, to every
+// place within `radius` units of their own; the shots from the one that pots
+// the moved ball on are aimed anew (each ball along its old line to where it
+// went, from where the cue ball now lies, at the farthest touch of that aim)
+// and the place whose chain stands the most tries of the touch window is
+// kept; then each shot's strength a few steps either way, the same. Mends a
+// chain whose window a ball in a try's way spoils. Writes the layout into
+// the source and prints the stored shots.
+int nudgeChain(const std::string& source, int32_t challenge, const std::vector<int32_t>& balls, int32_t radius,
+               int32_t threads) {
+  ShotReplay base;
+  if (!base.loadTable(source)) return 1;
+  const int32_t group = TableLayout::kFirstChallenge + challenge;
+  Layout l;
+  for (const std::vector<int16_t>& r : base.layout().groups[group].records)
+    if (r.size() >= 3 && r[0] >= 0 && r[0] < 16 && r[1] != kOffX) {
+      l.on[r[0]] = true;
+      l.x[r[0]] = r[1];
+      l.y[r[0]] = r[2];
+    }
+  // What each stored shot does by its nearest touch: the ball it meets, how
+  // and where that ball goes (a point on its way beyond the pocket's centre).
+  const std::vector<ReplayShot> stored = tablelayout::storedShots(challenge);
+  std::vector<ReplayShot> current = stored;
+  struct Aim {
+    tablelayout::ShotIntent intent;
+    uint32_t potted = 0;
+    int32_t pocket = -1;
+    double tx = 0, ty = 0;  // world Q14
+  };
+  std::vector<Aim> aims;
+  base.startChallenge(challenge);
+  for (const ReplayShot& s : stored) {
+    const tablelayout::TouchShot t = tablelayout::touchShot(base.world(), s);
+    if (!t.found || !t.inArea) return 1;
+    const ShotResult r = base.play(t.shot);
+    Aim a;
+    a.intent = {r.firstHit, r.ghostX, r.ghostY};
+    a.potted = r.pottedMask;
+    if (r.firstHit > 0 && r.pocketOf[r.firstHit] >= 0) {
+      // The point of the ball's line nearest the pocket's centre.
+      a.pocket = r.pocketOf[r.firstHit];
+      const Vector2 pc = base.world().pockets[a.pocket]->position;
+      const double bx = l.x[r.firstHit] * 16384.0, by = -l.y[r.firstHit] * 16384.0;
+      const double g = std::hypot(r.ghostX, r.ghostY), ux = -r.ghostX / g, uy = -r.ghostY / g;
+      const double along = (pc.x - bx) * ux + (pc.y - by) * uy;
+      a.tx = bx + ux * along;
+      a.ty = by + uy * along;
+    }
+    aims.push_back(a);
+  }
+
+  // The chain on layout `at`: the shots before `first` as `from` has them,
+  // the rest aimed anew at their strengths there; empty when one of them no
+  // longer does what it did.
+  auto chainOn = [&](ShotReplay& replay, const Layout& at, const std::vector<ReplayShot>& from, int32_t first) {
+    std::vector<ReplayShot> shots;
+    replay.layout().groups[group] = at.group();
+    replay.startChallenge(challenge);
+    for (size_t s = 0; s < stored.size(); ++s) {
+      ReplayShot d = from[s];
+      const Aim& a = aims[s];
+      if (static_cast<int32_t>(s) >= first && a.pocket >= 0) {
+        const PhysicalObject* b = replay.world().balls[a.intent.ball];
+        const PhysicalObject* c = replay.world().cueBall;
+        const double bx = b->position.x, by = b->position.y;
+        const double dx = a.tx - bx, dy = a.ty - by, len = std::hypot(dx, dy);
+        const double g = std::hypot(a.intent.ghostX, a.intent.ghostY);
+        d.aimX = static_cast<int32_t>(std::lround(bx - dx / len * g - c->position.x));
+        d.aimY = static_cast<int32_t>(std::lround(by - dy / len * g - c->position.y));
+        const tablelayout::TouchShot t = tablelayout::farTouch(replay.world(), d, 0.2);
+        if (!t.found || !t.inArea) return std::vector<ReplayShot>();
+        d = t.shot;
+      } else {
+        const tablelayout::TouchShot t = tablelayout::touchShot(replay.world(), d);
+        if (!t.found || !t.inArea) return std::vector<ReplayShot>();
+        d = t.shot;
+      }
+      const ShotResult r = replay.play(d);
+      if (r.pottedMask != a.potted || (a.pocket >= 0 && r.pocketOf[a.intent.ball] != a.pocket))
+        return std::vector<ReplayShot>();
+      shots.push_back(d);
+    }
+    return shots;
+  };
+
+  const tablelayout::TouchWindow was = tablelayout::touchWindow(base, challenge, 1, 3, &current);
+  std::printf("challenge %d: as it stands %d of %d tries\n", challenge, was.solved, was.tries);
+  // A change to weigh: the layout, the shots it starts from, the first shot
+  // aimed anew and how far it moves things (the least wins a tie).
+  struct Change {
+    Layout at;
+    std::vector<ReplayShot> shots;
+    int32_t first;
+    double moved;
+    std::string what;
+  };
+  // The changes' chains and the tries each stands (-1: no chain).
+  auto weigh = [&](const std::vector<Change>& changes, std::vector<std::vector<ReplayShot>>& chains) {
+    std::vector<int32_t> solved(changes.size(), -1);
+    chains.assign(changes.size(), {});
+    std::atomic<size_t> next{0};
+    auto worker = [&]() {
+      ShotReplay replay;
+      if (!replay.loadTable(source)) return;
+      for (size_t k = next++; k < changes.size(); k = next++) {
+        chains[k] = chainOn(replay, changes[k].at, changes[k].shots, changes[k].first);
+        if (!chains[k].empty()) solved[k] = tablelayout::touchWindow(replay, challenge, 1, 3, &chains[k]).solved;
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int32_t t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+    return solved;
+  };
+  int32_t bestSolved = was.solved;
+  // Rounds over the balls and the shots' strengths while a round mends a try.
+  for (int32_t round = 0, before = -1; round < 4 && bestSolved < was.tries && bestSolved > before; ++round) {
+    before = bestSolved;
+    for (size_t item = 0; item < balls.size() + aims.size() && bestSolved < was.tries; ++item) {
+      std::vector<Change> changes;
+      if (item < balls.size()) {
+        const int32_t ball = balls[item];
+        if (ball < 1 || ball > 15 || !l.on[ball]) continue;
+        int32_t first = 0;
+        while (first < static_cast<int32_t>(aims.size()) && aims[first].intent.ball != ball) ++first;
+        Layout without = l;
+        without.on[ball] = false;
+        for (int32_t dy = -radius; dy <= radius; ++dy)
+          for (int32_t dx = -radius; dx <= radius; ++dx) {
+            Change c{l, current, first, std::hypot(dx, dy), ""};
+            c.at.x[ball] += dx;
+            c.at.y[ball] += dy;
+            if (c.at.x[ball] < kMinX || c.at.x[ball] > kMaxX || c.at.y[ball] < kMinY || c.at.y[ball] > kMaxY ||
+                !without.clearOf(c.at.x[ball], c.at.y[ball], 10.0))
+              continue;
+            c.what = "ball " + std::to_string(ball) + " at (" + std::to_string(c.at.x[ball]) + ", " +
+                     std::to_string(c.at.y[ball]) + ")";
+            changes.push_back(c);
+          }
+      } else {
+        const int32_t shot = static_cast<int32_t>(item - balls.size());
+        for (int32_t step = -3; step <= 4; ++step) {
+          Change c{l, current, shot, std::abs(step) * 1.0, ""};
+          c.shots[shot].power += 400 * step;
+          if (c.shots[shot].power < 1000) continue;
+          c.what = "shot " + std::to_string(shot) + " at strength " + std::to_string(c.shots[shot].power);
+          changes.push_back(c);
+        }
+      }
+      std::vector<std::vector<ReplayShot>> chains;
+      const std::vector<int32_t> solved = weigh(changes, chains);
+      size_t pick = changes.size();
+      for (size_t k = 0; k < changes.size(); ++k)
+        if (solved[k] >= 0 && (pick == changes.size() || solved[k] > solved[pick] ||
+                               (solved[k] == solved[pick] && changes[k].moved < changes[pick].moved)))
+          pick = k;
+      if (pick == changes.size() || solved[pick] < bestSolved) continue;
+      if (solved[pick] > bestSolved) std::printf("%s: %d tries stand\n", changes[pick].what.c_str(), solved[pick]);
+      std::fflush(stdout);
+      l = changes[pick].at;
+      current = chains[pick];
+      bestSolved = solved[pick];
+    }
+  }
+  if (bestSolved < 0) return 1;
+  const tablelayout::TouchWindow now = [&]() {
+    ShotReplay replay;
+    replay.loadTable(source);
+    replay.layout().groups[group] = l.group();
+    return tablelayout::touchWindow(replay, challenge, 1, 3, &current);
+  }();
+  for (const std::string& m : now.misses) std::printf("%s\n", m.c_str());
+  std::printf("challenge %d: %d of %d tries\n", challenge, now.solved, now.tries);
+  for (const ReplayShot& d : current)
+    std::printf("KV_S(%d, %d, %d, %d, %d, %d)\n", d.aimX, d.aimY, d.masse, d.englishX, d.englishY, d.power);
+  std::ifstream in(source);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  const Plan plan = challengePlan(challenge);
+  std::string g = groupText(10 + challenge, plan, l);
+  const std::string from = "; placed by mklayouts around the stored shots.";
+  g.replace(g.find(from), from.size(), "; a chain of pots placed by mklayouts with its stored shots.");
+  if (!replaceGroup(s, 10 + challenge, g)) return 1;
+  std::ofstream out(source);
+  out << s;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1361,7 +1553,8 @@ int main(int argc, char** argv) {
                  "       mklayouts <table.txt> --touch [pixels points]\n"
                  "       mklayouts <table.txt> --touch-shots challenge\n"
                  "       mklayouts <table.txt> --touch-misses challenge [pixels points]\n"
-                 "       mklayouts <table.txt> --chain [--english X Y] [--shape reach run cut spread] challenge ...\n");
+                 "       mklayouts <table.txt> --chain [--english X Y] [--shape reach run cut spread] challenge ...\n"
+                 "       mklayouts <table.txt> --nudge challenge radius ball ...\n");
     return 2;
   }
   const std::string source = argv[1];
@@ -1370,6 +1563,12 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[2]) == "--touch-misses")
     return printTouchMisses(source, std::atoi(argv[3]) & 31, argc > 4 ? std::atoi(argv[4]) : 1,
                             argc > 5 ? std::atoi(argv[5]) : 3);
+  if (argc >= 6 && std::string(argv[2]) == "--nudge") {
+    std::vector<int32_t> balls;
+    for (int i = 5; i < argc; ++i) balls.push_back(std::atoi(argv[i]));
+    const int32_t threads = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    return nudgeChain(source, std::atoi(argv[3]) & 31, balls, std::atoi(argv[4]), threads);
+  }
   if (argc >= 3 && std::string(argv[2]) == "--touch")
     return checkTouch(source, argc > 3 ? std::atoi(argv[3]) : 1, argc > 4 ? std::atoi(argv[4]) : 3);
   uint64_t seed = 1;
