@@ -188,33 +188,14 @@ TEST_F(LayoutReplay, TouchRepeatAimsAsTheGameDoesForTheSameTouch) {
 // Every challenge repeated by touch: the touches nearest to the stored aims
 // solve it, and so does every touch within a pixel of them with the gauge
 // within 3 points, the shots after the one touched off re-aimed from where
-// the cue ball lies (mklayouts --touch prints the same). Challenge 14
-// (ten single pots) stands all but a few tries of it, where a shot
-// re-aimed from a cue ball left a little off meets a later ball first: it
-// must not stand less.
-const struct {
-  int32_t challenge, solved, tries;
-} kPartlyStood[] = {{14, 598, 630}};
-
-bool partlyStood(int32_t c) {
-  for (const auto& p : kPartlyStood)
-    if (p.challenge == c) return true;
-  return false;
-}
-
+// the cue ball lies (mklayouts --touch prints the same).
 TEST_F(LayoutReplay, EveryChallengeStandsTheTouchWindow) {
   for (int32_t c = 0; c < 32; ++c) {
     SCOPED_TRACE(c);
     const tablelayout::TouchWindow w = tablelayout::touchWindow(replay, c);
     EXPECT_TRUE(w.nearest);
     EXPECT_GE(w.tries, 35);  // most of the window lies in the area that aims
-    int32_t least = w.tries;
-    for (const auto& p : kPartlyStood)
-      if (p.challenge == c) {
-        EXPECT_EQ(w.tries, p.tries);
-        least = p.solved;
-      }
-    EXPECT_GE(w.solved, least) << (w.misses.empty() ? "" : w.misses[0]);
+    EXPECT_EQ(w.solved, w.tries) << (w.misses.empty() ? "" : w.misses[0]);
   }
 }
 
@@ -227,7 +208,7 @@ TEST_F(LayoutReplay, ReaimedShotsFromTheDemonstrationsPlacesPlayItAlike) {
   ASSERT_TRUE(again.loadLayout(replay.layout()));
   for (int32_t c = 0; c < 32; ++c) {
     const std::vector<ReplayShot> shots = tablelayout::storedShots(c);
-    if (shots.size() < 2 || partlyStood(c)) continue;
+    if (shots.size() < 2) continue;
     SCOPED_TRACE(c);
     const tablelayout::TouchRepeat repeat = tablelayout::repeatByTouch(replay, c, shots);
     ASSERT_TRUE(repeat.solved);
