@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 
 namespace tablelayout {
@@ -17,6 +18,21 @@ constexpr int32_t kPanelX = 67;  // the view's x offset with player 0 at the tab
 // distance from the cue ball a player touches to aim finely.
 constexpr int32_t kLeft = 85, kRight = 239, kBottom = 299, kNear = 20;
 constexpr int32_t kGaugeFull = 17384;
+
+// Whether a touch at (x, y) aims and does nothing else: in the area, off
+// the right soft key, whose touch rectangle reaches up into the table (a
+// lift there opens the spin selector).
+bool aimsOnly(int32_t x, int32_t y) {
+  return x >= kLeft && x <= kRight && y >= 0 && y <= kBottom && !touch::contains(touch::kRightSoft, x, y);
+}
+
+// The same for every touch within a pixel of (x, y).
+bool aimsOnlyAround(int32_t x, int32_t y) {
+  for (int32_t dy = -1; dy <= 1; ++dy)
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      if (!aimsOnly(x + dx, y + dy)) return false;
+  return true;
+}
 
 double degreesOf(double x, double y) { return std::atan2(y, x) * 180.0 / 3.14159265358979; }
 
@@ -64,7 +80,7 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
       for (int32_t x = kLeft; x <= kRight; ++x) {
         const int32_t ox = x - cx, oy = cy - y;
         const int32_t square = ox * ox + oy * oy;
-        if (square < near * near) continue;
+        if (square < near * near || !aimsOnly(x, y)) continue;
         const double cross = ox * uy - oy * ux;
         if (ox * ux + oy * uy <= 0 || cross * cross > offLine * offLine * square) continue;
         const double e = angleBetween(degreesOf(ox, oy), want);
@@ -75,7 +91,7 @@ TouchShot touchShot(const PhysicsWorld& world, const ReplayShot& stored, int32_t
   if (!t.found) return t;
   t.x += dx;
   t.y += dy;
-  t.inArea = t.x >= kLeft && t.x <= kRight && t.y >= 0 && t.y <= kBottom && (t.x != cx || t.y != cy);
+  t.inArea = aimsOnly(t.x, t.y) && (t.x != cx || t.y != cy);
   if (!t.inArea) return t;
   ShotRecord shot;
   shot.aimAlong(t.x - cx, cy - t.y);
@@ -106,7 +122,7 @@ TouchShot farTouch(const PhysicsWorld& world, const ReplayShot& aim, double degr
   for (int32_t y = 1; y < kBottom; ++y)
     for (int32_t x = kLeft + 1; x < kRight; ++x) {
       const int32_t ox = x - cx, oy = cy - y;
-      if (ox * ox + oy * oy >= kNear * kNear && angleBetween(degreesOf(ox, oy), want) <= degrees)
+      if (ox * ox + oy * oy >= kNear * kNear && aimsOnlyAround(x, y) && angleBetween(degreesOf(ox, oy), want) <= degrees)
         points.emplace_back(ox * ox + oy * oy, y * 1000 + x);
     }
   std::sort(points.begin(), points.end(), std::greater<>());
@@ -120,7 +136,7 @@ TouchShot farTouch(const PhysicsWorld& world, const ReplayShot& aim, double degr
     const TouchShot t = touchShot(world, shot);
     if (!t.found || !t.inArea) continue;
     const int32_t ox = t.x - cx, oy = cy - t.y;
-    const bool inside = t.x > kLeft && t.x < kRight && t.y > 0 && t.y < kBottom;
+    const bool inside = aimsOnlyAround(t.x, t.y);
     if (inside && ox * ox + oy * oy >= 0.64 * points[k].first) return t;
   }
   return none;
