@@ -79,6 +79,17 @@ struct Layout {
     }
     return g;
   }
+  // The layout a group holds (its balls by id; a ball off the table is off).
+  static Layout of(const TableLayoutGroup& g) {
+    Layout l;
+    for (int32_t r = 0; r < g.count(); ++r)
+      if (g.id(r) >= 0 && g.id(r) < 16 && g.x(r) != kOffX) {
+        l.on[g.id(r)] = true;
+        l.x[g.id(r)] = g.x(r);
+        l.y[g.id(r)] = g.y(r);
+      }
+    return l;
+  }
   bool clearOf(int32_t px, int32_t py, double gap) const {
     for (int32_t n = 0; n < 16; ++n)
       if (on[n] && std::hypot(px - x[n], py - y[n]) < gap) return false;
@@ -1219,6 +1230,28 @@ bool replaceGroup(std::string& source, int32_t group, const std::string& text) {
   return true;
 }
 
+std::string readSource(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A challenge's group text for a chain (several shots) or a double.
+std::string chainGroupText(const Plan& p, const Layout& l, bool several) {
+  std::string group = groupText(10 + p.number, p, l);
+  const std::string from = "; placed by mklayouts around the stored shots.";
+  group.replace(group.find(from), from.size(),
+                several ? "; a chain of pots placed by mklayouts with its stored shots."
+                        : "; a double placed by mklayouts with its stored shot.");
+  return group;
+}
+
+// A stored shot in the demonstration table's form.
+void printDemoShot(const ReplayShot& d) {
+  std::printf("KV_S(%d, %d, %d, %d, %d, %d)\n", d.aimX, d.aimY, d.masse, d.englishX, d.englishY, d.power);
+}
+
 // Replays every challenge's stored shots and each lesson's scripted shot on
 // the source's layouts and prints what each shot did.
 int check(const std::string& source) {
@@ -1293,10 +1326,9 @@ int printTouchShots(const std::string& source, int32_t challenge) {
   for (int32_t s = 0; s < challengeDemoShotCount(challenge); ++s) {
     const tablelayout::TouchShot t = tablelayout::touchShot(replay.world(), tablelayout::demoShot(challenge, s));
     if (!t.found || !t.inArea) return 1;
-    const ReplayShot& d = t.shot;
-    std::printf("KV_S(%d, %d, %d, %d, %d, %d)\n", d.aimX, d.aimY, d.masse, d.englishX, d.englishY, d.power);
+    printDemoShot(t.shot);
     std::fprintf(stderr, "shot %d: touch (%d, %d)\n", s, t.x, t.y);
-    if (replay.play(d).outcome & 0x18) break;
+    if (replay.play(t.shot).outcome & 0x18) break;
   }
   return 0;
 }
@@ -1329,22 +1361,13 @@ int runChains(const std::string& source, const std::vector<Plan>& plans, uint64_
   for (int32_t t = 0; t < threads; ++t) pool.emplace_back(worker);
   for (std::thread& t : pool) t.join();
 
-  std::ifstream in(source);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
+  std::string s = readSource(source);
   int32_t written = 0;
   for (size_t k = 0; k < plans.size(); ++k) {
     std::printf("challenge %d: %s\n", plans[k].number, solved[k] ? "found" : "NOT FOUND");
     if (!solved[k]) continue;
-    for (const ReplayShot& d : shots[k])
-      std::printf("KV_S(%d, %d, %d, %d, %d, %d)\n", d.aimX, d.aimY, d.masse, d.englishX, d.englishY, d.power);
-    std::string group = groupText(10 + plans[k].number, plans[k], found[k]);
-    const std::string from = "; placed by mklayouts around the stored shots.";
-    group.replace(group.find(from), from.size(),
-                  shots[k].size() > 1 ? "; a chain of pots placed by mklayouts with its stored shots."
-                                      : "; a double placed by mklayouts with its stored shot.");
-    if (replaceGroup(s, 10 + plans[k].number, group)) ++written;
+    for (const ReplayShot& d : shots[k]) printDemoShot(d);
+    if (replaceGroup(s, 10 + plans[k].number, chainGroupText(plans[k], found[k], shots[k].size() > 1))) ++written;
   }
   std::ofstream out(source);
   out << s;
@@ -1365,13 +1388,7 @@ int nudgeChain(const std::string& source, int32_t challenge, const std::vector<i
   ShotReplay base;
   if (!base.loadTable(source)) return 1;
   const int32_t group = TableLayout::kFirstChallenge + challenge;
-  Layout l;
-  for (const std::vector<int16_t>& r : base.layout().groups[group].records)
-    if (r.size() >= 3 && r[0] >= 0 && r[0] < 16 && r[1] != kOffX) {
-      l.on[r[0]] = true;
-      l.x[r[0]] = r[1];
-      l.y[r[0]] = r[2];
-    }
+  Layout l = Layout::of(base.layout().groups[group]);
   // What each stored shot does by its nearest touch: the ball it meets, how
   // and where that ball goes (a point on its way beyond the pocket's centre).
   const std::vector<ReplayShot> stored = tablelayout::storedShots(challenge);
@@ -1517,7 +1534,6 @@ int nudgeChain(const std::string& source, int32_t challenge, const std::vector<i
       bestSolved = solved[pick];
     }
   }
-  if (bestSolved < 0) return 1;
   const tablelayout::TouchWindow now = [&]() {
     ShotReplay replay;
     replay.loadTable(source);
@@ -1526,17 +1542,9 @@ int nudgeChain(const std::string& source, int32_t challenge, const std::vector<i
   }();
   for (const std::string& m : now.misses) std::printf("%s\n", m.c_str());
   std::printf("challenge %d: %d of %d tries\n", challenge, now.solved, now.tries);
-  for (const ReplayShot& d : current)
-    std::printf("KV_S(%d, %d, %d, %d, %d, %d)\n", d.aimX, d.aimY, d.masse, d.englishX, d.englishY, d.power);
-  std::ifstream in(source);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
-  const Plan plan = challengePlan(challenge);
-  std::string g = groupText(10 + challenge, plan, l);
-  const std::string from = "; placed by mklayouts around the stored shots.";
-  g.replace(g.find(from), from.size(), "; a chain of pots placed by mklayouts with its stored shots.");
-  if (!replaceGroup(s, 10 + challenge, g)) return 1;
+  for (const ReplayShot& d : current) printDemoShot(d);
+  std::string s = readSource(source);
+  if (!replaceGroup(s, 10 + challenge, chainGroupText(challengePlan(challenge), l, true))) return 1;
   std::ofstream out(source);
   out << s;
   return 0;
@@ -1645,10 +1653,7 @@ int main(int argc, char** argv) {
   for (int32_t t = 0; t < threads; ++t) pool.emplace_back(worker);
   for (std::thread& t : pool) t.join();
 
-  std::ifstream in(source);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
+  std::string s = readSource(source);
   int32_t written = 0;
   for (size_t k = 0; k < plans.size(); ++k) {
     if (!solved[k]) continue;
