@@ -24,6 +24,27 @@ bool readU32(FileStream& file, uint32_t& value) {
   return true;
 }
 
+// The pack's bytes as the decoder reads them, noting a read that gives
+// fewer bytes than asked for. The entry's size was checked against the
+// file's length, so such a read is an I/O error, not damage.
+class CheckedRead final : public Stream {
+ public:
+  explicit CheckedRead(FileStream& file) : m_file(file) {}
+  int32_t read(void* buffer, int32_t count) override {
+    const int32_t got = m_file.read(buffer, count);
+    if (got != count) m_short = true;
+    return got;
+  }
+  int32_t write(const void*, int32_t) override { return 0; }
+  int32_t seek(int32_t offset, int32_t origin) override { return m_file.seek(offset, origin); }
+  int32_t tell() override { return m_file.tell(); }
+  bool cameShort() const { return m_short; }
+
+ private:
+  FileStream& m_file;
+  bool m_short = false;
+};
+
 }  // namespace
 
 GameResourceStream::GameResourceStream() = default;
@@ -79,6 +100,7 @@ bool GameResourceManager::loadIndex() {
   if (!slots) return false;
   for (uint32_t i = 0; i < n; ++i) {
     slots[i].object = nullptr;
+    slots[i].unreadable = false;
     if (!readU32(file, slots[i].descriptor)) {
       delete[] slots;
       return false;
@@ -106,6 +128,10 @@ bool GameResourceManager::check(uint32_t needed, const char** file, char* what, 
   if (index.read(&unused, 1) != 1 || !readU32(index, n)) return fail(kIndexFile, "cannot be read");
   if (n > static_cast<uint64_t>(indexSize - 5) / 4)
     return fail(kIndexFile, "is cut short: it has %llu of its %llu bytes", indexSize, 5 + 4ull * n);
+  // Its count says how long it is: bytes past its descriptors are damage,
+  // as they are in every other archive.
+  if (static_cast<uint64_t>(indexSize) > 5 + 4ull * n)
+    return fail(kIndexFile, "is damaged: %llu bytes follow its last descriptor", indexSize - 5 - 4ull * n);
   if (n < needed) return fail(kIndexFile, "is damaged: it indexes %llu resources, %llu are needed", n, needed);
   std::vector<uint32_t> descriptors(n);
   uint32_t last = 0;  // the last entry of the pack that a resource names
@@ -184,24 +210,41 @@ uint32_t GameResourceManager::getIndex(uint32_t id) const {
   return id < m_count ? m_slots[id].descriptor & 0xFFFFFF : 0;
 }
 
+bool GameResourceManager::unreadable(uint32_t id) const { return id < m_count && m_slots[id].unreadable; }
+
 bool GameResourceManager::loadResource(GameResourceStream* stream, uint32_t id) {
   if (!stream) return false;
   stream->close();
   if (id >= m_count) return false;
+  bool readError = false;
+  const bool loaded = readResource(stream, id, readError);
+  m_slots[id].unreadable = !loaded && readError;
+  return loaded;
+}
+
+bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, bool& readError) {
   const uint32_t k = getIndex(id);
   FileStream file;
   if (!file.open(kPackFile, FileStream::kRead)) {
+    // Looked over at start-up: a pack that no longer opens cannot be read.
     debugTrace("%s: not found\n", kPackFile);
+    readError = true;
     return false;
   }
   const int64_t length = file.size();
+  // A word the file's length says is there but a read does not give.
+  auto wordAt = [&](int64_t at, uint32_t& value) {
+    if (readU32(file, value)) return true;
+    readError = length - at >= 4;
+    return false;
+  };
   uint32_t word;
-  if (!readU32(file, word)) return false;
+  if (!wordAt(0, word)) return false;
   int64_t at = 4;
   // Entries are skipped one by one; a size past the end stops the walk.
   for (uint32_t i = 0; i < k; ++i) {
     uint32_t s;
-    if (!readU32(file, s) || s > length - at - 4) {
+    if (!wordAt(at, s) || s > length - at - 4) {
       debugTrace("%s: entry %u past the end\n", kPackFile, i);
       return false;
     }
@@ -210,20 +253,22 @@ bool GameResourceManager::loadResource(GameResourceStream* stream, uint32_t id) 
     file.seek(static_cast<int32_t>(at), Stream::kSeekStart);
   }
   uint32_t s;
-  if (!readU32(file, s) || s > length - at - 4) {
+  if (!wordAt(at, s) || s > length - at - 4) {
     debugTrace("%s: entry %u past the end\n", kPackFile, k);
     return false;
   }
   const int32_t entryStart = static_cast<int32_t>(at + 4);
   const int32_t stored = static_cast<int32_t>(s);
   uint32_t first = 0;
-  const bool packed = stored >= 4 && readU32(file, first) && isCompressed(first);
+  if (stored >= 4 && !wordAt(entryStart, first)) return false;
+  const bool packed = stored >= 4 && isCompressed(first);
 
   if (!packed) {
     uint8_t* buffer = static_cast<uint8_t*>(memNewArray(stored > 0 ? static_cast<size_t>(stored) : 1, kSource, 152));
     if (!buffer) return false;
     file.seek(entryStart, Stream::kSeekStart);
     if (file.read(buffer, stored) != stored) {
+      readError = true;
       memDeleteArray(buffer);
       return false;
     }
@@ -233,8 +278,11 @@ bool GameResourceManager::loadResource(GameResourceStream* stream, uint32_t id) 
 
   uint8_t lastDictByte;
   uint32_t unpacked = 0;
-  if (stored < kLzmaHeaderSize || file.read(&lastDictByte, 1) != 1 || !readU32(file, unpacked) ||
-      unpacked > kMaxUnpackedSize) {
+  if (stored >= kLzmaHeaderSize && (file.read(&lastDictByte, 1) != 1 || !readU32(file, unpacked))) {
+    readError = true;
+    return false;
+  }
+  if (stored < kLzmaHeaderSize || unpacked > kMaxUnpackedSize) {
     debugTrace("%s: entry %u: bad packed header\n", kPackFile, k);
     return false;
   }
@@ -248,11 +296,13 @@ bool GameResourceManager::loadResource(GameResourceStream* stream, uint32_t id) 
   }
   int32_t produced = static_cast<int32_t>(unpacked);
   bool whole = false;
-  const int32_t result = decompressLzma(file, stored, buffer, produced, whole);
+  CheckedRead in(file);
+  const int32_t result = decompressLzma(in, stored, buffer, produced, whole);
   if (ownPool) {
     setStackMemoryPool(nullptr);
     delete ownPool;
   }
+  readError = in.cameShort();
   if (result != kCompOk || produced != static_cast<int32_t>(unpacked) || !whole) {
     debugTrace("%s: entry %u does not unpack (%d)\n", kPackFile, k, result);
     memDeleteArray(buffer);

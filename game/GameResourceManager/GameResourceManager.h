@@ -72,6 +72,9 @@ class GameResourceManager : public ResourceManager {
   // empty) when the id is unknown, the pack is missing, cut short, or an
   // entry does not unpack to exactly its stated size.
   bool loadResource(GameResourceStream* stream, uint32_t id);
+  // True when the last load of id failed because the pack could not be
+  // read (an I/O error), not because of what it holds.
+  bool unreadable(uint32_t id) const;
 
   // The low 30 bits of value, plus 4 with the header flag.
   static uint32_t maskedSize(uint32_t value, bool withHeader) {
@@ -82,7 +85,10 @@ class GameResourceManager : public ResourceManager {
   struct Slot {
     void* object;
     uint32_t descriptor;
+    bool unreadable;
   };
+  // loadResource's work; readError tells a failed read from bad bytes.
+  bool readResource(GameResourceStream* stream, uint32_t id, bool& readError);
   uint32_t m_count = 0;
   Slot* m_slots = nullptr;
 };

@@ -29,6 +29,26 @@ namespace fs = std::filesystem;
 
 using child::readFile;
 
+// The sound question, the title, quick match, eight-ball, the versus screen:
+// the match loads.
+const char* const kToMatch =
+    "9000 tap 118 135\n11000 tap 120 200\n13000 tap 124 153\n15000 tap 124 107\n20000 tap 120 160\n";
+
+uint32_t le32(const std::string& bytes, size_t at) {
+  return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
+         static_cast<uint8_t>(bytes[at + 2]) << 16 | uint32_t{static_cast<uint8_t>(bytes[at + 3])} << 24;
+}
+
+// Where resource id's entry lies in the pack of `data`: the offset of its
+// size word, and that size.
+std::pair<size_t, uint32_t> packEntry(const fs::path& data, uint32_t id) {
+  const std::string index = readFile(data / "info.bar"), pack = readFile(data / "data000.bar");
+  const uint32_t k = le32(index, 5 + 4 * id) & 0xFFFFFF;
+  size_t at = 4;
+  for (uint32_t i = 0; i < k; ++i) at += 4 + le32(pack, at);
+  return {at, le32(pack, at)};
+}
+
 child::Outcome runOn(const fs::path& data, const fs::path& work, uint64_t frames, const std::string& script = "",
                      const std::string& extra = "") {
   return child::runProgram(data, work, frames, script, extra);
@@ -80,6 +100,20 @@ class BadData : public ::testing::Test {
     cGameResources archive;
     EXPECT_EQ(archive.loadBar(name.c_str()), 1) << name;
     return std::vector<uint8_t>(archive.m_bar.data, archive.m_bar.data + archive.m_bar.size);
+  }
+
+  // The entries of an archive of the work copy, as its writer takes them.
+  std::vector<bar::Entry> entriesOf(const std::string& name) {
+    const std::vector<uint8_t> unpacked = unpackedOf(name);
+    const uint16_t n = static_cast<uint16_t>(unpacked[0] | unpacked[1] << 8);
+    auto offsetOf = [&](int i) {
+      const uint8_t* p = unpacked.data() + 2 + 4 * i;
+      return 2 + 4 * n + (p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
+    };
+    std::vector<bar::Entry> entries;
+    for (int i = 0; i + 1 < n; ++i)
+      entries.emplace_back(unpacked.begin() + offsetOf(i), unpacked.begin() + offsetOf(i + 1));
+    return entries;
   }
 
   static bool isSound(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".ogg"; }
@@ -144,27 +178,12 @@ TEST_F(BadData, AnOversizedSoundIsRefusedAtOnce) {
 // An entry whose bytes are no sprite bank, in an archive that is whole: the
 // start-up check passes, the match loading finds it and ends the run there.
 TEST_F(BadData, AnEntryThatDoesNotDecodeEndsTheRunWhenItIsRead) {
-  uint8_t running = 1;
-  ShellHost shell(&running);
-  ASSERT_TRUE(shell.setRootPath((work / "data").string().append("/").c_str()));
-  setFileSystem(&shellFileSystem());
-  std::vector<bar::Entry> entries;
-  {
-    cGameResources archive;
-    ASSERT_EQ(archive.loadBar("ig.bar"), 1);
-    for (int32_t i = 0; i < archive.m_bar.count - 1; ++i) {
-      const uint8_t* at = archive.m_bar.data + archive.getBarEntryOffset(i);
-      entries.emplace_back(at, at + archive.getBarEntrySize(i));
-    }
-  }
+  std::vector<bar::Entry> entries = entriesOf("ig.bar");
   ASSERT_GT(entries.size(), 12u);
   std::fill(entries[12].begin(), entries[12].end(), 0xA5);
   ASSERT_TRUE(bar::writeFile((work / "data" / "ig.bar").string(), bar::writeArchive(entries)));
-  // The sound question, the title, quick match, eight-ball, the versus
-  // screen: the match loads.
-  const std::string script =
-      "9000 tap 118 135\n11000 tap 120 200\n13000 tap 124 153\n15000 tap 124 107\n20000 tap 120 160\n";
-  const child::Outcome o = runOn(work / "data", work, 1200, script, "--capture '" + (work / "frames").string() + "'");
+  const child::Outcome o =
+      runOn(work / "data", work, 1200, kToMatch, "--capture '" + (work / "frames").string() + "'");
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.errors, "Korvane: ig.bar is damaged: entry 12 does not decode\n");
   // It got as far as the match loading.
@@ -205,18 +224,83 @@ TEST_F(BadData, ArchivesWithAnEndMarkerLoad) {
   EXPECT_EQ(cut.errors, "Korvane: text.bar is damaged: it does not unpack\n");
 }
 
+// A character map that names a glyph its fonts do not have would draw that
+// character (or, random, every text) as frame 0: refused at start-up, named;
+// the last glyph the fonts have is taken.
+TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
+  const std::vector<bar::Entry> shipped = entriesOf("i.bar");
+  ASprite font;
+  ASSERT_TRUE(font.load(shipped[3].data(), 0, static_cast<uint32_t>(shipped[3].size())));
+  const int frames = font.frameCount;
+  auto glyphOfA = [](int glyph) {
+    return [glyph](bar::Entry& map) {
+      map[2 * 'A'] = static_cast<uint8_t>(glyph);
+      map[2 * 'A' + 1] = static_cast<uint8_t>(glyph >> 8);
+    };
+  };
+  const struct {
+    std::function<void(bar::Entry&)> change;
+    int code;
+    std::string errors;
+  } cases[] = {
+      {[](bar::Entry& map) { std::fill(map.begin(), map.end(), 0xA5); }, 1,
+       "i.bar is damaged: entry 2 maps character 0 to glyph 42405, its fonts have " + std::to_string(frames)},
+      {glyphOfA(frames), 1,
+       "i.bar is damaged: entry 2 maps character 65 to glyph " + std::to_string(frames) + ", its fonts have " +
+           std::to_string(frames)},
+      {glyphOfA(frames - 1), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errors);
+    std::vector<bar::Entry> entries = shipped;
+    c.change(entries[2]);
+    ASSERT_TRUE(bar::writeFile((work / "data" / "i.bar").string(), bar::writeArchive(entries)));
+    const child::Outcome o = runOn(work / "data", work, 300);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(o.errors, c.errors.empty() ? "" : "Korvane: " + c.errors + "\n");
+  }
+}
+
+// A texture the table model names (the wood, resource 19) is loaded with the
+// match's ball view: damaged, it is refused like the model itself; when the
+// disk fails to read it, that is what the message says.
+struct ReadWindow {
+  static inline uint64_t from = 0, bytes = 0;
+};
+void withPackReadFault() { wince::setReadFault("data000.bar", ReadWindow::from, ReadWindow::bytes); }
+void noFrames(cGame&, int, int, const uint16_t*) {}
+
+TEST_F(BadData, ATextureAModelNamesIsNeeded) {
+  const auto [at, size] = packEntry(data, 19);
+  ASSERT_GT(size, 200u);
+  std::string pack = readFile(data / "data000.bar");
+  const std::string damaged(200, '\xA5');
+  const std::string sizeWord{'\xC8', 0, 0, 0};
+  child::writeFile(work / "data" / "data000.bar",
+                   pack.substr(0, at) + sizeWord + damaged + pack.substr(at + 4 + size));
+  const child::Outcome o = runOn(work / "data", work, 1200, kToMatch);
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.errors, "Korvane: data000.bar is damaged: resource 19 does not decode\n");
+
+  // The start-up check reads the entry's first 13 bytes; the fault lies
+  // beyond them.
+  const fs::path dir = child::freshDir("ball_view_read_fault");
+  child::writeFile(dir / "script.txt", kToMatch);
+  ReadWindow::from = at + 4 + 32;
+  ReadWindow::bytes = 64;
+  const child::Result r = child::run(dir, 1200, withPackReadFault, noFrames);
+  EXPECT_TRUE(r.exitedWith(1)) << r.status;
+  const std::string log = readFile(dir / "log.txt");
+  EXPECT_NE(log.find("Korvane: data000.bar cannot be read\n"), std::string::npos)
+      << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+  fs::remove_all(dir);
+}
+
 // An image module whose pixel data runs past its pixels, in a bank that
 // parses: the logo's end builds the menu's banks, finds it and ends the run
 // there.
 TEST_F(BadData, AnImageBlockThatDoesNotDecodeEndsTheRunWhenItIsBuilt) {
-  const std::vector<uint8_t> unpacked = unpackedOf("menu.bar");
-  std::vector<bar::Entry> entries;
-  const uint16_t n = static_cast<uint16_t>(unpacked[0] | unpacked[1] << 8);
-  auto offsetOf = [&](int i) {
-    const uint8_t* p = unpacked.data() + 2 + 4 * i;
-    return 2 + 4 * n + (p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
-  };
-  for (int i = 0; i + 1 < n; ++i) entries.emplace_back(unpacked.begin() + offsetOf(i), unpacked.begin() + offsetOf(i + 1));
+  std::vector<bar::Entry> entries = entriesOf("menu.bar");
   // The module data blocks end the bank. Runs of 127 pixels in every byte
   // pair of the first image module's block: far more pixels than it has.
   bar::Entry& bank = entries[0];
@@ -248,7 +332,8 @@ TEST_F(BadData, AnImageBlockThatDoesNotDecodeEndsTheRunWhenItIsBuilt) {
 
 // Bytes past the end of what a file's sizes say it holds: an archive's
 // packed stream, the resource pack's last entry (32 MiB of zeros would read
-// as eight million empty entries). Refused at once, named.
+// as eight million empty entries), the pack index's last descriptor.
+// Refused at once, named.
 TEST_F(BadData, BytesPastTheEndAreRefusedAtOnce) {
   const struct {
     const char* file;
@@ -257,6 +342,7 @@ TEST_F(BadData, BytesPastTheEndAreRefusedAtOnce) {
   } cases[] = {
       {"data000.bar", 32u << 20, "is damaged: 33554432 bytes follow its last entry"},
       {"text.bar", uintmax_t{1} << 31, "is damaged: 2147483648 bytes follow its packed stream"},
+      {"info.bar", uintmax_t{3} << 30, "is damaged: 3221225472 bytes follow its last descriptor"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -302,7 +388,6 @@ struct ReadFault {
   static inline uint64_t after = 0;
 };
 void withReadFault() { wince::setReadFault(ReadFault::file, ReadFault::after); }
-void noFrames(cGame&, int, int, const uint16_t*) {}
 
 TEST(ReadErrors, AreToldAsSuch) {
   SKIP_WITHOUT_DATA_SET("i.bar");

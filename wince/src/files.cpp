@@ -142,18 +142,21 @@ int openFlags(const char* mode) {
 // (the test hook of wince/layer.h).
 struct FaultyRead {
   int fd;
-  uint64_t limit;
+  uint64_t from;  // bytes from..to fail
+  uint64_t to;
 };
 
 ssize_t faultyRead(void* cookie, char* buffer, size_t size) {
   auto* f = static_cast<FaultyRead*>(cookie);
   const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
   if (at < 0) return -1;
-  if (static_cast<uint64_t>(at) >= f->limit) {
+  const uint64_t here = static_cast<uint64_t>(at);
+  if (here >= f->from && here < f->to) {
     errno = EIO;
     return -1;
   }
-  const uint64_t room = f->limit - static_cast<uint64_t>(at);
+  // Up to the failing bytes, or as much as asked for past them.
+  const uint64_t room = here < f->from ? f->from - here : UINT64_MAX;
   return ::read(f->fd, buffer, size < room ? size : static_cast<size_t>(room));
 }
 
@@ -172,13 +175,14 @@ int faultyClose(void* cookie) {
 }
 
 FILE* withReadFault(int fd, const std::string& path, const char* mode) {
-  uint64_t after = 0;
+  uint64_t after = 0, bytes = 0;
   const size_t slash = path.find_last_of('/');
   if (mode[0] != 'r' || std::strchr(mode, '+') ||
-      !wince::readFault(path.substr(slash == std::string::npos ? 0 : slash + 1), after))
+      !wince::readFault(path.substr(slash == std::string::npos ? 0 : slash + 1), after, bytes))
     return nullptr;
   static const cookie_io_functions_t kCalls = {faultyRead, nullptr, faultySeek, faultyClose};
-  return ::fopencookie(new FaultyRead{fd, after}, "rb", kCalls);
+  return ::fopencookie(new FaultyRead{fd, after, bytes > UINT64_MAX - after ? UINT64_MAX : after + bytes}, "rb",
+                       kCalls);
 }
 
 // fopen of a regular file only. The device has files and folders and

@@ -103,6 +103,7 @@ struct State {
   // many bytes.
   std::string readFaultName;
   uint64_t readFaultAfter = 0;
+  uint64_t readFaultBytes = UINT64_MAX;
   // The exit code a run that failed at something it was asked for ends
   // with (a frame that could not be captured); 0: none.
   int failureCode = 0;
@@ -137,8 +138,9 @@ std::unique_ptr<Backend> makeSdlBackend(int scale, std::string* error);
 
 void notifyClockListeners(uint64_t now);
 int64_t diskFreeOverride();
-// Whether reads of a file called name fail, and after how many bytes.
-bool readFault(const std::string& name, uint64_t& after);
+// Whether reads of a file called name fail, and which bytes: `bytes` from
+// `after` on.
+bool readFault(const std::string& name, uint64_t& after, uint64_t& bytes);
 // Ends the run with `code` (a failure of something it was asked for): the
 // main window is closed and the exit, whatever the program gives it, has
 // this code.

@@ -115,6 +115,7 @@ void reset(bool virtualClock) {
     s.timeBase = SYSTEMTIME{2026, 1, 4, 1, 0, 0, 0, 0};
     s.readFaultName.clear();
     s.readFaultAfter = 0;
+    s.readFaultBytes = UINT64_MAX;
     s.failureCode = 0;
     s.exitHook = nullptr;
     s.createProcessHook = nullptr;
@@ -128,13 +129,14 @@ bool start(const Options& o, std::string* error) {
   std::function<void(int)> exitHook;
   std::function<BOOL(const std::u16string&, const std::u16string&)> processHook;
   std::string faultName;
-  uint64_t faultAfter = 0;
+  uint64_t faultAfter = 0, faultBytes = UINT64_MAX;
   {
     Lock lock(s.mutex);
     exitHook = s.exitHook;
     processHook = s.createProcessHook;
     faultName = s.readFaultName;
     faultAfter = s.readFaultAfter;
+    faultBytes = s.readFaultBytes;
   }
   reset();
   {
@@ -143,6 +145,7 @@ bool start(const Options& o, std::string* error) {
     s.createProcessHook = std::move(processHook);
     s.readFaultName = std::move(faultName);
     s.readFaultAfter = faultAfter;
+    s.readFaultBytes = faultBytes;
   }
   {
     Lock lock(s.mutex);

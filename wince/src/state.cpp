@@ -131,18 +131,20 @@ int64_t diskFreeOverride() {
   return s.diskFree;
 }
 
-void setReadFault(const std::string& fileName, uint64_t afterBytes) {
+void setReadFault(const std::string& fileName, uint64_t afterBytes, uint64_t bytes) {
   State& s = state();
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   s.readFaultName = fileName;
   s.readFaultAfter = afterBytes;
+  s.readFaultBytes = bytes;
 }
 
-bool readFault(const std::string& name, uint64_t& after) {
+bool readFault(const std::string& name, uint64_t& after, uint64_t& bytes) {
   State& s = state();
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.readFaultName.empty() || ::strcasecmp(s.readFaultName.c_str(), name.c_str()) != 0) return false;
   after = s.readFaultAfter;
+  bytes = s.readFaultBytes;
   return true;
 }
 

@@ -42,6 +42,8 @@ class GL3DModelReader {
   explicit GL3DModelReader(BufferStream& in) : m_in(in) {}
 
   int64_t left() const { return int64_t{m_in.getLength()} - m_in.tell(); }
+  // The first texture a sub-mesh names that did not load; -1 when all did.
+  int32_t missingTexture() const { return m_missingTexture; }
 
   const uint8_t* take(int64_t n) {
     if (n < 0 || n > left()) return nullptr;
@@ -133,6 +135,7 @@ class GL3DModelReader {
       putU32(h + indexWord, static_cast<uint32_t>(s.triangleCount));
       const int32_t id = static_cast<int32_t>(u32(s.header + 4));
       s.texture = renderer ? renderer->getTextures().getTexture(id) : nullptr;
+      if (renderer && !s.texture && m_missingTexture < 0) m_missingTexture = id;
       for (int32_t k = 0; k < s.vertexCount; ++k) {
         const Q14* p = s.vertices + 3 * k;
         sum += Vector3(p[0], p[1], p[2]);
@@ -157,6 +160,7 @@ class GL3DModelReader {
 
  private:
   BufferStream& m_in;
+  int32_t m_missingTexture = -1;
 };
 
 GL3DASEFileResource::~GL3DASEFileResource() { delete[] m_parts; }
@@ -184,6 +188,7 @@ bool GL3DASEFileResource::read(Stream& stream) {
     }
   }
   for (uint64_t i = 0; i < sum; ++i) reader.finish(parts[i]);
+  m_missingTexture = reader.missingTexture();
   m_parts = parts;
   m_partCount = static_cast<int32_t>(sum);
   m_count1 = u32(counts);

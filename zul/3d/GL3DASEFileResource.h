@@ -33,6 +33,9 @@ class GL3DASEFileResource {
   uint32_t getCount3() const { return m_count3; }
   int32_t getDrawMode() const { return m_drawMode; }
   void setDrawMode(int32_t mode) { m_drawMode = mode; }
+  // The resource id of the first texture the model names that did not load
+  // (its sub-meshes are not drawn); -1 when every one did.
+  int32_t missingTexture() const { return m_missingTexture; }
 
   // Reads the model from the stream's bytes (a memory stream), in place.
   // Counts are checked against the bytes; anything inconsistent fails the
@@ -45,6 +48,7 @@ class GL3DASEFileResource {
   uint32_t m_count3 = 0;
   GL3DStaticObject* m_parts = nullptr;
   int32_t m_drawMode = 0;
+  int32_t m_missingTexture = -1;
 };
 
 // The resource loader of models.

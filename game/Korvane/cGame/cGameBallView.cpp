@@ -66,11 +66,16 @@ void init3D(cGame& game) {
 
 void load3DView(cGame& game) {
   GL3DTextureManager& textures = game.engine.renderer.getTextures();
-  // The view cannot be drawn without any of them: the first that does not
-  // load is reported.
+  // The view cannot be drawn without any of them, nor without a texture a
+  // model names: the first that does not load is reported.
   int32_t bad = -1;
   auto need = [&bad](const void* loaded, int32_t id) {
     if (!loaded && bad < 0) bad = id;
+  };
+  auto needModel = [&need](ManagedResource<GL3DASEFileResource>* model, int32_t id) {
+    need(model, id);
+    if (model && model->missingTexture() >= 0) need(nullptr, model->missingTexture());
+    return model;
   };
   for (int32_t i = 0; i < 16; ++i) {
     // UK eight-ball: reds show texture 3, yellows texture 1.
@@ -79,16 +84,18 @@ void load3DView(cGame& game) {
     game.ballView.ballTextures[i] = textures.getTexture(k_resBallTexture0 + id);
     need(game.ballView.ballTextures[i], k_resBallTexture0 + id);
   }
-  game.ballView.tableModel = game.engine.resources.get<GL3DASEFileResource>(k_resTableModel);
+  game.ballView.tableModel =
+      needModel(game.engine.resources.get<GL3DASEFileResource>(k_resTableModel), k_resTableModel);
   game.ballView.tableTexture = textures.getTexture(k_resClothTexture0 + game.setup.tableIndex);
-  if (game.ballView.tableModel) game.ballView.tableModel->setTexture(game.ballView.tableTexture);
-  game.ballView.ballModel = game.engine.resources.get<GL3DASEFileResource>(k_resBallModel);
-  game.ballView.heldModel = game.engine.resources.get<GL3DASEFileResource>(k_resHeldModel);
-  need(game.ballView.tableModel, k_resTableModel);
   need(game.ballView.tableTexture, k_resClothTexture0 + game.setup.tableIndex);
-  need(game.ballView.ballModel, k_resBallModel);
-  need(game.ballView.heldModel, k_resHeldModel);
-  if (bad >= 0) reportDataError(game, GameResourceManager::kPackFile, "is damaged: resource %d does not decode", bad);
+  if (game.ballView.tableModel) game.ballView.tableModel->setTexture(game.ballView.tableTexture);
+  game.ballView.ballModel = needModel(game.engine.resources.get<GL3DASEFileResource>(k_resBallModel), k_resBallModel);
+  game.ballView.heldModel = needModel(game.engine.resources.get<GL3DASEFileResource>(k_resHeldModel), k_resHeldModel);
+  // A pack that fails to read is told as such, not as damage.
+  if (bad >= 0 && game.engine.resources.unreadable(static_cast<uint32_t>(bad)))
+    reportDataError(game, GameResourceManager::kPackFile, "cannot be read");
+  else if (bad >= 0)
+    reportDataError(game, GameResourceManager::kPackFile, "is damaged: resource %d does not decode", bad);
   placeBallView(game, 0);
   setViewport3D(game, game.ballView.viewBox[0], game.ballView.viewBox[1] - game.ballView.viewBox[3] / 2,
                 game.ballView.viewBox[2], game.ballView.viewBox[3]);

@@ -1,6 +1,7 @@
 // Start-up loading (state 5), the bank slots, the loading hint and the saved
 // background that the menu paints start from.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "game/Korvane/cGame/cGame.h"
@@ -130,8 +131,19 @@ bool takeCharMap(cGame& game, uint8_t* map, int32_t size) {
   delete[] game.text.charMap;
   game.text.charMap = map;
   game.text.charMapCount = map && size > 0 ? size / 2 : 0;
-  // The fonts look every character code (0-255) up in it.
-  if (game.text.charMapCount < 128) {
+  // The fonts look every character code (0-255) up in it, and every glyph
+  // it names must be a frame of both fonts: a map that names another is
+  // damaged (its text would draw as frame 0).
+  int32_t frames = INT32_MAX;
+  for (const ASprite* font : {game.text.fonts[0], game.text.fonts[1]})
+    if (font) frames = std::min(frames, font->frameCount);
+  int32_t badCode = -1;
+  for (int32_t code = 0; code < game.text.charMapCount && frames < INT32_MAX && badCode < 0; ++code)
+    if (glyphFrame(game, code) >= frames) badCode = code;
+  if (badCode >= 0 && game.files.bar.data)
+    reportDataError(game, game.files.bar.name, "is damaged: entry %d maps character %d to glyph %d, its fonts have %d",
+                    k_interfaceEntryCharMap, badCode, glyphFrame(game, badCode), frames);
+  if (game.text.charMapCount < 128 || badCode >= 0) {
     delete[] game.text.charMap;
     game.text.charMap = nullptr;
     game.text.charMapCount = 0;

@@ -134,10 +134,11 @@ void setPlatform(std::u16string_view platformType, DWORD major, DWORD minor);
 // Free bytes GetDiskFreeSpaceExW reports to the caller (-1, the default:
 // what the file system has).
 void setDiskFreeSpace(int64_t bytes);
-// Reads of any file called fileName (ignoring case; 0 bytes in: from its
-// first byte) fail with an I/O error after afterBytes bytes, as a failing
-// disk does; an empty name ends the fault. Kept by start(); reset() ends it.
-void setReadFault(const std::string& fileName, uint64_t afterBytes);
+// Reads of any file called fileName (ignoring case) fail with an I/O error
+// for the `bytes` bytes after its first afterBytes (0: from its first byte;
+// by default to its end), as a failing disk does; an empty name ends the
+// fault. Kept by start(); reset() ends it.
+void setReadFault(const std::string& fileName, uint64_t afterBytes, uint64_t bytes = UINT64_MAX);
 void setDataDir(const std::string& dir);
 void setWriteDir(const std::string& dir);
 std::string dataDir();
