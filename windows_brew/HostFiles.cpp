@@ -66,6 +66,11 @@ HostFileKind hostFileKindWritten(const char* path) {
   return kindOf(isNativePath(path) ? ceFileKindNative(path) : ceFileKindWritten(path));
 }
 
+std::string hostFileShown(const char* path, const char* name) {
+  if (!path || isNativePath(path) || ceDataIsWriteFolder()) return name ? name : "";
+  return ceMapPath(path);
+}
+
 void hostFileRemove(const char* path) {
   if (isNativePath(path)) {
     std::remove(path);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 FILE* hostFileOpen(const char* path, const char* mode);
 // A file the program writes, where it writes it: never a copy of the same
@@ -27,6 +28,10 @@ bool hostFileCommit(FILE* file);
 enum class HostFileKind { None, Regular, Other };
 HostFileKind hostFileKind(const char* path);
 HostFileKind hostFileKindWritten(const char* path);
+// How a message names the data file at `path` (`name` being its name):
+// `name` alone while the data and the writes share one folder, else the path
+// it is read from.
+std::string hostFileShown(const char* path, const char* name);
 
 // Joins a folder and a name into `out` (capacity bytes with the terminator).
 // False, with `out` emptied, when the result does not fit.

@@ -23,6 +23,9 @@ class GameHost {
   virtual FileKind dataFileKind(const char* /*name*/) { return FileKind::None; }
   // The length of a data file opened for reading; -1 when it does not open.
   virtual int64_t dataFileLength(const char* /*name*/) { return -1; }
+  // A data file as a message names it: its name, or its path where the data
+  // are read from one folder and the save and logs written to another.
+  virtual std::string dataFileShown(const char* name) { return name ? name : ""; }
   // A file the game writes, where it writes it (never a copy of the same
   // name shipped with the data).
   virtual FileKind savedFileKind(const char* /*name*/) { return FileKind::None; }

@@ -43,6 +43,11 @@ class ShellGameHost final : public GameHost {
     return pathOf(name, path) ? kindOf(hostFileKind(path)) : FileKind::None;
   }
 
+  std::string dataFileShown(const char* name) override {
+    char path[ShellHost::kMaxPath + 1];
+    return pathOf(name, path) ? hostFileShown(path, name) : GameHost::dataFileShown(name);
+  }
+
   int64_t dataFileLength(const char* name) override {
     ShellHost* shell = getShellHost();
     if (!shell) return -1;

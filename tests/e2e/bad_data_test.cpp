@@ -83,7 +83,7 @@ class BadData : public ::testing::Test {
       const child::Outcome o = runOn(work / "data", work, 400);
       EXPECT_EQ(o.code, 1) << o.errors;
       // One line: the box's caption, the file and what is wrong with it.
-      const std::string line = "Korvane: " + name + " " + what(name);
+      const std::string line = said(name, what(name));
       EXPECT_EQ(o.errors.compare(0, line.size(), line), 0) << o.errors;
       EXPECT_EQ(std::count(o.errors.begin(), o.errors.end(), '\n'), 1) << o.errors;
       fs::remove_all(file);
@@ -114,6 +114,13 @@ class BadData : public ::testing::Test {
     for (int i = 0; i + 1 < n; ++i)
       entries.emplace_back(unpacked.begin() + offsetOf(i), unpacked.begin() + offsetOf(i + 1));
     return entries;
+  }
+
+  // The message box's line about a file of the work copy's data: the data
+  // are read from one folder and the save written to another, so it names
+  // the file by its path.
+  std::string said(const std::string& name, const std::string& what) const {
+    return "Korvane: " + (work / "data" / name).string() + " " + what;
   }
 
   static bool isSound(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".ogg"; }
@@ -171,7 +178,7 @@ TEST_F(BadData, AnOversizedSoundIsRefusedAtOnce) {
   fs::resize_file(work / "data" / "m_title.ogg", 256u << 20);  // sparse: no disk taken
   const child::Outcome o = runOn(work / "data", work, 400);
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.errors, "Korvane: m_title.ogg is too large: 256 MB, at most 8 MB\n");
+  EXPECT_EQ(o.errors, said("m_title.ogg", "is too large: 256 MB, at most 8 MB\n"));
   EXPECT_LT(o.seconds, 5.0);
 }
 
@@ -185,7 +192,7 @@ TEST_F(BadData, AnEntryThatDoesNotDecodeEndsTheRunWhenItIsRead) {
   const child::Outcome o =
       runOn(work / "data", work, 1200, kToMatch, "--capture '" + (work / "frames").string() + "'");
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.errors, "Korvane: ig.bar is damaged: entry 12 does not decode\n");
+  EXPECT_EQ(o.errors, said("ig.bar", "is damaged: entry 12 does not decode\n"));
   // It got as far as the match loading.
   size_t frames = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(work / "frames")) ++frames;
@@ -221,7 +228,7 @@ TEST_F(BadData, ArchivesWithAnEndMarkerLoad) {
   ASSERT_TRUE(bar::writeFile((work / "data" / "text.bar").string(), bytes));
   const child::Outcome cut = runOn(work / "data", work, 400);
   EXPECT_EQ(cut.code, 1);
-  EXPECT_EQ(cut.errors, "Korvane: text.bar is damaged: it does not unpack\n");
+  EXPECT_EQ(cut.errors, said("text.bar", "is damaged: it does not unpack\n"));
 }
 
 // A character map that names a glyph its fonts do not have would draw that
@@ -244,9 +251,9 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
     std::string errors;
   } cases[] = {
       {[](bar::Entry& map) { std::fill(map.begin(), map.end(), 0xA5); }, 1,
-       "i.bar is damaged: entry 2 maps character 0 to glyph 42405, its fonts have " + std::to_string(frames)},
+       "is damaged: entry 2 maps character 0 to glyph 42405, its fonts have " + std::to_string(frames)},
       {glyphOfA(frames), 1,
-       "i.bar is damaged: entry 2 maps character 65 to glyph " + std::to_string(frames) + ", its fonts have " +
+       "is damaged: entry 2 maps character 65 to glyph " + std::to_string(frames) + ", its fonts have " +
            std::to_string(frames)},
       {glyphOfA(frames - 1), 0, ""},
   };
@@ -257,7 +264,7 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
     ASSERT_TRUE(bar::writeFile((work / "data" / "i.bar").string(), bar::writeArchive(entries)));
     const child::Outcome o = runOn(work / "data", work, 300);
     EXPECT_EQ(o.code, c.code);
-    EXPECT_EQ(o.errors, c.errors.empty() ? "" : "Korvane: " + c.errors + "\n");
+    EXPECT_EQ(o.errors, c.errors.empty() ? "" : said("i.bar", c.errors + "\n"));
   }
 }
 
@@ -280,7 +287,7 @@ TEST_F(BadData, ATextureAModelNamesIsNeeded) {
                    pack.substr(0, at) + sizeWord + damaged + pack.substr(at + 4 + size));
   const child::Outcome o = runOn(work / "data", work, 1200, kToMatch);
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.errors, "Korvane: data000.bar is damaged: resource 19 does not decode\n");
+  EXPECT_EQ(o.errors, said("data000.bar", "is damaged: resource 19 does not decode\n"));
 
   // The start-up check reads the entry's first 13 bytes; the fault lies
   // beyond them.
@@ -291,7 +298,7 @@ TEST_F(BadData, ATextureAModelNamesIsNeeded) {
   const child::Result r = child::run(dir, 1200, withPackReadFault, noFrames);
   EXPECT_TRUE(r.exitedWith(1)) << r.status;
   const std::string log = readFile(dir / "log.txt");
-  EXPECT_NE(log.find("Korvane: data000.bar cannot be read\n"), std::string::npos)
+  EXPECT_NE(log.find("Korvane: " + (data / "data000.bar").string() + " cannot be read\n"), std::string::npos)
       << log.substr(log.size() > 400 ? log.size() - 400 : 0);
   fs::remove_all(dir);
 }
@@ -319,7 +326,7 @@ TEST_F(BadData, AnImageBlockThatDoesNotDecodeEndsTheRunWhenItIsBuilt) {
   ASSERT_TRUE(bar::writeFile((work / "data" / "menu.bar").string(), bar::writeArchive(entries)));
   const child::Outcome o = runOn(work / "data", work, 400, "", "--capture '" + (work / "frames").string() + "'");
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.errors, "Korvane: menu.bar is damaged: entry 0 does not decode\n");
+  EXPECT_EQ(o.errors, said("menu.bar", "is damaged: entry 0 does not decode\n"));
   // It ran through the logo (4.5 s at 30 frames a second) and no further.
   size_t frames = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(work / "frames")) ++frames;
@@ -350,7 +357,7 @@ TEST_F(BadData, BytesPastTheEndAreRefusedAtOnce) {
     fs::resize_file(file, fs::file_size(file) + c.extra);  // sparse: no disk taken
     const child::Outcome o = runOn(work / "data", work, 400);
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(o.errors, std::string("Korvane: ") + c.file + " " + c.says + "\n");
+    EXPECT_EQ(o.errors, said(c.file, c.says + std::string("\n")));
     EXPECT_LT(o.seconds, 2.0);
     fs::remove(file);
     fs::copy_file(data / c.file, file);
@@ -360,7 +367,7 @@ TEST_F(BadData, BytesPastTheEndAreRefusedAtOnce) {
   fs::resize_file(work / "data" / "data000.bar", 4);
   const child::Outcome o = runOn(work / "data", work, 400);
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.errors, "Korvane: data000.bar is cut short: it has 0 entries, its index names 30\n");
+  EXPECT_EQ(o.errors, said("data000.bar", "is cut short: it has 0 entries, its index names 30\n"));
 }
 
 // A changed byte in a sound's last page: the page's checksum no longer
@@ -378,7 +385,7 @@ TEST_F(BadData, ASoundPageThatFailsItsChecksumIsDamage) {
   child::writeFile(file, bytes);
   const child::Outcome o = runOn(work / "data", work, 400);
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.errors, "Korvane: sfx_clap.ogg is damaged: page " + std::to_string(pages) + " fails its checksum\n");
+  EXPECT_EQ(o.errors, said("sfx_clap.ogg", "is damaged: page " + std::to_string(pages) + " fails its checksum\n"));
 }
 
 // A disk that fails to read is told as such, not as damage, whatever the
@@ -405,10 +412,31 @@ TEST(ReadErrors, AreToldAsSuch) {
     const child::Result r = child::run(dir, 400, withReadFault, noFrames);
     EXPECT_TRUE(r.exitedWith(1)) << r.status;
     const std::string log = readFile(dir / "log.txt");
-    const std::string line = std::string("Korvane: ") + c.file + " cannot be read\n";
+    const std::string line = "Korvane: " + (fs::path(testdata::dataSet()) / c.file).string() + " cannot be read\n";
     EXPECT_NE(log.find(line), std::string::npos) << log.substr(log.size() > 400 ? log.size() - 400 : 0);
     fs::remove_all(dir);
   }
+}
+
+// Files named like data files in the writable folder (a cut copy, an empty
+// sound, a folder) are not the data: the game reads its data folder only,
+// starts, reaches the main menu and saves there.
+TEST(DataFolder, IsTheOnlyPlaceDataAreReadFrom) {
+  SKIP_WITHOUT_DATA_SET("text.bar");
+  const fs::path shipped = testdata::dataSet();
+  const fs::path dir = child::freshDir("data_folder_only");
+  child::writeFile(dir / "script.txt", "9000 tap 118 135\n11000 tap 120 200\n");
+  const std::string text = readFile(shipped / "text.bar");
+  child::writeFile(dir / "write" / "text.bar", text.substr(0, text.size() / 2));
+  child::writeFile(dir / "write" / "sfx_clap.ogg", "");
+  fs::create_directory(dir / "write" / "info.bar");
+  const child::Result r = child::run(dir, 400, nullptr, noFrames);
+  EXPECT_TRUE(r.exitedWith(0)) << r.status;
+  const std::string log = readFile(dir / "log.txt");
+  EXPECT_EQ(log.find("Korvane: "), std::string::npos) << log.substr(log.find("Korvane: "), 200);
+  EXPECT_NE(log.find(scripted::statesFromStart() + "\n"), std::string::npos) << log.substr(log.rfind("states"));
+  EXPECT_TRUE(fs::exists(dir / "write" / "save.sav"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

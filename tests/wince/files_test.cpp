@@ -51,25 +51,30 @@ TEST_F(Files, MappingTable) {
   for (const Case& c : cases) EXPECT_EQ(ceMapPath(c.ce, c.forWrite), c.want) << c.ce;
 }
 
+// What the program writes goes to the writable folder and is read back
+// from there only; the data are read from the data folder only, whatever
+// the writable folder holds under their names.
 TEST_F(Files, WrittenFilesGoToTheWritableFolderAndAreReadBackFromIt) {
   const char* save = "\\Program Files\\Pelloran\\Korvane\\save.sav";
-  FILE* f = ceFopen(save, "rb");
-  ASSERT_NE(f, nullptr);
-  char buf[16] = {};
-  EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 7u);
-  std::fclose(f);
-  EXPECT_STREQ(buf, "shipped");
+  auto read = [](FILE* f) {
+    char buf[16] = {};
+    const size_t n = f ? std::fread(buf, 1, sizeof buf - 1, f) : 0;
+    if (f) std::fclose(f);
+    return std::string(buf, n);
+  };
+  EXPECT_EQ(read(ceFopenWritten(save, "rb")), "");
+  EXPECT_EQ(ceFileKindWritten(save), kCeFileNone);
 
-  f = ceFopen(save, "wb");
+  FILE* f = ceFopen(save, "wb");
   ASSERT_NE(f, nullptr);
   std::fputs("mine", f);
   std::fclose(f);
+  std::ofstream(write.path() + "/text.bar") << "cut";
   EXPECT_EQ(slurp(write.path() + "/save.sav"), "mine");
-  EXPECT_EQ(slurp(data.path() + "/save.sav"), "shipped");
-  f = ceFopen(save, "rb");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 4u);
-  std::fclose(f);
+  EXPECT_EQ(read(ceFopenWritten(save, "rb")), "mine");
+  EXPECT_EQ(read(ceFopen(save, "rb")), "shipped");
+  EXPECT_EQ(read(ceFopen("text.bar", "rb")), "data");
+  EXPECT_EQ(ceMapPath("text.bar"), data.path() + "/text.bar");
 
   EXPECT_EQ(ceFopen("\\Program Files\\Pelloran\\Korvane\\none.bin", "rb"), nullptr);
   f = ceFopen("\\Program Files\\Pelloran\\Korvane\\logs\\a.txt", "a");
@@ -142,7 +147,7 @@ TEST_F(Files, OnlyRegularFilesOpen) {
       EXPECT_EQ(ceFopen(ce.c_str(), mode), nullptr) << name << " " << mode;
       EXPECT_EQ(ceFopenNative((w + "/" + name).c_str(), mode), nullptr) << name << " " << mode;
     }
-    EXPECT_EQ(ceFileKind(ce.c_str()), kCeFileOther);
+    EXPECT_EQ(ceFileKindWritten(ce.c_str()), kCeFileOther);
   }
   EXPECT_TRUE(std::filesystem::is_directory(w + "/folder.sav"));
   EXPECT_TRUE(std::filesystem::is_fifo(w + "/pipe.sav"));

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
 
 #include "wince/crt.h"
@@ -245,15 +246,13 @@ bool modeWrites(const char* mode) {
 
 std::string mapPath(const char* cePath, bool forWrite, bool createDirs) {
   CePath p = parse(cePath);
-  std::string writeBase = wince::writeDir();
   if (forWrite || !p.inInstall) {
-    std::string path = resolve(writeBase, p.parts, nullptr);
+    std::string path = resolve(wince::writeDir(), p.parts, nullptr);
     if (createDirs) makeParents(path);
     return path;
   }
-  bool found = false;
-  std::string w = resolve(writeBase, p.parts, &found);
-  if (found && !p.parts.empty()) return w;
+  // The data are read from the data folder only: a file of the same name
+  // that the writable folder may hold is never taken for them.
   return resolve(wince::dataDir(), p.parts, nullptr);
 }
 
@@ -365,6 +364,12 @@ void fill(const std::pair<std::string, std::string>& entry, WIN32_FIND_DATAW* da
 }
 
 }  // namespace
+
+bool ceDataIsWriteFolder() {
+  const std::string data = wince::dataDir(), write = wince::writeDir();
+  std::error_code ec;
+  return data == write || std::filesystem::equivalent(data, write, ec);
+}
 
 std::string ceMapPath(const char* cePath, bool forWrite) { return mapPath(cePath, forWrite, false); }
 

@@ -72,7 +72,8 @@ void reportDataError(cGame& game, const char* file, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(what, sizeof what, format, args);
   va_end(args);
-  std::snprintf(game.files.fatalError, sizeof game.files.fatalError, "%s %s", file ? file : "a data file", what);
+  const std::string shown = file ? game.host().dataFileShown(file) : "a data file";
+  std::snprintf(game.files.fatalError, sizeof game.files.fatalError, "%s %s", shown.c_str(), what);
   debugTrace("data: %s\n", game.files.fatalError);
 }
 

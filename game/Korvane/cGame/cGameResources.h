@@ -118,7 +118,7 @@ struct DataFiles {
   uint8_t* record4 = nullptr;
   int32_t freeSpaceOverride = -1;
   // An entry of the open archive that is missing or that its reader refused.
-  char fatalError[200] = {};
+  char fatalError[600] = {};
 };
 
 // An archive is unpacked whole when it opens: no entry waits to be

@@ -89,7 +89,8 @@ TEST(Program, StartsWithTheResourcePackAndStopsWithoutIt) {
     if (name != "info.bar" && name != "data000.bar") std::filesystem::copy(entry.path(), bare / name);
   }
   EXPECT_EXIT(runProgram(300, bare.string()), ::testing::ExitedWithCode(1),
-              "Korvane: info.bar is missing\n\\(and 1 more data file is missing or damaged\\)\n"
+              "Korvane: [^\n]*/program_without_pack/info\\.bar is missing\n"
+              "\\(and 1 more data file is missing or damaged\\)\n"
               "highest state " + std::to_string(k_stateLoadInit) + ", logo missed, resources 0, states" +
                   scripted::stateRun({k_stateLoadInit}) + "\n");
   std::filesystem::remove_all(bare);

@@ -96,9 +96,10 @@ TEST_F(ShellFileTest, WritesNeverStartFromTheDataFoldersCopy) {
   EXPECT_EQ(readBytes("save.sav"), want);
   std::ifstream data((dir_ / "d" / "save.sav").string(), std::ios::binary);
   EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>()), pattern(16));
-  // Reads now find the rewritten file first.
+  // A read of a data file is of the data folder's copy only; what was
+  // written is read back where it was written.
   ShellFile* r = shell_.openFile(folder_.c_str(), "save.sav", 1);
-  EXPECT_EQ(r->size(), 17);
+  EXPECT_EQ(r->size(), 16);
   shell_.releaseFile(r);
 }
 
@@ -122,7 +123,9 @@ TEST_F(ShellFileTest, AppendModeWritesTheOldContentOnce) {
 }
 
 TEST_F(ShellFileTest, SeekFromEndAndTellPerMode) {
+  // Memory mode works on the written file, read mode on the data folder's.
   writeBytes("s.bin", pattern(20));
+  writeData("s.bin", pattern(20));
   // Memory mode: origin 2 counts back from the end.
   ShellFile* m = shell_.openFile(folder_.c_str(), "s.bin", 2);
   EXPECT_EQ(m->seek(2, 4), 0);
@@ -146,6 +149,7 @@ TEST_F(ShellFileTest, SeekFromEndAndTellPerMode) {
 
 TEST_F(ShellFileTest, ReadsStopAtTheEndOfTheImage) {
   writeBytes("r.bin", pattern(10));
+  writeData("r.bin", pattern(10));
   ShellFile* m = shell_.openFile(folder_.c_str(), "r.bin", 2);
   uint8_t buf[16] = {};
   m->seek(0, 6);
@@ -203,10 +207,10 @@ TEST_F(ShellFileTest, FailedWriteBackKeepsTheOldFile) {
 }
 
 TEST_F(ShellFileTest, TestFileAndFileSize) {
-  writeBytes("t.bin", pattern(33));
+  writeData("t.bin", pattern(33));
   EXPECT_EQ(shell_.testFile(folder_.c_str(), "t.bin"), 0);
   EXPECT_EQ(shell_.testFile(folder_.c_str(), "u.bin"), 1);
-  FILE* c = std::fopen(path("t.bin").c_str(), "rb");
+  FILE* c = std::fopen((dir_ / "d" / "t.bin").c_str(), "rb");
   std::fseek(c, 5, SEEK_SET);
   ShellFileInfo info = {1, 2, 0};
   EXPECT_EQ(shell_.getFileSize(c, &info), 0);
@@ -310,7 +314,7 @@ class ResourceIndexTest : public ShellFileTest {
       u32(0);
     }
     for (auto& r : recs) out.insert(out.end(), r.data.begin(), r.data.end());
-    writeBytes("res.bin", out);
+    writeData("res.bin", out);
   }
 };
 
@@ -327,7 +331,7 @@ TEST_F(ResourceIndexTest, LookupsAndCache) {
   const uint8_t* a = r.getData(7);
   ASSERT_NE(a, nullptr);
   // Served from the cache: the file is not read again.
-  writeBytes("res.bin", {});
+  writeData("res.bin", {});
   EXPECT_EQ(r.getData(7), a);
   EXPECT_STREQ(r.getString(7), "seven");
   char buf[6];

@@ -232,7 +232,11 @@ TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
     std::snprintf(command, sizeof command, "sox -n %s '%s' %s 2>/dev/null", m.format, (dir / m.name).c_str(), m.synth);
     if (std::system(command) != 0) GTEST_SKIP() << "sox cannot write Ogg Vorbis here";
   }
-  wince::setWriteDir(dir.string());
+  // A data folder of the made sounds and the data set's.
+  const std::string before = wince::dataDir();
+  for (const char* shipped : {"sfx_tally.ogg", "m_win.ogg", "sfx_clap.ogg", "m_title.ogg"})
+    std::filesystem::create_symlink(std::filesystem::absolute(testdata::dataSet()) / shipped, dir / shipped);
+  wince::setDataDir(dir.string());
   const std::vector<std::string> names = {"sfx_tally.ogg", "m_win.ogg", "stereo.ogg", "sfx_clap.ogg", "stereo48.ogg",
                                           "stereo.ogg",    "m_title.ogg"};
   OggSoundPlayer p;
@@ -244,7 +248,7 @@ TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
     ASSERT_EQ(p.slotSize(static_cast<int>(i)), want.size());
     EXPECT_EQ(std::memcmp(p.slotData(static_cast<int>(i)), want.data(), want.size()), 0);
   }
-  wince::setWriteDir(".");
+  wince::setDataDir(before);
   std::filesystem::remove_all(dir);
 }
 

@@ -5,7 +5,8 @@
 // found.
 //   "\Program Files\Pelloran\Korvane\<rest>" (the install folder, which is
 //   also the executable's folder) and relative paths "<rest>":
-//       read:  <write dir>/<rest> when that exists, else <data dir>/<rest>
+//       read:  <data dir>/<rest> (what the program wrote is read back with
+//              ceFopenWritten)
 //       write: <write dir>/<rest> (missing folders are created)
 //   any other absolute path ("\My Documents\x", "c:\x.txt", "d:\y.txt"):
 //       <write dir>/<last component>
@@ -25,6 +26,8 @@
 #define KV_CE_INSTALL_DIR "\\Program Files\\Pelloran\\Korvane\\"
 #define KV_CE_MODULE_PATH "\\Program Files\\Pelloran\\Korvane\\Korvane.exe"
 
+// Whether the data folder and the writable folder are one folder.
+bool ceDataIsWriteFolder();
 // Linux path for a CE path; forWrite selects the writable folder.
 std::string ceMapPath(const char* cePath, bool forWrite = false);
 std::string ceMapPathW(LPCWSTR cePath, bool forWrite = false);
