@@ -182,9 +182,9 @@ TEST(SaveCases, EachEndsWithAWholeCareerOrTheNotice) {
 void noFrames(cGame&, int, int, const uint16_t*) {}
 
 // Links in the writable folder where the program writes (its save's old
-// staging name, its logs), pointing out of it, and a pipe in place of a
-// log: the run starts, saves and ends as ever; nothing is written through a
-// link, no pipe is waited on, each stays as it was.
+// staging name, its logs), symbolic or hard, to a file out of it, and a
+// pipe in place of a log: the run starts, saves and ends as ever; nothing
+// is written through a link, no pipe is waited on, each stays as it was.
 TEST(SaveCases, LinksAndPipesInTheWritableFolderAreLeftAlone) {
   SKIP_WITHOUT_DATA_SET();
   const fs::path dir = child::freshDir("links");
@@ -202,6 +202,16 @@ TEST(SaveCases, LinksAndPipesInTheWritableFolderAreLeftAlone) {
   EXPECT_TRUE(fs::is_fifo(write / "debugFile.txt"));
   EXPECT_EQ(child::readFile(write / "save.sav"), bytesOf(savefile::writeImage()));
   EXPECT_EQ(stagingLeft(write), std::vector<std::string>());
+
+  const char* logs[] = {"memory.log", "stackMax.txt", "memoryUsage.txt"};
+  for (const char* name : logs) {
+    fs::remove(write / name);
+    fs::create_hard_link(dir / "outside.txt", write / name);
+  }
+  const child::Result hard = child::run(dir, 300, nullptr, noFrames);
+  EXPECT_TRUE(hard.exitedWith(0)) << hard.status;
+  EXPECT_EQ(child::readFile(dir / "outside.txt"), "not the program's");
+  EXPECT_EQ(fs::hard_link_count(dir / "outside.txt"), 4u);
 
   // A pipe in place of the first file the program writes, its log, does not
   // hold the start.

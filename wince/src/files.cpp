@@ -189,8 +189,9 @@ FILE* withReadFault(int fd, const std::string& path, const char* mode) {
 // fopen of a regular file only. The device has files and folders and
 // nothing else: a folder, a pipe or a device node does not open (and a pipe
 // never blocks the caller waiting for its other end). A file opened for
-// writing is never reached through a symbolic link: a link in its place
-// refuses the open rather than have the write land where it points.
+// writing is never reached through a link: a symbolic link in its place, or
+// a file with another name elsewhere (a hard link), refuses the open rather
+// than have the write land in a file that is not the program's.
 FILE* openRegular(const std::string& path, const char* mode) {
   const int flags = openFlags(mode);
   if (flags < 0) {
@@ -204,6 +205,11 @@ FILE* openRegular(const std::string& path, const char* mode) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  if (writes && st.st_nlink > 1) {
+    ::close(fd);
+    errno = EMLINK;
     return nullptr;
   }
   if (mode[0] == 'w' && ::ftruncate(fd, 0) != 0) {

@@ -35,7 +35,8 @@ std::string ceMapPathW(LPCWSTR cePath, bool forWrite = false);
 // fopen/remove/rename on CE paths (remove and rename act in the writable
 // folder). Only regular files open: a folder, a pipe or a device node fails
 // at once (errno EISDIR or EINVAL), as the device has no such files. A file
-// opened for writing is never reached through a symbolic link (ELOOP). A
+// opened for writing is never reached through a symbolic link (ELOOP) nor
+// written while it has another name (a hard link: EMLINK). A
 // rename is on the disk when it returns (the folder is synced after it).
 FILE* ceFopen(const char* cePath, const char* mode);
 FILE* ceWfopen(LPCWSTR cePath, LPCWSTR mode);
