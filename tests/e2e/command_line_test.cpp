@@ -23,10 +23,11 @@ struct Typed {
 };
 
 // The program with `args` (shell words) and no display, so that only an
-// explicit --backend=sdl reaches for one.
-Typed runWith(const fs::path& work, const std::string& args) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout -s KILL 120 '" +
-                              child::kProgram.string() + "' " + args + " > '" + (work / "out.txt").string() +
+// explicit --backend=sdl reaches for one; `environment` adds variables.
+Typed runWith(const fs::path& work, const std::string& args, const std::string& environment = "") {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
+                              " timeout -s KILL 120 '" + child::kProgram.string() + "' " + args + " > '" +
+                              (work / "out.txt").string() +
                               "' 2> '" + (work / "err.txt").string() + "'";
   const int status = std::system(command.c_str());
   Typed r;
@@ -111,6 +112,33 @@ TEST(CommandLine, AFrameNotCapturedEndsTheRun) {
   EXPECT_EQ(r.err, "capture: cannot write " + (frames / "frame_000005.png").string() + ": Is a directory\n");
   EXPECT_TRUE(fs::is_regular_file(frames / "frame_000004.png"));
   EXPECT_FALSE(fs::exists(frames / "frame_000006.png"));
+  fs::remove_all(work);
+}
+
+// A window scale larger than the display holds (SDL's display without a
+// screen is 1024x768) is brought down to the largest that fits, and the
+// user told so; one that fits is taken as it is.
+TEST(CommandLine, AScaleTooLargeForTheDisplayTakesTheLargestThatFits) {
+  const std::string data = testdata::dataSet("i.bar");
+  if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
+  const fs::path work = child::freshDir("scale");
+  const struct {
+    int scale;
+    std::string err;
+  } cases[] = {
+      {16, "--scale 16 is too large for the 1024x768 display: the window takes 2, the largest that fits\n"},
+      {2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    const Typed r = runWith(work,
+                            "--backend=sdl --data '" + data + "' --write '" + (work / "write").string() +
+                                "' --frames 10 --scale " + std::to_string(c.scale),
+                            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    if (r.code == 2 && r.err.find("SDL backend") != std::string::npos) GTEST_SKIP() << r.err;
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, c.err);
+  }
   fs::remove_all(work);
 }
 

@@ -41,7 +41,7 @@ class SdlBackend : public Backend {
       if (error) *error = "no display to open a window on (set DISPLAY, or use --backend=headless)";
       return false;
     }
-    scale_ = scale > 0 ? scale : fitScale();
+    scale_ = chooseScale(scale);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     window_ = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
                                kScreenHeight * scale_, SDL_WINDOW_HIDDEN);
@@ -166,20 +166,26 @@ class SdlBackend : public Backend {
   void windowCreated(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
  private:
-  // The largest integer scale at which the window and its title bar fit the
-  // display's usable area, at most kMaxFitScale (--scale may go beyond).
+  // The window's scale: the one asked for (0: the largest at which the
+  // window and its title bar fit the display's usable area, at most
+  // kMaxFitScale). One asked for that does not fit is brought down to the
+  // largest that does, and the user told so.
   static constexpr int kMaxFitScale = 3;
   static constexpr int kTitleBar = 40;
-  int fitScale() const {
+  int chooseScale(int asked) const {
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
       SDL_DisplayMode mode;
-      if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 2;
+      if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return asked > 0 ? asked : 2;
       area.w = mode.w;
       area.h = mode.h;
     }
-    int s = std::min(area.w / kScreenWidth, (area.h - kTitleBar) / kScreenHeight);
-    return std::clamp(s, 1, kMaxFitScale);
+    const int fit = std::max(1, std::min(area.w / kScreenWidth, (area.h - kTitleBar) / kScreenHeight));
+    if (asked <= 0) return std::min(fit, kMaxFitScale);
+    if (asked <= fit) return asked;
+    std::fprintf(stderr, "--scale %d is too large for the %dx%d display: the window takes %d, the largest that fits\n",
+                 asked, area.w, area.h, fit);
+    return fit;
   }
 
   // A renderer is used when the user chose one (SDL_RENDER_DRIVER) or when
