@@ -502,7 +502,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   resetHostState();
   installHostServices();
   CoInitializeEx(nullptr, 0);
-  if (!createMainWindow(instance, showCommand)) return 0;
+  if (!createMainWindow(instance, showCommand)) {
+    // Nothing ran: the reports of the program's end (and the log), which a
+    // game already running on this folder writes, are left to it.
+    stopHostReports();
+    return 0;
+  }
+  startMemoryLog();
   g_screenDC = GetDC(nullptr);
   g_windowDC = GetDC(g_window);
 

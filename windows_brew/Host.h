@@ -17,9 +17,14 @@ constexpr uint32_t kFrameBufferBytes = kScreenWidth * kScreenHeight * 2;
 constexpr int kGameFailedExitCode = 1;
 
 // What the host gives the engine below it: its log writer to the memory
-// tracker and the traces, the shell's files to the streams; then starts
-// "memory.log". WinMain's first step.
+// tracker and the traces, the shell's files to the streams. WinMain's first
+// step.
 void installHostServices();
+// Starts "memory.log" (its title line), once this start is the one that
+// runs: a second start on the same folder leaves the running one's log.
+void startMemoryLog();
+// No report file is written from now on (a start that ends at once).
+void stopHostReports();
 int createMainWindow(HINSTANCE instance, int showCommand);
 ATOM registerWindowClass(HINSTANCE instance, LPCWSTR className);
 int GameStart();

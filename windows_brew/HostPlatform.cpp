@@ -42,6 +42,11 @@ constinit HostLogWriter g_logWriter;
 void installHostServices() {
   setLogWriter(&g_logWriter);
   setFileSystem(&shellFileSystem());
+}
+
+void stopHostReports() { setLogWriter(nullptr); }
+
+void startMemoryLog() {
   if (CMemoryManager* memory = getMemoryManager()) {
     SYSTEMTIME t{};
     GetSystemTime(&t);

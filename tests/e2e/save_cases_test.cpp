@@ -261,9 +261,10 @@ TEST(SaveCases, TheDataFoldersSaveIsNeverTheCareer) {
   }
 }
 
-// Two programs started at once in one writable folder each save through a
-// staging file of its own: neither is told of short space, and the save is
-// whole (one of the two, both the first start's defaults).
+// Two programs started at once in one writable folder: one game runs at a
+// time on a folder, so the one that finds the other running ends at once
+// (WinMain returns 0, which the child reports as 4) unless the other has
+// ended already. The save is whole: the first start's defaults.
 TEST(SaveCases, TwoProgramsInOneFolder) {
   SKIP_WITHOUT_DATA_SET();
   const fs::path dir = child::freshDir("two");
@@ -276,15 +277,18 @@ TEST(SaveCases, TwoProgramsInOneFolder) {
     if (pid == 0) {
       Seen::notice = false;
       const child::Result r = child::run(dir, 300, nullptr, onFrame);
-      ::_exit(r.exitedWith(0) && r.report.find("notice") == std::string::npos ? 0 : 1);
+      ::_exit(r.exitedWith(4) ? 4 : r.exitedWith(0) && r.report.find("notice") == std::string::npos ? 0 : 1);
     }
     pids.push_back(pid);
   }
+  int ran = 0;
   for (pid_t pid : pids) {
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 4)) << status;
+    ran += WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
+  EXPECT_GE(ran, 1);
   EXPECT_EQ(child::readFile(dir / "write" / "save.sav"), bytesOf(savefile::writeImage()));
   EXPECT_EQ(stagingLeft(dir / "write"), std::vector<std::string>());
   fs::remove_all(dir);

@@ -56,13 +56,13 @@ TEST(Program, RunsInProcessAndQuitsThroughTheExitHook) {
   std::string script = dir.path() + "/s.txt";
   std::ofstream(script) << "100 tap 5 -6\n1000 close\n";
   const char* argv[] = {"korvane", "--backend=headless", "--script", script.c_str(), "--data", dir.path().c_str(),
-                        "-x", "y"};
+                        "--write", dir.path().c_str(), "-x", "y"};
   g_events.clear();
   wince::reset(false);
   wince::throwOnExit();
   int code = -1;
   try {
-    wince::runProgram(8, const_cast<char**>(argv));
+    wince::runProgram(10, const_cast<char**>(argv));
   } catch (const wince::ExitRequest& e) {
     code = e.code;
   }

@@ -36,6 +36,8 @@ class Backend {
   virtual int messageBox(const std::string& text, const std::string& caption, UINT type) = 0;
   // The main window's title changed or it was created.
   virtual void windowCreated(const std::string& title) = 0;
+  // The main window was asked to the front (by another start).
+  virtual void raise() {}
 };
 
 Backend& backend();

@@ -44,6 +44,11 @@ int runProgram(int argc, char** argv, bool optionsOnly) {
     State& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (result == 0 && s.failureCode) result = s.failureCode;
+    // The program found itself already running and brought that one to the
+    // front: on the device the user sees it; here it is said.
+    if (s.raisedOther > 0)
+      std::fprintf(stderr, "already running on %s (process %d): its window was brought to the front\n",
+                   s.writeDir.c_str(), s.raisedOther);
   }
   return result;
 }

@@ -25,6 +25,7 @@ struct HWND__ {
   bool minimised = false;
   bool invalid = false;
   bool destroyed = false;
+  int process = 0;  // another process's window (wince/src/instance.cpp): its id
 };
 
 struct HDC__ {
@@ -33,7 +34,8 @@ struct HDC__ {
 
 namespace wince {
 
-constexpr uint32_t kWindowMagic = 0x574E4457;  // "WDNW"
+constexpr uint32_t kWindowMagic = 0x574E4457;        // "WDNW"
+constexpr uint32_t kRemoteWindowMagic = 0x574E4452;  // "RDNW": another process's
 
 struct WindowClass {
   std::u16string name;
@@ -47,6 +49,9 @@ struct State {
   std::vector<WindowClass> classes;
   std::vector<std::unique_ptr<HWND__>> windows;  // never freed while the layer lives
   std::vector<std::unique_ptr<HDC__>> dcs;
+  // Main windows of other processes on the writable folder, as FindWindowW
+  // found them; never live here.
+  std::vector<std::unique_ptr<HWND__>> remoteWindows;
   HDC__ screenDc{nullptr};
   HWND active = nullptr;
   HWND focus = nullptr;
@@ -108,6 +113,13 @@ struct State {
   // with (a frame that could not be captured); 0: none.
   int failureCode = 0;
 
+  // The claim of the main window's class in the writable folder (a started
+  // layer only; tests on a reset layer share folders), its lock file's
+  // descriptor, and the process last asked to come to the front.
+  bool instanceClaims = false;
+  int claimFd = -1;
+  int raisedOther = 0;
+
   // hooks
   std::function<void(int)> exitHook;
   std::function<BOOL(const std::u16string&, const std::u16string&)> createProcessHook;
@@ -149,5 +161,20 @@ void failRun(int code);
 // the background towards the frame limit (virtual clock only).
 void countBackgroundTime();
 uint64_t realMicros();
+
+// Another process's main window on the writable folder (instance.cpp).
+// Claims the class for this process's main window: false when another
+// process holds it.
+bool claimInstance(const std::u16string& className);
+void releaseInstance();
+// The window of another process that holds the class's claim, or null.
+HWND otherInstance(const std::u16string& className, const std::u16string& title);
+// When `window` is another process's, asks that process to bring its window
+// to the front and returns true.
+bool raiseOtherInstance(HWND window);
+// True once after a signal asked this process to come to the front.
+bool takeRaiseRequest();
+// Delivers what the backend has (and a request to come to the front).
+void pumpBackend();
 
 }  // namespace wince

@@ -79,6 +79,10 @@ void reset(bool virtualClock) {
     s.kind = BackendKind::Headless;
     s.classes.clear();
     s.windows.clear();
+    s.remoteWindows.clear();
+    releaseInstance();
+    s.instanceClaims = false;
+    s.raisedOther = 0;
     s.dcs.clear();
     s.active = nullptr;
     s.focus = nullptr;
@@ -151,6 +155,9 @@ bool start(const Options& o, std::string* error) {
     Lock lock(s.mutex);
     if (!o.dataDir.empty()) s.dataDir = o.dataDir;
     if (!o.writeDir.empty()) s.writeDir = o.writeDir;
+    // A started program shows its main window to other starts on its
+    // writable folder.
+    s.instanceClaims = true;
     s.captureDir = o.captureDir;
     s.captureFrames = o.captureFrames;
     s.frameLimit = o.frames;

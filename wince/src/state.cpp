@@ -46,7 +46,18 @@ std::string quoted(const WCHAR* text) {
 std::string describeWindow(HWND window) {
   if (!window) return "0";
   HWND live = liveWindow(window);
-  if (!live) return "[?]";
+  if (!live) {
+    State& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    const HWND h = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1));
+    for (const auto& w : s.remoteWindows)
+      if (w.get() == h) {
+        std::string out(1, '[');
+        out.append(ceToUtf8(w->title)).append("] of process ").append(std::to_string(w->process));
+        return out;
+      }
+    return "[?]";
+  }
   std::string out(1, '[');
   out += ceToUtf8(live->title);
   out += ']';

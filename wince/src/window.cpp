@@ -119,6 +119,16 @@ void activateWindow(HWND window) {
 
 void deactivateApp() { activateWindow(nullptr); }
 
+void pumpBackend() {
+  if (takeRaiseRequest()) {
+    if (HWND main = mainWindow()) {
+      SetForegroundWindow(main);
+      state().backend->raise();
+    }
+  }
+  state().backend->pump();
+}
+
 void postInput(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND target = nullptr;
   {
@@ -183,6 +193,13 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
+    // The main window is claimed for this process on the writable folder;
+    // another process's claim means another start already shows it.
+    const bool first = !wince::mainWindow() && !parent && !(style & WS_CHILD);
+    if (first && !wince::claimInstance(c->name)) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return nullptr;
+    }
     auto owned = std::make_unique<HWND__>();
     w = owned.get();
     w->magic = wince::kWindowMagic;
@@ -237,7 +254,10 @@ BOOL DestroyWindow(HWND window) {
     s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [w](const MSG& m) { return m.hwnd == w; }),
                   s.queue.end());
   }
-  if (wasMain) s.backend->windowState(false, false);
+  if (wasMain) {
+    s.backend->windowState(false, false);
+    if (!wince::mainWindow()) wince::releaseInstance();
+  }
   return TRUE;
 }
 
@@ -411,6 +431,7 @@ HWND GetForegroundWindow() { return state().active; }
 
 BOOL SetForegroundWindow(HWND window) {
   wince::logCall("SetForegroundWindow(" + wince::describeWindow(window) + ")");
+  if (wince::raiseOtherInstance(window)) return TRUE;
   HWND w = wince::liveWindow(window);
   if (!w) return FALSE;
   if (w->minimised) ShowWindow(w, SW_RESTORE);
@@ -441,6 +462,8 @@ BOOL IsIconic(HWND window) {
   return w && w->minimised ? TRUE : FALSE;
 }
 
+// This process's windows, then the main window of another process on the
+// same writable folder (found by its class).
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   State& s = state();
   Lock lock(s.mutex);
@@ -450,7 +473,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     if (windowName && ceWcscmp(w->title.c_str(), windowName) != 0) continue;
     return w.get();
   }
-  return nullptr;
+  return className ? wince::otherInstance(className, windowName ? windowName : u"") : nullptr;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
@@ -497,7 +520,7 @@ void countBackgroundTime() {
 BOOL PeekMessageW(MSG* msg, HWND window, UINT lo, UINT hi, UINT remove) {
   if (!msg) return FALSE;
   State& s = state();
-  s.backend->pump();
+  wince::pumpBackend();
   if (wince::takeMessage(msg, window, lo, hi, (remove & PM_REMOVE) != 0)) return TRUE;
   s.backend->idlePoll();
   wince::countBackgroundTime();
@@ -508,7 +531,7 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT lo, UINT hi) {
   if (!msg) return -1;
   State& s = state();
   for (;;) {
-    s.backend->pump();
+    wince::pumpBackend();
     if (wince::takeMessage(msg, window, lo, hi, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
     if (!s.backend->wait(10)) {
       // Nothing can ever arrive (headless with no script left): end as if quit.
@@ -523,7 +546,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, BOOL, DWORD ms,
   constexpr DWORD kTimeout = 258;
   State& s = state();
   auto queued = [&s] {
-    s.backend->pump();
+    wince::pumpBackend();
     Lock lock(s.mutex);
     return !s.queue.empty();
   };

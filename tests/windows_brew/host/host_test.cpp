@@ -1,7 +1,10 @@
 // Whole runs of the host's WinMain on the headless layer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,12 +71,16 @@ class HostRun : public ::testing::Test {
     g_game.m_interrupted = 0;
     options_.backend = wince::BackendKind::Headless;
     options_.dataDir = KV_BINARY_DIR;
-    options_.writeDir = ::testing::TempDir();
+    // A folder of this process's own: a started program claims its writable
+    // folder, and other test processes run at the same time.
+    options_.writeDir = ::testing::TempDir() + "kv_host_run_" + std::to_string(::getpid());
   }
   void TearDown() override {
     setAppletOps(nullptr);
     g_probe = nullptr;
     wince::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(options_.writeDir, ec);
   }
 
   // Runs WinMain; returns its result, or the exit code when the program

@@ -165,6 +165,11 @@ class SdlBackend : public Backend {
 
   void windowCreated(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
+  void raise() override {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
  private:
   // The window's scale: the one asked for (0: the largest at which the
   // window and its title bar fit the display's usable area, at most

@@ -156,7 +156,12 @@ void throwOnExit();
 // Replaces process creation: (CE program path, command line) -> success.
 void setCreateProcessHook(std::function<BOOL(const std::u16string& program, const std::u16string& commandLine)> hook);
 
-// The main window: the first live top-level window.
+// The main window: the first live top-level window. Once the layer is
+// started, a process's main window is seen by the other started processes
+// on the same writable folder (and only there): FindWindowW of its class
+// finds it, SetForegroundWindow on that handle brings it to the front, and
+// CreateWindowExW of a main window fails (ERROR_ALREADY_EXISTS) while
+// another process shows one. The claim ends with the window or the process.
 HWND mainWindow();
 
 // The program entry (main() of wince_main calls it): parses the options,
