@@ -104,16 +104,20 @@ void blit() {
                     DIB_RGB_COLORS);
 }
 
-// An idle turn while the application is paused. Its trace shows once a
-// pause, not every turn.
+// An idle turn while the application is paused: traced on every turn, and
+// again in the first nine after a running turn, which show the task bar
+// and the input-panel button again.
 void idleTurn(int idleCount) {
-  if (idleCount == 1) debugTrace("\nentro 10 veces");
+  debugTrace("\nentro 10 veces");
   Sleep(250);
   if (GameServices* game = currentGame()) {
     game->m_interrupted = 1;
     if (game->isSoundEnabled() && game->currentSoundId() > 0) game->stopAllSounds();
   }
-  if (idleCount < 10) setFullScreen(g_window, 0);
+  if (idleCount < 10) {
+    debugTrace("\nentro 10 veces");
+    setFullScreen(g_window, 0);
+  }
 }
 
 // The game could not go on (a data file missing or damaged): the player is

@@ -225,8 +225,8 @@ TEST_F(HostRun, WithoutAGameNothingIsTouched) {
 }
 
 // Every way into the background, with no way back: the paused run still
-// ends at its frame limit, the pause's time counting, and the idle turns'
-// trace shows once.
+// ends at its frame limit, the pause's time counting; every idle turn is
+// traced, the first nine twice.
 TEST_F(HostRun, BackgroundWithoutReturnEndsAtTheFrameLimit) {
   struct Case {
     const char* name;
@@ -253,7 +253,7 @@ TEST_F(HostRun, BackgroundWithoutReturnEndsAtTheFrameLimit) {
     size_t traces = 0;
     for (size_t at = log.find("entro 10 veces"); at != std::string::npos; at = log.find("entro 10 veces", at + 1))
       ++traces;
-    EXPECT_EQ(traces, 1u);
+    EXPECT_EQ(traces, static_cast<size_t>(probe_.idleTurns + std::min(probe_.idleTurns, 9)));
     wince::reset();
   }
 }
