@@ -351,6 +351,8 @@ struct GlContext {
   EGLBoolean eglTerminate(EGLDisplay dpy);
   NativeWindowType eglGetNativeWindow() const { return m_nativeWindow; }
   EGLBoolean eglSetNativeWindow(NativeWindowType pixels);
+  // One more operation of the EGL layer, bound to no entry point: returns 0.
+  EGLint eglUnbound(EGLint, EGLint, EGLint) const { return 0; }
 
   // ---- helpers ----
   // Stores a GL error code, replacing any code stored before.

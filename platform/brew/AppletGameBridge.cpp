@@ -34,6 +34,9 @@ void AppletGameBridge::update() {
 
 void AppletGameBridge::notify() { notifyNothing(); }
 
+void bridgeNothing(int32_t) {}
+void bridgeNothing4(int32_t, int32_t, int32_t, int32_t) {}
+
 void AppletGameBridge::keyEvent(uint8_t down, int32_t keyIndex) {
   if (!m_game) return;
   if (down)

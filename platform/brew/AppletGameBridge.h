@@ -44,3 +44,7 @@ class AppletGameBridge {
 
 // The running applet's bridge (null before the applet exists).
 AppletGameBridge* getAppletGameBridge();
+
+// The module's two further operations, empty.
+void bridgeNothing(int32_t value);
+void bridgeNothing4(int32_t a, int32_t b, int32_t c, int32_t d);

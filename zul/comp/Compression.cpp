@@ -30,9 +30,26 @@ int32_t decompressStored(const void* source, int32_t packedSize, void* out, int3
   return kCompOk;
 }
 
+int32_t copyStored(const void* source, int32_t packedSize, void* out, int32_t& outSize) {
+  return decompressStored(source, packedSize, out, outSize);
+}
+
+int32_t compressNothing(const void*, int32_t, void*, int32_t&) { return 0; }
+int32_t decompressNothing(const void*, int32_t, void*, int32_t&) { return 0; }
+
+int32_t compressZlib(const void*, int32_t, void*, int32_t&) {
+  KV_CHECK(false, 16, "comp_zlib");
+  return 0;
+}
+
 int32_t decompressZlib(Stream&, int32_t, void*, int32_t&) {
   KV_CHECK(false, 35, "comp_zlib");
   return kCompOk;
+}
+
+int32_t unpackedSizeZlib(Stream&, int32_t) {
+  KV_CHECK(false, 58, "comp_zlib");
+  return 0;
 }
 
 int32_t unpackedSize(int32_t method, Stream& stream, int32_t packedSize) {

@@ -29,7 +29,9 @@ constexpr int32_t kLzmaChunkSize = 4096;
 int32_t decompress(int32_t method, Stream& stream, int32_t packedSize, void* out, int32_t& outSize);
 
 int32_t decompressStored(Stream& stream, int32_t packedSize, void* out, int32_t& outSize);
+// Memory to memory; the front end has two such entries, alike.
 int32_t decompressStored(const void* source, int32_t packedSize, void* out, int32_t& outSize);
+int32_t copyStored(const void* source, int32_t packedSize, void* out, int32_t& outSize);
 
 // Decodes through the scratch pool: a 4096-byte input buffer and the
 // probability array; the output buffer is the dictionary. Needs
@@ -42,8 +44,17 @@ int32_t decompressLzma(Stream& stream, int32_t packedSize, void* out, int32_t& o
 // the stated size leaves it short and not whole.
 int32_t decompressLzma(Stream& stream, int32_t packedSize, void* out, int32_t& outSize, bool& whole);
 
-// zlib is not available: reports and returns 0 with nothing written.
-int32_t decompressZlib(Stream& stream, int32_t packedSize, void* out, int32_t& outSize);
+// Entries that only answer: the engine packs nothing and has no zlib
+// decoder. Each returns 0 without touching its arguments; those of the
+// LZMA and zlib coders make their report first.
+int32_t compressLzma(const void* source, int32_t size, void* out, int32_t& outSize);  // reports
+int32_t decompressLzmaFrom(const void* source, int32_t packedSize, void* out, int32_t& outSize);  // reports
+int32_t compressNothing(const void* source, int32_t size, void* out, int32_t& outSize);
+int32_t decompressNothing(const void* source, int32_t packedSize, void* out, int32_t& outSize);
+int32_t compressZlib(const void* source, int32_t size, void* out, int32_t& outSize);  // reports
+// What decompress does for method 2: nothing written.
+int32_t decompressZlib(Stream& stream, int32_t packedSize, void* out, int32_t& outSize);  // reports
+int32_t unpackedSizeZlib(Stream& stream, int32_t packedSize);                              // reports
 
 // Method 0: packedSize. Method 1: the unpacked size from the header at the
 // stream's position 0 (the stream's position is kept); -1 when the header

@@ -62,6 +62,16 @@ SRes decodeAll(CLzmaDec& dec, InputReader& reader, SizeT limit, ELzmaStatus& sta
 
 }  // namespace
 
+int32_t compressLzma(const void*, int32_t, void*, int32_t&) {
+  KV_CHECK(false, 26, kSource);
+  return 0;
+}
+
+int32_t decompressLzmaFrom(const void*, int32_t, void*, int32_t&) {
+  KV_CHECK(false, 136, kSource);
+  return 0;
+}
+
 int32_t decompressLzma(Stream& stream, int32_t packedSize, void* out, int32_t& outSize) {
   bool whole = false;
   return decompressLzma(stream, packedSize, out, outSize, whole);

@@ -214,6 +214,9 @@ TEST_F(EglTest, StringsAndProcedures) {
   EXPECT_EQ(eglGetProcAddress("eglGetColorBufferPELLORANX"), nullptr);
   EXPECT_EQ(eglGetProcAddress("glClear"), nullptr);
   EXPECT_EQ(eglGetProcAddress(nullptr), nullptr);
+  // The layer's operation without an entry point answers 0 and changes nothing.
+  EXPECT_EQ(gl->eglUnbound(0, EGL_EXTENSIONS, 1), 0);
+  EXPECT_EQ(eglGetProcAddress("eglGetColorBufferPELLORAN"), gl->m_colorBuffer);
 }
 
 }  // namespace

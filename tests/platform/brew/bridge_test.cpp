@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ TEST_F(BridgeTest, BaseGameOverridesNothingAndStillRuns) {
   base.update(base.getGraphics());
   base.keyPressed(19);
   base.keyReleased(19);
+  // The module's further operations are empty: they take any values.
+  bridgeNothing(-1);
+  bridgeNothing4(INT32_MIN, 0, 1, INT32_MAX);
   EXPECT_EQ(base.getImage(), &image);
   GameBase none(nullptr);
   EXPECT_EQ(none.getGraphics(), nullptr);

@@ -253,6 +253,40 @@ TEST(Compression, Methods) {
   EXPECT_EQ(s.tell(), 0);
 }
 
+// The entries that only answer: 0, their arguments untouched, and the
+// report of their source and line where they make one.
+TEST(Compression, EntriesThatOnlyAnswer) {
+  using Entry = int32_t (*)(const void*, int32_t, void*, int32_t&);
+  const struct {
+    const char* name;
+    Entry entry;
+    int line;
+    const char* source;
+  } cases[] = {
+      {"compressLzma", compressLzma, 26, "comp_lzma"},    {"decompressLzmaFrom", decompressLzmaFrom, 136, "comp_lzma"},
+      {"compressNothing", compressNothing, 0, nullptr},  {"decompressNothing", decompressNothing, 0, nullptr},
+      {"compressZlib", compressZlib, 16, "comp_zlib"},
+  };
+  const Bytes src = {1, 2, 3, 4, 5};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out(8, 0xAA);
+    int32_t size = 8;
+    TraceCapture cap;
+    EXPECT_EQ(c.entry(src.data(), 5, out.data(), size), 0);
+    EXPECT_EQ(size, 8);
+    EXPECT_EQ(out, Bytes(8, 0xAA));
+    if (c.source) EXPECT_TRUE(cap.reported(c.line, c.source)) << cap.text;
+    else EXPECT_EQ(cap.text, "");
+  }
+  Bytes bytes = src;
+  BufferStream s(1, 5, bytes.data());
+  TraceCapture cap;
+  EXPECT_EQ(unpackedSizeZlib(s, 5), 0);
+  EXPECT_TRUE(cap.reported(58, "comp_zlib"));
+  EXPECT_EQ(s.tell(), 0);
+}
+
 TEST(Compression, Stored) {
   Bytes src = {1, 2, 3, 4, 5};
   const struct {
@@ -272,6 +306,12 @@ TEST(Compression, Stored) {
     if (c.streamBytes == c.packed) {
       EXPECT_EQ(memResult, c.result);
     }
+    // The second memory-to-memory entry does the same.
+    Bytes out2(8, 0);
+    int32_t size3 = c.capacity;
+    EXPECT_EQ(copyStored(src.data(), c.packed, out2.data(), size3), memResult);
+    EXPECT_EQ(size3, size2);
+    EXPECT_EQ(out2, memResult == kCompOk ? out : Bytes(8, 0));
     if (c.result == kCompOk) {
       EXPECT_EQ(Bytes(out.begin(), out.begin() + c.packed), Bytes(src.begin(), src.begin() + c.packed));
     }
