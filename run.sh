@@ -46,9 +46,10 @@ case "${1:-}" in
   game)
     shift
     install_missing
-    # The program and its data set only; the test command builds the rest.
+    # The program, its data set and the setup library beside it; the test
+    # command builds the rest.
     cmake -S "$top" -B build/release -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/release -j "$jobs" --target korvane kv_data
+    cmake --build build/release -j "$jobs" --target korvane kv_data kv_installer
     exec build/release/korvane "$@"
     ;;
   test)
