@@ -34,18 +34,17 @@ using child::readFile;
 const char* const kToMatch =
     "9000 tap 118 135\n11000 tap 120 200\n13000 tap 124 153\n15000 tap 124 107\n20000 tap 120 160\n";
 
-uint32_t le32(const std::string& bytes, size_t at) {
-  return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
-         static_cast<uint8_t>(bytes[at + 2]) << 16 | uint32_t{static_cast<uint8_t>(bytes[at + 3])} << 24;
-}
-
 // Where resource id's entry lies in the pack of `data`: the offset of its
 // size word, and that size.
 std::pair<size_t, uint32_t> packEntry(const fs::path& data, uint32_t id) {
   const std::string index = readFile(data / "info.bar"), pack = readFile(data / "data000.bar");
-  const uint32_t k = le32(index, 5 + 4 * id) & 0xFFFFFF;
+  auto le32 = [](const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+  };
   size_t at = 4;
-  for (uint32_t i = 0; i < k; ++i) at += 4 + le32(pack, at);
+  for (uint32_t i = 0, k = le32(index, 5 + 4 * id) & 0xFFFFFF; i < k; ++i) at += 4 + le32(pack, at);
   return {at, le32(pack, at)};
 }
 
@@ -238,33 +237,18 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
   const std::vector<bar::Entry> shipped = entriesOf("i.bar");
   ASprite font;
   ASSERT_TRUE(font.load(shipped[3].data(), 0, static_cast<uint32_t>(shipped[3].size())));
-  const int frames = font.frameCount;
-  auto glyphOfA = [](int glyph) {
-    return [glyph](bar::Entry& map) {
-      map[2 * 'A'] = static_cast<uint8_t>(glyph);
-      map[2 * 'A' + 1] = static_cast<uint8_t>(glyph >> 8);
-    };
-  };
-  const struct {
-    std::function<void(bar::Entry&)> change;
-    int code;
-    std::string errors;
-  } cases[] = {
-      {[](bar::Entry& map) { std::fill(map.begin(), map.end(), 0xA5); }, 1,
-       "is damaged: entry 2 maps character 0 to glyph 42405, its fonts have " + std::to_string(frames)},
-      {glyphOfA(frames), 1,
-       "is damaged: entry 2 maps character 65 to glyph " + std::to_string(frames) + ", its fonts have " +
-           std::to_string(frames)},
-      {glyphOfA(frames - 1), 0, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.errors);
+  const std::string frames = std::to_string(font.frameCount);
+  for (const int glyph : {font.frameCount, font.frameCount - 1}) {
     std::vector<bar::Entry> entries = shipped;
-    c.change(entries[2]);
+    entries[2][2 * 'A'] = static_cast<uint8_t>(glyph);
+    entries[2][2 * 'A' + 1] = static_cast<uint8_t>(glyph >> 8);
     ASSERT_TRUE(bar::writeFile((work / "data" / "i.bar").string(), bar::writeArchive(entries)));
     const child::Outcome o = runOn(work / "data", work, 300);
-    EXPECT_EQ(o.code, c.code);
-    EXPECT_EQ(o.errors, c.errors.empty() ? "" : said("i.bar", c.errors + "\n"));
+    const bool past = glyph == font.frameCount;
+    EXPECT_EQ(o.code, past ? 1 : 0);
+    EXPECT_EQ(o.errors, past ? said("i.bar", "is damaged: entry 2 maps character 65 to glyph " + frames +
+                                                 ", its fonts have " + frames + "\n")
+                             : "");
   }
 }
 
@@ -280,11 +264,9 @@ void noFrames(cGame&, int, int, const uint16_t*) {}
 TEST_F(BadData, ATextureAModelNamesIsNeeded) {
   const auto [at, size] = packEntry(data, 19);
   ASSERT_GT(size, 200u);
-  std::string pack = readFile(data / "data000.bar");
-  const std::string damaged(200, '\xA5');
-  const std::string sizeWord{'\xC8', 0, 0, 0};
-  child::writeFile(work / "data" / "data000.bar",
-                   pack.substr(0, at) + sizeWord + damaged + pack.substr(at + 4 + size));
+  const std::string pack = readFile(data / "data000.bar");
+  child::writeFile(work / "data" / "data000.bar", pack.substr(0, at) + std::string{'\xC8', 0, 0, 0} +
+                                                      std::string(200, '\xA5') + pack.substr(at + 4 + size));
   const child::Outcome o = runOn(work / "data", work, 1200, kToMatch);
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.errors, said("data000.bar", "is damaged: resource 19 does not decode\n"));

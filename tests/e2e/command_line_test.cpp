@@ -122,22 +122,12 @@ TEST(CommandLine, AScaleTooLargeForTheDisplayTakesTheLargestThatFits) {
   const std::string data = testdata::dataSet("i.bar");
   if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
   const fs::path work = child::freshDir("scale");
-  const struct {
-    int scale;
-    std::string err;
-  } cases[] = {
-      {16, "--scale 16 is too large for the 1024x768 display: the window takes 2, the largest that fits\n"},
-      {2, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.scale);
-    const Typed r = runWith(work,
-                            "--backend=sdl --data '" + data + "' --write '" + (work / "write").string() +
-                                "' --frames 10 --scale " + std::to_string(c.scale),
-                            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
-    if (r.code == 2 && r.err.find("SDL backend") != std::string::npos) GTEST_SKIP() << r.err;
+  for (const int scale : {16, 2}) {
+    const Typed r = runWith(work, "--backend=sdl --frames 10 --data '" + data + "' --scale " + std::to_string(scale),
+                            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KV_WRITE_DIR='" + work.string() + "'");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, scale == 2 ? "" : "--scale 16 is too large for the 1024x768 display: the window takes 2, "
+                                       "the largest that fits\n");
   }
   fs::remove_all(work);
 }

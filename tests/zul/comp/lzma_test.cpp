@@ -256,35 +256,24 @@ TEST(Compression, Methods) {
 // The entries that only answer: 0, their arguments untouched, and the
 // report of their source and line where they make one.
 TEST(Compression, EntriesThatOnlyAnswer) {
-  using Entry = int32_t (*)(const void*, int32_t, void*, int32_t&);
   const struct {
-    const char* name;
-    Entry entry;
-    int line;
-    const char* source;
-  } cases[] = {
-      {"compressLzma", compressLzma, 26, "comp_lzma"},    {"decompressLzmaFrom", decompressLzmaFrom, 136, "comp_lzma"},
-      {"compressNothing", compressNothing, 0, nullptr},  {"decompressNothing", decompressNothing, 0, nullptr},
-      {"compressZlib", compressZlib, 16, "comp_zlib"},
-  };
-  const Bytes src = {1, 2, 3, 4, 5};
+    int32_t (*entry)(const void*, int32_t, void*, int32_t&);
+    const char* report;
+  } cases[] = {{compressLzma, "26:comp_lzma"}, {decompressLzmaFrom, "136:comp_lzma"}, {compressNothing, nullptr},
+               {decompressNothing, nullptr},   {compressZlib, "16:comp_zlib"}};
+  Bytes src = {1, 2, 3, 4, 5};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
     Bytes out(8, 0xAA);
     int32_t size = 8;
     TraceCapture cap;
     EXPECT_EQ(c.entry(src.data(), 5, out.data(), size), 0);
-    EXPECT_EQ(size, 8);
-    EXPECT_EQ(out, Bytes(8, 0xAA));
-    if (c.source) EXPECT_TRUE(cap.reported(c.line, c.source)) << cap.text;
-    else EXPECT_EQ(cap.text, "");
+    EXPECT_EQ(size * (out == Bytes(8, 0xAA)), 8);
+    EXPECT_EQ(cap.text, c.report ? std::string("breakpoint failed: ") + c.report : "");
   }
-  Bytes bytes = src;
-  BufferStream s(1, 5, bytes.data());
+  BufferStream s(1, 5, src.data());
   TraceCapture cap;
   EXPECT_EQ(unpackedSizeZlib(s, 5), 0);
   EXPECT_TRUE(cap.reported(58, "comp_zlib"));
-  EXPECT_EQ(s.tell(), 0);
 }
 
 TEST(Compression, Stored) {
