@@ -32,6 +32,8 @@ set(plants
   "windows_brew/Host.cpp|#include \"platform/brew/GameBase.h\"|(host) includes platform/brew/GameBase.h (applet)"
   "game/Korvane/cGame/cGameSound.cpp|#include \"windows_brew/ShellHost.h\"|(game) includes windows_brew/ShellHost.h (host)"
   "zul/3d/Angles.h|#include \"zul/3d/Camera.h\"|(angles) includes zul/3d/Camera.h (3d)"
+  "game/Korvane/cGameInterfaces/Shop.cpp|#include \"../../../windows_brew/Host.h\"|(game) includes ../../../windows_brew/Host.h (climbs out of its folder)"
+  "zul/io/Stream.cpp|#include \"../memory/Debug.h\"|(io) includes ../memory/Debug.h (climbs out of its folder)"
 )
 foreach(plant ${plants})
   string(REPLACE "|" ";" fields "${plant}")
