@@ -1,23 +1,26 @@
-// A stroke into a cluster of touching or nearly touching balls, resolved as
-// one event. Resolved a pair at a time, a stroke through balls a hair apart
-// runs down the lines of the cluster as through an ideal chain and only the
-// balls at the far ends move, while the same balls exactly touching share
-// it: the outcome would swing on a gap nobody can see. Here every pair of
-// the cluster closer than kReach counts as touching, and the stroke goes
-// through the whole cluster at once: each such pair is a damped spring that
-// only pushes, played out on the velocities alone in small slices until no
-// pair presses or closes. The positions stay as they are.
+// The stroke into the rack: a ball-ball contact before the break is played,
+// with a third ball near either ball, is resolved with its cluster as one
+// event. Resolved a pair at a time, a stroke through balls a hair apart runs
+// down the lines of the rack as through an ideal chain and only the balls at
+// the far ends move, while the same balls exactly touching share it: the
+// break would swing on a gap nobody can see. Here every pair of the cluster
+// closer than kReach counts as touching, and the stroke goes through the
+// whole cluster at once: each such pair is a damped spring that only
+// pushes, played out on the velocities alone in small slices until no pair
+// presses or closes. The positions stay as they are. The reach takes in
+// racks far looser than the frame's shift leaves them, so that a looser
+// rack breaks alike rather than falling dead past some gap. After the
+// break every contact is a pair's own.
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 
 namespace {
 
-constexpr int64_t kReach = 0x1e4000;  // 121.0: centres within 11.0, a gap of 2.0
+constexpr int64_t kReach = 0x2a4000;  // 169.0: centres within 13.0, a gap of 4.0
 constexpr int32_t kMembers = PhysicsWorld::kBallSlots;
 constexpr int32_t kPairs = kMembers * (kMembers - 1) / 2;
 constexpr int32_t kGuard = 8;   // bits kept below the velocities' Q14 steps
 constexpr Q14 kSlice = 3217;    // a slice: pi / 16 of a pair's half period
 constexpr Q14 kDamping = 1680;  // 0.1025 of critical: a pair keeps about 0.72 of its closing speed
-constexpr Q14 kBreakLoss = 15360;  // 0.9375
 constexpr int32_t kMaxSlices = 4096;
 constexpr int64_t kTouching = 0x144000 + 0x1200;  // (9.0 + a 64th)^2, near enough
 constexpr int32_t kStopPasses = 8;
@@ -63,7 +66,7 @@ struct Pair {
 
 bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed) {
   changed = 0;
-  if (!takesPart(a) || !takesPart(b)) return false;
+  if (breakPlayed || !takesPart(a) || !takesPart(b)) return false;
   auto nearThird = [&](const PhysicalObject& m) {
     for (const PhysicalObject* o = list; o; o = o->next)
       if (o != &a && o != &b && takesPart(*o) && distanceSquared(m, *o) < kReach) return true;
@@ -161,7 +164,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
     v[i].set(dropGuard(vx[i]), dropGuard(vy[i]));
     after += mul14(v[i].x, v[i].x) + mul14(v[i].y, v[i].y);
   }
-  Q14 keep = breakPlayed ? kBreakLoss : kQ14One;
+  Q14 keep = kQ14One;
   while (keep > 0 && mul14(mul14(after, keep), keep) > before) keep -= keep / 64 + 1;
   for (int32_t i = 0; i < n; ++i) {
     if (!took[i]) continue;

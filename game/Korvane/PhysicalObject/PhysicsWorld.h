@@ -156,14 +156,15 @@ class PhysicsWorld : public PhysicsWorldData {
   // Resolves a contact by the second object's type.
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
   // A contact as the step resolves it: the game's handler, then the
-  // response, or for two balls of a cluster the cluster's one event. The
-  // identity bits of the balls a cluster event changed besides the pair.
+  // response, or before the break for two balls of a cluster the cluster's
+  // one event. The identity bits of the balls a cluster event changed
+  // besides the pair.
   uint32_t resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
-  // A ball-ball contact of a and b while a third ball lies within a gap of
-  // 2.0 of either (PhysicsCluster.cpp): the cluster of balls so close is
-  // resolved as one event, the handler hearing every pair that took part.
-  // changed gets the identity bits of the balls whose motion changed. False,
-  // with nothing done, for a pair on its own.
+  // A ball-ball contact of a and b before the break is played, while a
+  // third ball lies within a gap of 4.0 of either (PhysicsCluster.cpp): the
+  // cluster of balls so close is resolved as one event, the handler hearing
+  // every pair that took part. changed gets the identity bits of the balls
+  // whose motion changed. False, with nothing done, for a pair on its own.
   bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed);
   // Takes out what still closes between touching balls, half from each, as
   // a contact that does not bounce.

@@ -253,14 +253,14 @@ TEST(ContactEdges, PocketCircleDecidesAtItsEdge) {
   }
 }
 
-// A ball struck into a row of three, touching or up to a gap of 2.0 apart:
-// as one event, the same at every such gap, the stroke spreads down the row
+// Before the break, a ball struck into a row of three, touching or up to a
+// gap of 4.0 apart: as one event, the same at every such gap, the stroke spreads down the row
 // instead of passing on whole to the far ball; momentum is kept, and energy
 // does not grow. Beyond that gap the balls meet one pair at a time, and the
 // first takes the whole stroke.
 TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
   Q14 touching[4] = {};
-  for (const double gap : {0.0, 0.5, 1.9, 2.1}) {
+  for (const double gap : {0.0, 0.5, 1.9, 3.9, 4.1}) {
     SCOPED_TRACE(gap);
     pooltest::World w;
     PhysicalObject* row[4];
@@ -276,7 +276,7 @@ TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
     EXPECT_LE(energy, 100.0 * 100.0);
     EXPECT_NEAR(momentum, 100.0, 0.01);
 
-    if (gap < 2.0) {
+    if (gap < 4.0) {
       EXPECT_GT(row[2]->speed, q(20.0));
       EXPECT_LT(row[3]->speed, q(80.0));
       EXPECT_EQ(w.hooks.contacts.size(), 3u);
