@@ -187,6 +187,10 @@ class PhysicsWorld : public PhysicsWorldData {
   // A ball a contact left at rest and overlapping a resting ball is set
   // apart to touching, by its place alone.
   static void separate(PhysicalObject* list, PhysicalObject& ball);
+  // Sets ball apart from other (a hair beyond touching, along their centres)
+  // when the square of their distance is below within and the new place is
+  // clear of every other ball of list; whether it moved.
+  static bool setApart(PhysicalObject* list, PhysicalObject& ball, const PhysicalObject& other, int64_t within);
   // A jumped ball coming down on the cloth inside another ball: it is put
   // back along its flight to where it first touches one, and the two meet.
   void landOnBalls(PhysicalObject& ball);
