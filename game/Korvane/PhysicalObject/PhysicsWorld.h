@@ -160,11 +160,13 @@ class PhysicsWorld : public PhysicsWorldData {
   // one event. The identity bits of the balls a cluster event changed
   // besides the pair.
   uint32_t resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
-  // A ball-ball contact of a and b before the break is played, while a
-  // third ball lies within a gap of 4.0 of either (PhysicsCluster.cpp): the
-  // cluster of balls so close is resolved as one event, the handler hearing
-  // every pair that took part. changed gets the identity bits of the balls
-  // whose motion changed. False, with nothing done, for a pair on its own.
+  // The stroke into the rack (PhysicsCluster.cpp): before the break is
+  // played, one of a and b rolling into the other at rest, every other ball
+  // at rest, and a resting ball within a gap of 4.0 of the struck one. The
+  // striker, the struck ball and the resting balls it reaches so are
+  // resolved as one event, the handler hearing every pair that took part.
+  // changed gets the identity bits of the balls whose motion changed. False,
+  // with nothing done, for any other contact.
   bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed);
   // Takes out what still closes between touching balls, half from each, as
   // a contact that does not bounce.

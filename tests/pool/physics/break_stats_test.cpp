@@ -7,7 +7,7 @@
 // object balls stay within a ball's width of their rack place, and how often
 // the cue ball goes down. The racks are the data set's, and racks on the
 // same foot spot whose neighbours all lie the same gap apart: within the
-// shift's range (up to 1.0) every gap breaks alike; looser racks may break
+// shift's range (up to 1.0) every gap breaks well; looser racks may break
 // worse, but no step of the gap halves what goes down.
 #include <cmath>
 #include <cstdio>
@@ -129,10 +129,10 @@ struct Breaks {
   uint32_t railed = 0;
 };
 
-// Every rack, at every gap, from every spot. Within the shift's range: the
-// breaks are legal, the rack spreads, the cue ball seldom goes down, and in
-// eight-ball a ball goes down in most breaks; the nine-ball diamond's pots
-// are only shown. Beyond it no step of the gap halves the potting.
+// Every rack, at every gap, from every spot. Within the shift's range the
+// breaks are legal, the rack spreads, the cue ball seldom goes down, and
+// balls go down: in eight-ball more than one a break, in nine-ball most
+// breaks pot one. Beyond it no step of the gap halves the potting.
 TEST(BreakStats, EveryGapBreaksTheRackOpen) {
   std::printf("%d breaks each:\nrack   gap       spot         legal  potted  any     near  scratches\n", kBreaks);
   for (const int32_t ruleSet : {MatchSetup::kEightBall, MatchSetup::kNineBall}) {
@@ -159,8 +159,9 @@ TEST(BreakStats, EveryGapBreaksTheRackOpen) {
         EXPECT_GE(f.legal, 0.95);
         EXPECT_LE(f.scratches, 0.08);
         EXPECT_LE(f.nearPlace, eight ? 3.0 : 1.8);
-        if (eight) {
-          EXPECT_GE(f.potted, 0.75);
+        EXPECT_GE(f.potted, eight ? 1.2 : 0.7);
+        if (!eight) {
+          EXPECT_GE(f.anyPotted, 0.5);
         }
       }
     }
