@@ -1,24 +1,34 @@
-// A stroke into a cluster of touching or nearly touching balls, resolved as
-// one event. Resolved a pair at a time, a stroke through balls a hair apart
-// runs down the lines of the cluster as through an ideal chain and only the
-// balls at the far ends move, while the same balls exactly touching share
-// it: the outcome would swing on a gap nobody can see. Here every pair of
-// the cluster closer than kReach counts as touching, and the stroke goes
-// through the whole cluster at once: each such pair is a damped spring that
-// only pushes, played out on the velocities alone in small slices until no
-// pair presses or closes. The positions stay as they are.
+// The stroke into the rack. Before the break is played, a ball rolling into
+// a resting ball that has resting neighbours near it, while every other ball
+// rests, drives the whole cluster at once: resolved a pair at a time, a
+// stroke through balls a hair apart runs down the lines of the rack as
+// through an ideal chain and only the balls at the far ends move, while the
+// same balls exactly touching share it, so the break would swing on a gap
+// nobody can see. Here the struck ball and every resting ball it reaches
+// through pairs closer than kReach count as touching, and the stroke runs
+// through them as through balls pressed into each other: each pair a stiff
+// spring that only pushes and keeps about 0.98 of the speed it closes with,
+// with the friction of ball on ball (0.068) against its sliding. It is played
+// out on the velocities alone, the positions staying as they are, in small
+// slices until no pair presses or closes. Every other contact, and every
+// contact once the break is played, is a pair's own.
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 
 namespace {
 
-constexpr int64_t kReach = 0x1e4000;  // 121.0: centres within 11.0, a gap of 2.0
+constexpr int64_t kReach = 0x2a4000;  // 169.0: centres within 13.0, a gap of 4.0
 constexpr int32_t kMembers = PhysicsWorld::kBallSlots;
 constexpr int32_t kPairs = kMembers * (kMembers - 1) / 2;
-constexpr int32_t kGuard = 8;   // bits kept below the velocities' Q14 steps
-constexpr Q14 kSlice = 3217;    // a slice: pi / 16 of a pair's half period
-constexpr Q14 kDamping = 1680;  // 0.1025 of critical: a pair keeps about 0.72 of its closing speed
-constexpr Q14 kBreakLoss = 15360;  // 0.9375
-constexpr int32_t kMaxSlices = 4096;
+// The event is played in units of the stroke's closing speed, so that a soft
+// stroke and a hard one spread the rack alike and alike finely.
+constexpr int64_t kUnit = int64_t{1} << 24;
+// A lone pair's push per slice, in 1/65536 of its press and of its closing
+// speed: the press (closing speed x slices) of a lone pair rises and falls in
+// 20 slices, and the damping keeps 0.98 of the closing speed.
+constexpr int64_t kStiffness = 808;
+constexpr int64_t kDamping = 82;
+constexpr int64_t kFriction = 68;  // per mille of the push, against sliding
+constexpr int32_t kMaxSlices = 1024;
 constexpr int64_t kTouching = 0x144000 + 0x1200;  // (9.0 + a 64th)^2, near enough
 constexpr int32_t kStopPasses = 8;
 
@@ -38,7 +48,11 @@ Q14 mulToZero(Q14 a, Q14 b) {
   return static_cast<Q14>(p < 0 ? -(-p >> 14) : p >> 14);
 }
 
-Q14 dropGuard(int64_t v) { return static_cast<Q14>(v < 0 ? -(-v >> kGuard) : v >> kGuard); }
+// a * b / c rounded toward zero.
+int64_t scaleToZero(int64_t a, int64_t b, int64_t c) {
+  const int64_t p = a * b;
+  return p < 0 ? -(-p / c) : p / c;
+}
 
 Vector2 velocityOf(const PhysicalObject& o) {
   return Vector2(mulToZero(o.direction.x, o.speed), mulToZero(o.direction.y, o.speed));
@@ -55,7 +69,7 @@ void setVelocity(PhysicalObject& o, Vector2 v) {
 struct Pair {
   int32_t i, j;
   Vector2 n;      // unit, from member i to member j
-  int64_t press;  // how far the pair is pressed together (velocity x slices)
+  int64_t press;  // how far the pair is pressed together (closing speed x slices)
   int32_t met;    // the slice it first pressed in; -1 while it has not
 };
 
@@ -63,70 +77,90 @@ struct Pair {
 
 bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed) {
   changed = 0;
-  if (!takesPart(a) || !takesPart(b)) return false;
-  auto nearThird = [&](const PhysicalObject& m) {
-    for (const PhysicalObject* o = list; o; o = o->next)
-      if (o != &a && o != &b && takesPart(*o) && distanceSquared(m, *o) < kReach) return true;
-    return false;
-  };
-  if (!nearThird(a) && !nearThird(b)) return false;
+  if (breakPlayed || !takesPart(a) || !takesPart(b) || a.isMoving() == b.isMoving()) return false;
+  PhysicalObject& mover = a.isMoving() ? a : b;
+  PhysicalObject& struck = a.isMoving() ? b : a;
+  for (const PhysicalObject* o = list; o; o = o->next)
+    if (o != &mover && o->type == PhysicalObject::kBall && !o->pocketed && (o->isMoving() || o->airTime != 0))
+      return false;
 
-  // The members, in list order: every ball the pair reaches through pairs
-  // closer than kReach.
+  // The members, in list order: the mover, the struck ball and every resting
+  // ball the struck one reaches through pairs closer than kReach.
   PhysicalObject* ball[kMembers];
   bool in[kMembers] = {};
   int32_t members = 0;
   for (PhysicalObject* o = list; o && members < kMembers; o = o->next)
     if (takesPart(*o)) {
-      in[members] = o == &a || o == &b;
+      in[members] = o == &mover || o == &struck;
       ball[members++] = o;
     }
   for (bool grew = true; grew;) {
     grew = false;
     for (int32_t i = 0; i < members; ++i)
       for (int32_t j = 0; j < members && !in[i]; ++j)
-        if (in[j] && distanceSquared(*ball[i], *ball[j]) < kReach) in[i] = grew = true;
+        if (in[j] && ball[j] != &mover && distanceSquared(*ball[i], *ball[j]) < kReach) in[i] = grew = true;
   }
   PhysicalObject* m[kMembers];
   int32_t n = 0;
   for (int32_t i = 0; i < members; ++i)
     if (in[i]) m[n++] = ball[i];
+  if (n < 3) return false;
 
+  // The pairs: the stroke's, the mover with any other member it touches, and
+  // the rack's within reach.
   Pair pairs[kPairs];
   int32_t count = 0;
+  int32_t stroke = -1;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = i + 1; j < n; ++j) {
-      if (distanceSquared(*m[i], *m[j]) >= kReach) continue;
+      const bool withMover = m[i] == &mover || m[j] == &mover;
+      const bool isStroke = withMover && (m[i] == &struck || m[j] == &struck);
+      if (!isStroke && distanceSquared(*m[i], *m[j]) >= (withMover ? kTouching : kReach)) continue;
       Vector2 d(wrapSub(m[j]->position.x, m[i]->position.x), wrapSub(m[j]->position.y, m[i]->position.y));
-      if (d.normalisePrecise() != 0) pairs[count++] = {i, j, d, 0, -1};
+      if (d.normalisePrecise() == 0) continue;
+      if (isStroke) stroke = count;
+      pairs[count++] = {i, j, d, 0, -1};
     }
+  if (stroke < 0) return false;
 
+  Vector2 v0[kMembers];
+  for (int32_t i = 0; i < n; ++i) v0[i] = velocityOf(*m[i]);
+  const Pair& sp = pairs[stroke];
+  const int64_t S = mul14(v0[sp.i].x - v0[sp.j].x, sp.n.x) + mul14(v0[sp.i].y - v0[sp.j].y, sp.n.y);
+  if (S <= 0) return false;
   int64_t vx[kMembers], vy[kMembers];
   for (int32_t i = 0; i < n; ++i) {
-    const Vector2 v = velocityOf(*m[i]);
-    vx[i] = static_cast<int64_t>(v.x) * (1 << kGuard);
-    vy[i] = static_cast<int64_t>(v.y) * (1 << kGuard);
+    vx[i] = scaleToZero(v0[i].x, kUnit, S);
+    vy[i] = scaleToZero(v0[i].y, kUnit, S);
   }
   auto closing = [&](const Pair& p) { return mul14(vx[p.i] - vx[p.j], p.n.x) + mul14(vy[p.i] - vy[p.j], p.n.y); };
-  int64_t push[kPairs];
+  // The pair's sliding: the velocity of i against j across the normal.
+  auto sliding = [&](const Pair& p) { return mul14(vx[p.i] - vx[p.j], -p.n.y) + mul14(vy[p.i] - vy[p.j], p.n.x); };
+  int64_t push[kPairs], rub[kPairs];
   for (int32_t slice = 0; slice < kMaxSlices; ++slice) {
     bool busy = false;
     for (int32_t k = 0; k < count; ++k) {
       Pair& p = pairs[k];
       const int64_t rel = closing(p);
-      p.press += mul14(kSlice, rel);
-      push[k] = 0;
-      if (p.press > 0) {
-        if (p.met < 0) p.met = slice;
-        const int64_t f = mul14(kSlice, p.press / 2 + mul14(kDamping, rel));
-        push[k] = f > 0 ? f : 0;
-      }
+      p.press += rel;
+      push[k] = rub[k] = 0;
       busy |= p.press > 0 || rel > 0;
+      if (p.press <= 0) continue;
+      if (p.met < 0) p.met = slice;
+      const int64_t f = (p.press * kStiffness + rel * kDamping) >> 16;
+      if (f <= 0) continue;
+      push[k] = f;
+      // Friction up to the share that stops the pair's sliding this slice.
+      const int64_t slide = sliding(p);
+      const int64_t most = (slide < 0 ? -slide : slide) / 2;
+      const int64_t r = f * kFriction / 1000 < most ? f * kFriction / 1000 : most;
+      rub[k] = slide < 0 ? -r : r;
     }
     if (!busy) break;
     for (int32_t k = 0; k < count; ++k) {
       const Pair& p = pairs[k];
-      const int64_t px = mul14(p.n.x, push[k]), py = mul14(p.n.y, push[k]);
+      const int64_t px = mul14(p.n.x, push[k]) - mul14(p.n.y, rub[k]);
+      const int64_t py = mul14(p.n.y, push[k]) + mul14(p.n.x, rub[k]);
       vx[p.i] -= px;
       vy[p.i] -= py;
       vx[p.j] += px;
@@ -151,17 +185,17 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
   hook().onContact(&a, &b);
   for (int32_t k = 0; k < pressed; ++k) hook().onContact(m[pairs[order[k]].i], m[pairs[order[k]].j]);
 
-  // The new motion, rounded toward zero, with never more energy than before.
+  // The new motion back in table units, rounded toward zero, with never more
+  // energy than before.
   Vector2 v[kMembers];
   int64_t before = 0, after = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (!took[i]) continue;
-    const Vector2 old = velocityOf(*m[i]);
-    before += mul14(old.x, old.x) + mul14(old.y, old.y);
-    v[i].set(dropGuard(vx[i]), dropGuard(vy[i]));
+    before += mul14(v0[i].x, v0[i].x) + mul14(v0[i].y, v0[i].y);
+    v[i].set(static_cast<Q14>(scaleToZero(vx[i], S, kUnit)), static_cast<Q14>(scaleToZero(vy[i], S, kUnit)));
     after += mul14(v[i].x, v[i].x) + mul14(v[i].y, v[i].y);
   }
-  Q14 keep = breakPlayed ? kBreakLoss : kQ14One;
+  Q14 keep = kQ14One;
   while (keep > 0 && mul14(mul14(after, keep), keep) > before) keep -= keep / 64 + 1;
   for (int32_t i = 0; i < n; ++i) {
     if (!took[i]) continue;

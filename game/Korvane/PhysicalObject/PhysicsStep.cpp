@@ -818,8 +818,33 @@ void PhysicsWorld::ballBallResponse(PhysicalObject* list, PhysicalObject& a, Phy
   }
   setVelocity(a, va);
   setVelocity(b, vb);
+  // A ball sliding along another drifts into it by the rounding of its steps
+  // (up to a step a move), the contacts it keeps meeting handing on next to
+  // nothing: a pair a contact finds overlapping is set apart by the place of
+  // the faster ball, which costs no energy.
+  if (a.speed != 0 || b.speed != 0) {
+    PhysicalObject& mover = a.speed >= b.speed ? a : b;
+    setApart(list, mover, &mover == &a ? b : a, kBallContact);
+  }
   separate(list, a);
   separate(list, b);
+}
+
+bool PhysicsWorld::setApart(PhysicalObject* list, PhysicalObject& ball, const PhysicalObject& other, int64_t within) {
+  const Vector2 d = minus(ball.position, other.position);
+  if (square64(d) >= within) return false;
+  const Q14 len = length64(d);
+  if (len == 0) return false;
+  // Along d scaled exactly: a unit vector a step short would leave it short too.
+  const Vector2 apart(wrapAdd(other.position.x, static_cast<Q14>(static_cast<int64_t>(d.x) * kApart / len)),
+                      wrapAdd(other.position.y, static_cast<Q14>(static_cast<int64_t>(d.y) * kApart / len)));
+  // Not into a third ball: a ball wedged between two stays where it is.
+  for (const PhysicalObject* p = list; p; p = p->next)
+    if (p != &ball && p != &other && p->type == PhysicalObject::kBall && !p->pocketed &&
+        square64(minus(apart, p->position)) < kOverlapping)
+      return false;
+  ball.position = apart;
+  return true;
 }
 
 void PhysicsWorld::separate(PhysicalObject* list, PhysicalObject& ball) {
@@ -831,19 +856,7 @@ void PhysicsWorld::separate(PhysicalObject* list, PhysicalObject& ball) {
     // A resting ball left overlapping another (by more than a step) is set
     // apart to touching by its place alone: a push would add energy the
     // contact never had.
-    const Vector2 d = minus(ball.position, o->position);
-    if (square64(d) >= kOverlapping) continue;
-    const Q14 len = length64(d);
-    if (len == 0) continue;
-    // Along d scaled exactly: a unit vector a step short would leave it short too.
-    const Vector2 apart(wrapAdd(o->position.x, static_cast<Q14>(static_cast<int64_t>(d.x) * kApart / len)),
-                        wrapAdd(o->position.y, static_cast<Q14>(static_cast<int64_t>(d.y) * kApart / len)));
-    // Not into a third ball: a ball wedged between two stays where it is.
-    bool wedged = false;
-    for (const PhysicalObject* p = list; p && !wedged; p = p->next)
-      wedged = p != &ball && p != o && p->type == PhysicalObject::kBall && !p->pocketed &&
-               square64(minus(apart, p->position)) < kOverlapping;
-    if (!wedged) ball.position = apart;
+    setApart(list, ball, *o, kOverlapping);
   }
 }
 

@@ -40,7 +40,7 @@ bool overlapping(const Vector2& a, const Vector2& b) {
 
 // Two overlapping balls moved apart along their centres to touching, each by
 // half the shortfall; false, with nothing moved, when they do not overlap.
-bool setApart(PhysicalObject& a, PhysicalObject& b) {
+bool setPairApart(PhysicalObject& a, PhysicalObject& b) {
   const Vector2 d(wrapSub(b.position.x, a.position.x), wrapSub(b.position.y, a.position.y));
   const Q14 len = d.preciseLength();
   if (!overlapping(a.position, b.position) || len == 0) return false;
@@ -359,7 +359,7 @@ void PhysicsWorld::settleRack() {
     bool moved = false;
     for (PhysicalObject* a = ballList; a && a->identity < kBallSlots; a = a->next)
       for (PhysicalObject* b = a->next; b && b->identity < kBallSlots; b = b->next)
-        if (!a->pocketed && !b->pocketed && !overlapping(a->pointA, b->pointA)) moved |= setApart(*a, *b);
+        if (!a->pocketed && !b->pocketed && !overlapping(a->pointA, b->pointA)) moved |= setPairApart(*a, *b);
     if (!moved) break;
   }
 }

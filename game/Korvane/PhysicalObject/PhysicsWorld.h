@@ -156,14 +156,17 @@ class PhysicsWorld : public PhysicsWorldData {
   // Resolves a contact by the second object's type.
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
   // A contact as the step resolves it: the game's handler, then the
-  // response, or for two balls of a cluster the cluster's one event. The
-  // identity bits of the balls a cluster event changed besides the pair.
+  // response, or before the break for two balls of a cluster the cluster's
+  // one event. The identity bits of the balls a cluster event changed
+  // besides the pair.
   uint32_t resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
-  // A ball-ball contact of a and b while a third ball lies within a gap of
-  // 2.0 of either (PhysicsCluster.cpp): the cluster of balls so close is
+  // The stroke into the rack (PhysicsCluster.cpp): before the break is
+  // played, one of a and b rolling into the other at rest, every other ball
+  // at rest, and a resting ball within a gap of 4.0 of the struck one. The
+  // striker, the struck ball and the resting balls it reaches so are
   // resolved as one event, the handler hearing every pair that took part.
   // changed gets the identity bits of the balls whose motion changed. False,
-  // with nothing done, for a pair on its own.
+  // with nothing done, for any other contact.
   bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed);
   // Takes out what still closes between touching balls, half from each, as
   // a contact that does not bounce.
@@ -186,6 +189,10 @@ class PhysicsWorld : public PhysicsWorldData {
   // A ball a contact left at rest and overlapping a resting ball is set
   // apart to touching, by its place alone.
   static void separate(PhysicalObject* list, PhysicalObject& ball);
+  // Sets ball apart from other (a hair beyond touching, along their centres)
+  // when the square of their distance is below within and the new place is
+  // clear of every other ball of list; whether it moved.
+  static bool setApart(PhysicalObject* list, PhysicalObject& ball, const PhysicalObject& other, int64_t within);
   // A jumped ball coming down on the cloth inside another ball: it is put
   // back along its flight to where it first touches one, and the two meet.
   void landOnBalls(PhysicalObject& ball);

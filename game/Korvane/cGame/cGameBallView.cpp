@@ -228,7 +228,9 @@ bool updateBallViewCamera(cGame& game, int32_t mode) {
   const Q14 s = game.ballView.count > 2 ? kSmoothStep : kQ14One;
   if (mode == -1) {
     if (game.ballView.followedSlot >= 0) {
-      if (game.ballView.predictedSlot < 0) return false;
+      // Without a predicted pot only the break opens the view; its camera
+      // looks at the rack instead (see predictPottedBall).
+      if (game.ballView.predictedSlot < 0 && game.world.breakPlayed) return false;
       const int32_t tx = game.ballView.potTarget[0], ty = game.ballView.potTarget[1];
       game.ballView.ballYaw = q14Lerp(game.ballView.ballYaw, atan2Degrees(wrapNeg(tx), wrapNeg(ty)), s);
       game.ballView.ballCameraX = wrapSub(tx, wrapMul(cosDegrees(game.ballView.ballYaw), kPocketBack));
@@ -335,11 +337,30 @@ int32_t predictPottedBall(cGame& game) {
       }
     }
   }
+  bool aimed = false;
   if (bestBall >= 0 && bestPocket >= 0) {
     const PhysicalObject& p = *w.pockets[bestPocket];
     if (w.balls[bestBall]->shadow->pocketed || w.breakPlayed) {
       game.ballView.potTarget[0] = tableToViewX(p.position.x);
       game.ballView.potTarget[1] = tableToViewY(p.position.y);
+      aimed = true;
+    }
+  }
+  // The break opens the view whatever it finds: without a pocket to watch
+  // the camera looks at the rack, the middle of the object balls on the
+  // table, rather than at whatever it last watched, or at nothing.
+  if (!aimed && !w.breakPlayed) {
+    int64_t sx = 0, sy = 0;
+    int32_t n = 0;
+    for (int32_t j = 1; j < count; ++j)
+      if (eligible[j]) {
+        sx += w.balls[j]->position.x;
+        sy += w.balls[j]->position.y;
+        ++n;
+      }
+    if (n > 0) {
+      game.ballView.potTarget[0] = tableToViewX(static_cast<Q14>(sx / n));
+      game.ballView.potTarget[1] = tableToViewY(static_cast<Q14>(sy / n));
     }
   }
   w.hooks = savedHooks;

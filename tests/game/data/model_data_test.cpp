@@ -352,9 +352,10 @@ TEST_F(ModelData, GamesBallViewFrameMatchesMesa) {
     }
     compareWithMesa(scene, "game_pocket" + std::to_string(k), ours);
   }
-  // The paint without a prediction: no camera, so no balls either; the
-  // picture is the clear colour.
+  // The paint without a prediction after the break: no camera, so no balls
+  // either; the picture is the clear colour.
   MutableImage screen(240, 320, 16);
+  game->world.breakPlayed = 1;
   game->ballView.open = 1;
   game->ballView.potCountdown = 0;
   game->ballView.predictedSlot = -1;

@@ -2,7 +2,8 @@
 // UK eight-ball match started by touch, the human's break, and the small 3D
 // ball view open while the break's balls drop. Frames taken while the view
 // is open show the picture and its captions; the program quits cleanly and
-// the match leaves no memory behind.
+// the match leaves no memory behind. A quick nine-ball match broken by touch
+// at the full gauge shows the table in the view for as long as it is open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,10 +49,33 @@ constexpr const char* kScript =
     "56800 down 30 180\n"  // and fire: the six drops
     "56900 up 30 180\n";
 
+// Nine-ball: no break choice after the toss; tails gives the human the break,
+// the gauge is fired at its top.
+constexpr const char* kNineBallScript =
+    "9000 down 118 135\n"
+    "9100 up 118 135\n"
+    "11000 down 120 200\n"
+    "11100 up 120 200\n"
+    "13000 down 124 153\n"  // quick match
+    "13100 up 124 153\n"
+    "15000 down 124 188\n"  // rules: nine-ball
+    "15100 up 124 188\n"
+    "40000 down 120 200\n"
+    "40100 up 120 200\n"
+    "45000 down 120 200\n"
+    "45100 up 120 200\n"
+    "48000 down 70 97\n"  // the coin toss: tails
+    "48100 up 70 97\n"
+    "56000 down 30 180\n"  // the break: fire, the power
+    "56100 up 30 180\n"
+    "56800 down 30 180\n"  // and fire
+    "56900 up 30 180\n";
+
 // The child: the frames with the view open are written as PNG (the first
 // one, and the first after the awaited ball dropped); at exit, the blocks
 // the memory tracker still holds, by source.
 [[noreturn]] void runMatch(const fs::path& dir, uint64_t frames) {
+  fs::remove(dir / "open_frames.txt");
   wince::Options options;
   options.backend = wince::BackendKind::Headless;
   options.frames = frames;
@@ -63,6 +87,15 @@ constexpr const char* kScript =
   wince::setFrameHook([](uint64_t, const uint16_t* pixels) {
     cGame* g = getGame();
     if (!g || !pixels || g->ballView.count != 4) return;
+    // Every frame of the open view, and those whose picture is mostly black.
+    static int openFrames = 0, blackFrames = 0;
+    int lit = 0;
+    const int32_t vx = g->ballView.viewBox[0], top = g->ballView.viewBox[1] - 52;
+    for (int r = 0; r < 104 && vx >= 0 && vx + 56 <= 240 && top >= 0 && top + 104 <= 320; ++r)
+      for (int c = 0; c < 56; ++c) lit += pixels[(top + r) * 240 + vx + c] != 0;
+    ++openFrames;
+    blackFrames += lit < 56 * 104 * 9 / 10;
+    std::ofstream(s_dir / "open_frames.txt") << openFrames << " " << blackFrames << "\n";
     static bool open = false, dropped = false;
     const int32_t b = g->ballView.predictedSlot;
     const PhysicalObject* ball = b > 0 && b < 16 ? g->world.balls[b] : nullptr;
@@ -142,6 +175,22 @@ TEST(BallViewProgram, AQuickMatchBreakShowsThePocketCamera) {
     EXPECT_GT(above, 20);
     EXPECT_GT(below, 20);
   }
+}
+
+// The nine-ball break: the view opens with the stroke, whatever the
+// prediction found, and shows the table in every frame it is open.
+TEST(BallViewProgram, ANineBallBreakShowsTheTableWhileTheViewIsOpen) {
+  SKIP_WITHOUT_DATA_SET();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path dir = workDir() / "nine";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "write");
+  std::ofstream(dir / "script.txt") << kNineBallScript;
+  EXPECT_EXIT(runMatch(dir, 2000), ::testing::ExitedWithCode(0), "");
+  int open = 0, black = -1;
+  std::ifstream(dir / "open_frames.txt") >> open >> black;
+  EXPECT_GT(open, 30) << "the view did not stay open through the break";
+  EXPECT_EQ(black, 0);
 }
 
 }  // namespace

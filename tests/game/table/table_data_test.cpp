@@ -198,9 +198,9 @@ TEST_F(TableData, LagRacksAndLayoutsPlaceTheirBalls) {
     // two balls of the rack overlap, and neighbours are at most 1.0 apart
     // (any other pair lies a ball's width further off).
     const TableLayoutGroup& g = layout().groups[rack.ruleSet == k_ruleSetNineBall ? 3 : 4];
-    EXPECT_EQ(g.x(1), 85);
-    EXPECT_EQ(g.y(1), 100);
-    EXPECT_EQ(g.y(rack.ruleSet == k_ruleSetNineBall ? 9 : 8), 84);
+    EXPECT_EQ(g.x(1), 84);
+    EXPECT_EQ(g.y(1), 89);
+    EXPECT_EQ(g.y(rack.ruleSet == k_ruleSetNineBall ? 9 : 8), 73);
     for (int a = 1; a < rack.on; ++a) {
       int neighbours = 0;
       for (int b = 1; b < rack.on; ++b) {

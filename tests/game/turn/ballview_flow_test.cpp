@@ -98,7 +98,8 @@ TEST_F(BallViewFlow, OpensTenFramesBeforeThePotAndShutsAtOnce) {
 TEST_F(BallViewFlow, PictureOpensFromItsMiddleRowOneFrameLate) {
   game->ballView.open = 1;
   game->ballView.potCountdown = 0;
-  game->ballView.predictedSlot = -1;  // no camera: the new picture is the clear colour
+  game->ballView.predictedSlot = -1;  // after the break, no camera: the new picture is the clear colour
+  game->world.breakPlayed = 1;
   for (int count = 1; count <= 4; ++count) {
     SCOPED_TRACE(count);
     for (int i = 0; i < 56 * 104; ++i) picture()[i] = static_cast<uint16_t>(i + 1);
@@ -155,9 +156,13 @@ TEST_F(BallViewFlow, PocketAndFollowCameras) {
     EXPECT_EQ(cam.position, Vector3(game->ballView.ballCameraX / 10, 0x78000, -(game->ballView.ballCameraY / 10)));
     EXPECT_EQ(cam.angles, Vector3(-983040, game->ballView.ballYaw - 0x168000, 0));
   }
-  // No prediction: no camera.
+  // No prediction after the break: no camera. On the break the view opens
+  // whatever the prediction found, and the camera looks at the rack.
   game->ballView.predictedSlot = -1;
+  game->world.breakPlayed = 1;
   EXPECT_FALSE(updateBallViewCamera(*game, -1));
+  game->world.breakPlayed = 0;
+  EXPECT_TRUE(updateBallViewCamera(*game, -1));
   // The follow camera behind a ball rolling along +y, at twice the step.
   game->ballView.count = 1;
   game->ballView.followedSlot = 2;

@@ -1,15 +1,18 @@
-// Full-power breaks over seeded rack shifts, from the player's break spot
-// (the cue ball where the hand starts, aimed straight up the table) and the
-// computer's (the same spot, aimed at (82, -100)): how many are legal (a
-// ball potted, or four balls at a cushion), how many object balls stay
-// within a ball's width of their rack place, how many go down, and how often
-// the cue ball does. The racks are the data set's, and racks on the same
-// foot spot whose neighbours all lie the same gap apart, from touching to 1.0:
-// every gap makes the same kind of break.
+// Full-power breaks over seeded rack shifts, in both rack shapes: the
+// player's (the cue ball where the hand starts, aimed straight up the table
+// at the full gauge) and the computer's as its weakest and strongest
+// profiles make them (the cue ball on the profile's break spot, the opponent's
+// own aim and gauge). How many are legal (a ball potted, or four balls at a
+// cushion), how many balls go down, how often at least one does, how many
+// object balls stay within a ball's width of their rack place, and how often
+// the cue ball goes down. The racks are the data set's, and racks on the
+// same foot spot whose neighbours all lie the same gap apart: within the
+// shift's range (up to 1.0) every gap breaks well; looser racks may break
+// worse, but no step of the gap halves what goes down.
 #include <cmath>
 #include <cstdio>
 
-#include "TableFixture.h"
+#include "opponent/OpponentRig.h"
 #include "tests/ScaledDown.h"
 
 using pooltest::q;
@@ -23,79 +26,88 @@ constexpr int kBreaks = 500;
 #endif
 
 struct BreakFigures {
-  double legal = 0, nearPlace = 0, potted = 0, scratches = 0;
+  double legal = 0, potted = 0, anyPotted = 0, nearPlace = 0, scratches = 0;
 };
 
 // Ball numbers of the rows, apex first.
 const std::vector<std::vector<int>> kTriangle = {{1}, {9, 2}, {10, 8, 3}, {11, 4, 12, 5}, {6, 13, 7, 14, 15}};
 const std::vector<std::vector<int>> kDiamond = {{1}, {2, 3}, {4, 9, 5}, {6, 7}, {8}};
 
-class BreakStats : public pooltest::TableWorld {
- protected:
-  void SetUp() override {
-    TableWorld::SetUp();
-    hooks.stats = this;
-    world().hooks = &hooks;
+constexpr int kPlayer = -1;  // a spot: the player, or a computer profile
+
+struct Breaks {
+  explicit Breaks(int32_t ruleSet) : rig(ruleSet) {
+    hooks.railed = &railed;
+    rig.world.hooks = &hooks;
   }
 
   struct Hooks final : PoolHooks {
     void onContact(PhysicalObject* a, PhysicalObject* b) override {
       const uint32_t t = b ? b->type : 0;
-      if (a && (t == PhysicalObject::kLine || t == PhysicalObject::kJaw)) stats->railed |= 1u << a->identity;
+      if (a && (t == PhysicalObject::kLine || t == PhysicalObject::kJaw)) *railed |= 1u << a->identity;
     }
-    BreakStats* stats = nullptr;
+    uint32_t* railed = nullptr;
   } hooks;
 
   // The rack of the data set (gap < 0), or its rows with every neighbour the
-  // gap apart, the apex where the data set has it.
-  void rack(int32_t group, double gap) {
-    clearBalls();
-    world().placeBalls(layout.groups[group]);
-    if (gap < 0) return;
-    const double spacing = 9.0 + gap + 2.0 / 16384, rowStep = spacing * std::sqrt(3.0) / 2;
-    const double ax = layout.groups[group].x(1), ay = layout.groups[group].y(1);
-    const auto& rows = group == TableLayout::kNineBallRack ? kDiamond : kTriangle;
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (size_t k = 0; k < rows[r].size(); ++k)
-        put(rows[r][k], ax + (k - (rows[r].size() - 1) / 2.0) * spacing, -(ay - r * rowStep));
+  // gap apart, the apex where the data set has it; then the frame's shift.
+  void rack(double gap) {
+    const int32_t group = nine() ? TableLayout::kNineBallRack : TableLayout::kEightBallRack;
+    const TableLayoutGroup& g = rig.layout.groups[group];
+    rig.clearBalls();
+    rig.world.placeBalls(g);
+    if (gap >= 0) {
+      const double spacing = 9.0 + gap + 2.0 / 16384, rowStep = spacing * std::sqrt(3.0) / 2;
+      const auto& rows = nine() ? kDiamond : kTriangle;
+      for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t k = 0; k < rows[r].size(); ++k)
+          rig.put(rows[r][k], g.x(1) + (k - (rows[r].size() - 1) / 2.0) * spacing, -(g.y(1) - r * rowStep));
+    }
+    rig.world.jitterRack();
+    rig.world.settleRack();
+  }
+  bool nine() const { return rig.ruleSet() == MatchSetup::kNineBall; }
+
+  // The break from a spot: the player's, or the computer's prepareBreak on
+  // the profile's spot as the turn flow places it.
+  void strike(int spot) {
+    PhysicsWorld& w = rig.world;
+    PhysicalObject& cue = *w.cueBall;
+    if (spot == kPlayer) {
+      rig.put(0, 86, -202);
+      w.shot.aim.set(0, 16384);
+      w.shot.powerGauge = 17384;
+      w.shot.englishPoint.set(0, 0);
+      w.shot.masse = 0;
+    } else {
+      rig.setup.playerProfile[0] = spot;
+      rig.setup.currentPlayer = 0;
+      cue.position.set(rig.ai.profiles.value(spot, 9), rig.ai.profiles.value(spot, 10));
+      cue.pocketed = cue.hidden = 0;
+      rig.turn.inHandState = true;
+      rig.opponent().prepareBreak();
+    }
+    w.breakPlayed = 0;
+    w.strikeCueBall(cue, false, 100, false);
   }
 
-  BreakFigures measure(int32_t group, double gap, bool computer) {
+  BreakFigures measure(double gap, int spot) {
     BreakFigures f;
-    Random rnd;
+    PhysicsWorld& w = rig.world;
     for (int i = 0; i < kBreaks; ++i) {
-      rnd.setSeed(static_cast<uint32_t>(i) * 2654435761u + 17u);
-      world().random = &rnd;
-      rack(group, gap);
-      world().jitterRack();
-      world().settleRack();
+      rig.random.setSeed(static_cast<uint32_t>(i) * 2654435761u + 17u);
+      rack(gap);
       Vector2 place[16];
-      bool racked[16];
-      for (int n = 0; n < 16; ++n) {
-        place[n] = world().balls[n]->position;
-        racked[n] = !world().balls[n]->pocketed;
-      }
-      PhysicalObject& cue = *world().cueBall;
-      cue.position.set(q(86), q(-202));
-      ShotRecord& s = world().shot;
-      if (computer)
-        s.aim.set(q(82) - cue.position.x, q(-100) - cue.position.y);
-      else
-        s.aim.set(0, 16384);
-      s.englishPoint.set(0, 0);
-      s.masse = 0;
-      s.powerGauge = computer ? 16384 : 17384;
-      world().breakPlayed = 0;
+      for (int n = 0; n < 16; ++n) place[n] = w.balls[n]->position;
+      strike(spot);
       railed = 0;
-      world().strikeCueBall(cue, false, 100, false);
-      for (int frame = 0; frame < 3000 && PhysicalObject::anyObjectMoving(world().ballList); ++frame) {
-        world().movingMask = 0;
-        world().physicsStepBalls(50);
+      for (int frame = 0; frame < 3000 && PhysicalObject::anyObjectMoving(w.ballList); ++frame) {
+        w.movingMask = 0;
+        w.physicsStepBalls(50);
       }
       int near = 0, potted = 0, railedBalls = 0;
-      for (int n = 1; n < 16; ++n) {
-        const PhysicalObject& b = *world().balls[n];
-        if (!racked[n]) continue;
+      for (int n = 1; n < (nine() ? 10 : 16); ++n) {
+        const PhysicalObject& b = *w.balls[n];
         if (b.pocketed) {
           ++potted;
           continue;
@@ -104,46 +116,52 @@ class BreakStats : public pooltest::TableWorld {
       }
       for (int n = 0; n < 16; ++n) railedBalls += (railed >> n) & 1u;
       f.legal += potted > 0 || railedBalls >= 4;
-      f.nearPlace += near;
       f.potted += potted;
-      f.scratches += cue.pocketed;
+      f.anyPotted += potted > 0;
+      f.nearPlace += near;
+      f.scratches += w.cueBall->pocketed;
     }
-    world().random = nullptr;
-    f.legal /= kBreaks;
-    f.nearPlace /= kBreaks;
-    f.potted /= kBreaks;
-    f.scratches /= kBreaks;
+    for (double* v : {&f.legal, &f.potted, &f.anyPotted, &f.nearPlace, &f.scratches}) *v /= kBreaks;
     return f;
   }
 
+  opptest::Rig rig;
   uint32_t railed = 0;
 };
 
-// Every rack, at every gap, from both spots: nearly always legal, most of
-// the rack spread, the cue ball seldom down, and in eight-ball a ball potted
-// in four breaks of five. The nine-ball diamond spreads alike; its nine balls
-// leave the foot spot along the rack's edges, short of the pockets, and go
-// down far less often, so its pots are only shown.
-TEST_F(BreakStats, EveryGapBreaksTheRackOpen) {
-  std::printf("%d breaks each:\nrack   gap       spot      legal   near  potted  scratches\n", kBreaks);
-  for (const int32_t group : {TableLayout::kEightBallRack, TableLayout::kNineBallRack}) {
-    const bool eight = group == TableLayout::kEightBallRack;
-    const int objectBalls = eight ? 15 : 9;
-    for (const double gap : {-1.0, 0.0, 0.05, 0.25, 0.5, 1.0}) {
-      for (const bool computer : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << (eight ? "eight-ball " : "nine-ball ") << "gap " << gap
-                                          << (computer ? " computer" : " player"));
-        const BreakFigures f = measure(group, gap, computer);
-        char gapText[16];
+// Every rack, at every gap, from every spot. Within the shift's range the
+// breaks are legal, the rack spreads, the cue ball seldom goes down, and
+// balls go down: in eight-ball more than one a break, in nine-ball most
+// breaks pot one. Beyond it no step of the gap halves the potting.
+TEST(BreakStats, EveryGapBreaksTheRackOpen) {
+  std::printf("%d breaks each:\nrack   gap       spot         legal  potted  any     near  scratches\n", kBreaks);
+  for (const int32_t ruleSet : {MatchSetup::kEightBall, MatchSetup::kNineBall}) {
+    Breaks breaks(ruleSet);
+    ASSERT_TRUE(breaks.rig.ok);
+    const bool eight = ruleSet == MatchSetup::kEightBall;
+    for (const int spot : {kPlayer, 0, opptest::Rig::kStrongest}) {
+      double lastPotted = -1;
+      for (const double gap : {-1.0, 0.0, 0.25, 0.5, 1.0, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(::testing::Message() << (eight ? "eight-ball " : "nine-ball ") << "gap " << gap << " spot "
+                                          << spot);
+        const BreakFigures f = breaks.measure(gap, spot);
+        char gapText[16], spotText[16];
         std::snprintf(gapText, sizeof gapText, gap < 0 ? "laid out" : "%.2f", gap);
-        std::printf("%-5s  %-8s  %-8s  %5.1f%%  %5.2f  %5.2f   %5.1f%%\n", eight ? "eight" : "nine", gapText,
-                    computer ? "computer" : "player", 100 * f.legal, f.nearPlace, f.potted, 100 * f.scratches);
+        std::snprintf(spotText, sizeof spotText, spot == kPlayer ? "player" : "profile %d", spot);
+        std::printf("%-5s  %-8s  %-10s  %5.1f%%  %5.2f  %5.1f%%  %5.2f   %5.1f%%\n", eight ? "eight" : "nine", gapText,
+                    spotText, 100 * f.legal, f.potted, 100 * f.anyPotted, f.nearPlace, 100 * f.scratches);
         if (kBreaks < 500) continue;
+        if (lastPotted >= 0) {
+          EXPECT_GT(f.potted, lastPotted / 2);
+        }
+        lastPotted = gap >= 0 ? f.potted : -1;
+        if (gap > 1.0) continue;
         EXPECT_GE(f.legal, 0.95);
-        EXPECT_LE(f.nearPlace, 6.0 * objectBalls / 15);
         EXPECT_LE(f.scratches, 0.08);
-        if (eight) {
-          EXPECT_GE(f.potted, 0.8);
+        EXPECT_LE(f.nearPlace, eight ? 3.0 : 1.8);
+        EXPECT_GE(f.potted, eight ? 1.2 : 0.7);
+        if (!eight) {
+          EXPECT_GE(f.anyPotted, 0.5);
         }
       }
     }

@@ -253,14 +253,16 @@ TEST(ContactEdges, PocketCircleDecidesAtItsEdge) {
   }
 }
 
-// A ball struck into a row of three, touching or up to a gap of 2.0 apart:
-// as one event, the same at every such gap, the stroke spreads down the row
-// instead of passing on whole to the far ball; momentum is kept, and energy
-// does not grow. Beyond that gap the balls meet one pair at a time, and the
-// first takes the whole stroke.
+// Before the break, a ball struck into a row of three, touching or up to a
+// gap of 4.0 apart: one event, the same at every such gap. As from a real
+// row the far ball leaves with most of the stroke and the striker comes
+// back a little; momentum is kept, and of the energy a few hundredths go
+// (each contact keeps about 0.98 of the speed it closes with). Beyond that
+// gap the balls meet one pair at a time, and the first takes the whole
+// stroke.
 TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
   Q14 touching[4] = {};
-  for (const double gap : {0.0, 0.5, 1.9, 2.1}) {
+  for (const double gap : {0.0, 0.5, 1.9, 3.9, 4.1}) {
     SCOPED_TRACE(gap);
     pooltest::World w;
     PhysicalObject* row[4];
@@ -273,22 +275,62 @@ TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
       momentum += o->speed / 16384.0 * o->direction.x / 16384.0;
       EXPECT_EQ(o->direction.y, 0);
     }
-    EXPECT_LE(energy, 100.0 * 100.0);
     EXPECT_NEAR(momentum, 100.0, 0.01);
 
-    if (gap < 2.0) {
-      EXPECT_GT(row[2]->speed, q(20.0));
-      EXPECT_LT(row[3]->speed, q(80.0));
+    if (gap < 4.0) {
+      EXPECT_LE(energy, 0.98 * 100.0 * 100.0);
+      EXPECT_GE(energy, 0.94 * 100.0 * 100.0);
+      EXPECT_GT(row[3]->speed, q(90.0));
+      EXPECT_LT(row[0]->direction.x, 0);
+      EXPECT_LT(row[0]->speed, q(15.0));
       EXPECT_EQ(w.hooks.contacts.size(), 3u);
       for (int n = 0; n < 4; ++n) {
         if (gap == 0) touching[n] = row[n]->speed;
         EXPECT_EQ(row[n]->speed, touching[n]) << n;
       }
     } else {
+      EXPECT_LE(energy, 100.0 * 100.0);
       EXPECT_LE(row[0]->speed, 2);
       EXPECT_NEAR(row[1]->speed, q(100.0), 2);
       EXPECT_EQ(row[2]->speed, 0);
       EXPECT_EQ(w.hooks.contacts.size(), 1u);
+    }
+  }
+}
+
+// The stroke into the rack is one event only as a stroke into resting balls
+// before the break: after it, with another ball still rolling, or into a
+// ball with no neighbour in reach, the struck ball meets the striker alone
+// and takes its whole stroke.
+TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
+  const struct {
+    const char* name;
+    bool played, rolling;
+    double gap;  // from the struck ball to the next
+    bool oneEvent;
+  } cases[] = {
+      {"into the rack", false, false, 0.0, true},
+      {"after the break", true, false, 0.0, false},
+      {"another ball rolling", false, true, 0.0, false},
+      {"nothing in reach", false, false, 4.1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pooltest::World w;
+    w.world.breakPlayed = c.played;
+    PhysicalObject* cue = w.ball(0, 40, -100);
+    PhysicalObject* struck = w.ball(1, 49 + 2.0 / 16384, -100);
+    w.ball(2, 58 + c.gap + 4.0 / 16384, -100);
+    w.ball(3, 58 + c.gap + 4.0 / 16384, -109 - 2.0 / 16384);
+    if (c.rolling) move(w.ball(4, 120, -200), 0, 1, q(50.0));
+    move(cue, 1, 0, q(100.0));
+    w.world.resolveContact(w.world.ballList, *cue, *struck);
+    EXPECT_EQ(w.hooks.contacts.size() > 1, c.oneEvent);
+    if (!c.oneEvent) {
+      EXPECT_LE(cue->speed, 2);
+      EXPECT_NEAR(struck->speed, q(c.played ? 93.75 : 100.0), 2);
+    } else {
+      EXPECT_LT(struck->speed, q(60.0));
     }
   }
 }

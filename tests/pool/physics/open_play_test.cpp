@@ -1,0 +1,108 @@
+// Contacts in open play (after the break) on the data set's table: a ball
+// lying near the shot that the shot never touches changes nothing, at any
+// gap, and every contact is the plain exchange of the normal components
+// with a sixteenth of each ball's speed lost.
+#include <cmath>
+
+#include "TableFixture.h"
+
+using pooltest::q;
+
+namespace {
+
+struct Played {
+  std::vector<int64_t> balls;  // place and motion of every ball but the bystander, at rest
+  std::vector<std::pair<int64_t, int64_t>> contacts;
+  Q14 departure = 0;  // speed of the last ball of the shot's line as it left
+};
+
+class OpenPlay : public pooltest::TableWorld {
+ protected:
+  struct Line {
+    const char* name;
+    std::vector<std::array<double, 2>> balls;  // the cue ball first, then balls 1, 2, ...
+    std::array<double, 2> bystander;           // the bystander's side of the last ball (unit vector)
+    int beside;                                // the ball the bystander lies beside
+  };
+
+  // The line played straight up the table at speed 60 with no spin; with a
+  // bystander (ball 9) the gap from the given ball; the state at rest.
+  Played play(const Line& line, double gap) {
+    clearBalls();
+    for (size_t n = 0; n < line.balls.size(); ++n) put(static_cast<int>(n), line.balls[n][0], line.balls[n][1]);
+    if (gap >= 0) {
+      const auto& b = line.balls[line.beside];
+      const double d = 9.0 + gap + 2.0 / 16384;
+      put(9, b[0] + d * line.bystander[0], b[1] + d * line.bystander[1]);
+    }
+    world().breakPlayed = 1;
+    PhysicalObject& cue = *world().cueBall;
+    cue.direction.set(0, 16384);
+    cue.speed = q(60);
+    recorder.contacts = 0;
+    world().shot.clearEvents();
+    Played p;
+    const int last = static_cast<int>(line.balls.size()) - 1;
+    for (int frame = 0; frame < 3000 && PhysicalObject::anyObjectMoving(world().ballList); ++frame) {
+      world().movingMask = 0;
+      world().physicsStepBalls(50);
+      if (p.departure == 0) p.departure = world().balls[last]->speed;
+    }
+    const ShotRecord& s = world().shot;
+    for (int i = 0; i < s.eventCount; ++i)
+      p.contacts.push_back({pooltest::objectId(world(), s.events[i].first),
+                            pooltest::objectId(world(), s.events[i].second)});
+    for (int n = 0; n <= last; ++n) {
+      const PhysicalObject& b = *world().balls[n];
+      p.balls.insert(p.balls.end(), {b.position.x, b.position.y, b.speed, b.pocketed});
+    }
+    if (gap >= 0) {
+      const PhysicalObject& by = *world().balls[9];
+      EXPECT_EQ(by.speed, 0);
+      const auto& b = line.balls[line.beside];
+      const double d = 9.0 + gap + 2.0 / 16384;
+      EXPECT_EQ(by.position.x, q(b[0] + d * line.bystander[0]));
+    }
+    return p;
+  }
+};
+
+// The stun shot, the frozen combination and the three-ball line, each with
+// a ball beside the shot's line from touching to 3.0 away: the same bits as
+// alone, and the object ball leaves at 0.9375 of the speed that met it.
+TEST_F(OpenPlay, ABystanderChangesNothing) {
+  const Line lines[] = {
+      {"stun shot", {{84.5, -230}, {84.5, -150}}, {1, 0}, 1},
+      {"frozen combination", {{84.5, -230}, {84.5, -150}, {84.5, -141 + 2.0 / 16384}}, {-1, 0}, 2},
+      {"three in a line", {{84.5, -230}, {84.5, -150}, {84.5, -141 + 2.0 / 16384}, {84.5, -132 + 4.0 / 16384}},
+       {1, 0}, 1},
+  };
+  Q14 handedOn = 0;
+  for (const Line& line : lines) {
+    const Played alone = play(line, -1);
+    const int last = static_cast<int>(line.balls.size()) - 1;
+    size_t ballContacts = 0;
+    for (const auto& c : alone.contacts) ballContacts += c.second >= 100 && c.second < 116;
+    EXPECT_EQ(ballContacts, static_cast<size_t>(last)) << line.name;
+    // A stun: the cue ball stops where it met the first ball.
+    EXPECT_NEAR(alone.balls[1], q(-159.0), q(0.5)) << line.name;
+    if (last == 1) {
+      // The cue ball rolls 71.0 against a friction of 12.0 and meets the 1
+      // at sqrt(60^2 - 24 * 71) = 43.54; the 1 takes 0.9375 of that.
+      EXPECT_NEAR(alone.departure, q(0.9375 * 43.54), q(0.6)) << line.name;
+    } else {
+      // Each further frozen ball takes 0.9375 of what the one before would have.
+      EXPECT_NEAR(static_cast<double>(alone.departure) / handedOn, 0.9375, 0.002) << line.name;
+    }
+    handedOn = alone.departure;
+    for (const double gap : {0.0, 0.1, 0.25, 0.5, 1.0, 1.5, 1.99, 2.0, 2.01, 2.5, 3.0}) {
+      SCOPED_TRACE(::testing::Message() << line.name << ", bystander " << gap << " away");
+      const Played near = play(line, gap);
+      EXPECT_EQ(near.balls, alone.balls);
+      EXPECT_EQ(near.contacts, alone.contacts);
+      EXPECT_EQ(near.departure, alone.departure);
+    }
+  }
+}
+
+}  // namespace
