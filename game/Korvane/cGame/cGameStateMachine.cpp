@@ -50,6 +50,9 @@ void cGame::changeInGameState(int32_t state, bool runInit, bool runLeave) {
     states.subState = k_subStateDestroy;
     updateInGame(*this);
   }
+  // A screen over the match drew its panel into the back layer, which the
+  // table scene shows: its panels are drawn into it again.
+  if (findMatchScreen(*this, states.gameState)) table.panelRedraw = 1;
   states.inGame = 1;
   states.previousState = states.gameState;
   states.gameState = state;

@@ -16,6 +16,7 @@
 
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
@@ -26,10 +27,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using framecheck::painted;
+using framecheck::textShown;
 using matchtouch::touch;
 
 constexpr int kKeyBack = 20, kKeyFire = 19;
-constexpr uint16_t kUntouched = 0xF81F;
 
 std::string g_report;  // what the run saw, printed at exit
 void note(const std::string& s) { g_report += " " + s; }
@@ -69,28 +71,6 @@ savefile::Career careerWith(uint32_t money) {
   return c;
 }
 
-// The pixels that `draw` paints on an untouched scratch screen stand on the
-// frame as they are (at least one, inside the box when one is given).
-template <class Draw>
-bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
-  if (!pixels) return false;
-  MutableImage scratch(240, 320, 16);
-  Graphics* sg = scratch.getGraphics();
-  sg->setColor(0xFFFF00FF);
-  sg->fillRect(0, 0, 240, 320);
-  draw(sg);
-  const uint16_t* drawn = static_cast<const uint16_t*>(scratch.getPixels());
-  int count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const int i = y * 240 + x;
-      if (drawn[i] == kUntouched) continue;
-      if (drawn[i] != pixels[i]) return false;
-      ++count;
-    }
-  return count > 0;
-}
-
 // Every pixel of the box is the plate's navy (#0E1E30; one step off in a
 // channel, as an opaque blend rounds towards the ground): nothing under the
 // plate shows through.
@@ -105,21 +85,6 @@ bool plateOnly(const uint16_t* pixels, int x0, int y0, int x1, int y1) {
         if (std::abs(c[k] - navy[k]) > 1) return false;
     }
   return true;
-}
-
-// Text `id` (with number parameter 0) as the game draws it into element e
-// of interface `id` is on the frame.
-bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId, int32_t number = 0) {
-  return painted(pixels, [&](Graphics* sg) {
-    const int32_t current = g.interfaces.currentInterface;
-    Graphics* const target = g.frontEnd.paintTarget;
-    g.frontEnd.paintTarget = sg;
-    selectInterface(g, interfaceId);
-    setTextParam(g, 0, number);
-    drawElementText(g, e, textId);
-    g.frontEnd.paintTarget = target;
-    selectInterface(g, current);
-  });
 }
 
 // Match states passed, in order, each once in a row.

@@ -1,0 +1,70 @@
+// What a captured frame of the whole program shows, checked against the
+// game's own drawing: the pixels a drawing puts on an untouched scratch
+// screen stand on the frame as they are.
+#pragma once
+
+#include <cstdint>
+
+#include "game/Korvane/cGame/cGame.h"
+#include "zul/2d/Graphics.h"
+#include "zul/2d/MutableImage.h"
+
+namespace framecheck {
+
+constexpr uint16_t kUntouched = 0xF81F;
+
+// The pixels that `draw` paints on an untouched scratch screen stand on the
+// frame as they are (at least one, inside the box when one is given; x1, y1
+// exclusive).
+template <class Draw>
+bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+  if (!pixels) return false;
+  MutableImage scratch(240, 320, 16);
+  Graphics* sg = scratch.getGraphics();
+  sg->setColor(0xFFFF00FF);
+  sg->fillRect(0, 0, 240, 320);
+  draw(sg);
+  const uint16_t* drawn = static_cast<const uint16_t*>(scratch.getPixels());
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const int i = y * 240 + x;
+      if (drawn[i] == kUntouched) continue;
+      if (drawn[i] != pixels[i]) return false;
+      ++count;
+    }
+  return count > 0;
+}
+
+// Text `textId` (with number parameter 0), as the game draws it into text
+// element e of interface `interfaceId` moved by (dx, dy), is on the frame.
+inline bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId,
+                      int32_t number = 0, int32_t dx = 0, int32_t dy = 0) {
+  return painted(pixels, [&](Graphics* sg) {
+    const int32_t current = g.interfaces.currentInterface;
+    Graphics* const target = g.frontEnd.paintTarget;
+    g.frontEnd.paintTarget = sg;
+    selectInterface(g, interfaceId);
+    setTextParam(g, 0, number);
+    drawElementTextRaw(g, e, nullptr, 0, textId, dx, dy, -1);
+    g.frontEnd.paintTarget = target;
+    selectInterface(g, current);
+  });
+}
+
+// Sprite element e of interface `interfaceId`, painted at the offset
+// (dx, dy), stands on the frame inside the box.
+inline bool elementShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t dx, int32_t dy,
+                         int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+  return painted(
+      pixels,
+      [&](Graphics* sg) {
+        const int32_t current = g.interfaces.currentInterface;
+        selectInterface(g, interfaceId);
+        paintSpriteElementTo(g, e, dx, dy, false, sg);
+        selectInterface(g, current);
+      },
+      x0, y0, x1, y1);
+}
+
+}  // namespace framecheck
