@@ -37,16 +37,17 @@ bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 =
 }
 
 // Text `textId` (with number parameter 0), as the game draws it into text
-// element e of interface `interfaceId` moved by (dx, dy), is on the frame.
+// element e of interface `interfaceId` moved by (dx, dy) in a palette (-1:
+// the element's), is on the frame.
 inline bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId,
-                      int32_t number = 0, int32_t dx = 0, int32_t dy = 0) {
+                      int32_t number = 0, int32_t dx = 0, int32_t dy = 0, int32_t palette = -1) {
   return painted(pixels, [&](Graphics* sg) {
     const int32_t current = g.interfaces.currentInterface;
     Graphics* const target = g.frontEnd.paintTarget;
     g.frontEnd.paintTarget = sg;
     selectInterface(g, interfaceId);
     setTextParam(g, 0, number);
-    drawElementTextRaw(g, e, nullptr, 0, textId, dx, dy, -1);
+    drawElementTextRaw(g, e, nullptr, 0, textId, dx, dy, palette);
     g.frontEnd.paintTarget = target;
     selectInterface(g, current);
   });

@@ -2,8 +2,9 @@
 // run from a save made for it and touched through the stylus script: the
 // pause menu from the bet and the coin toss and back, the shop's "not
 // enough money" closed by the back button, a rival match the money does not
-// reach refused at the challenge board as at the stake choice, a lost bet
-// on the result screen and the back button on a won final. The runs check
+// reach refused at the challenge board as at the stake choice, a bet won
+// and one lost, their prize clear of the rival's words and on the result
+// screen, and the back button on a won final. The runs check
 // the states, the saved bytes and, pixel for pixel, what the screens show.
 #include <gtest/gtest.h>
 
@@ -248,12 +249,22 @@ TEST(CareerScreensProgram, ARivalMatchTheMoneyDoesNotReachIsRefusedAtTheBoardAsA
   EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), 300u);
 }
 
-// ---- a lost bet
+// ---- a bet won and one lost
 
-[[noreturn]] void runLostBet(fs::path dir) {
+bool g_betWon = false;
+
+// The words' box of the rival's result lines, on the screen.
+std::vector<uint16_t> wordsBox(const uint16_t* pixels) {
+  std::vector<uint16_t> out;
+  for (int y = 112; y < 192 && pixels; ++y) out.insert(out.end(), pixels + y * 240 + 20, pixels + y * 240 + 220);
+  return out;
+}
+
+[[noreturn]] void runBet(fs::path dir) {
   scripted::withMatchFrames() = true;
   scripted::run(dir, 30000, [](cGame& g, int state, int held, const uint16_t* pixels) {
     static int down = -1;  // the key held since the last frame
+    static std::vector<uint16_t> words;
     if (down >= 0) {
       g.keyReleased(down);
       down = -1;
@@ -268,31 +279,46 @@ TEST(CareerScreensProgram, ARivalMatchTheMoneyDoesNotReachIsRefusedAtTheBoardAsA
     if ((state == k_stateOpponentIntro || state == k_stateFrameWon || state == k_stateResultLines) &&
         held % 40 == 20)
       touch(120, 160);
-    // The human at the aim loses the frame through the cheat menu.
+    // The human at the aim wins or loses the frame through the cheat menu.
     if (state == k_stateAim && held == 3) g.keyPressed(down = kKeyBack);
     if (state == k_stateIGM && held == 14) g.setInGameState(k_stateCheatMenu);
     if (state == k_stateCheatMenu && held == 12) {
-      g.menu.selection = 1;
+      g.menu.selection = g_betWon ? 0 : 1;
       g.keyPressed(down = kKeyFire);
+    }
+    // The rival's words, then the prize's coins (after the touch at 20)
+    // clear of them and the money line over the coins.
+    if (state == k_stateResultLines && held == 10) words = wordsBox(pixels);
+    if (state == k_stateResultLines && held == 55) {
+      noteIf(!words.empty() && wordsBox(pixels) == words, "clear");
+      noteIf(textShown(g, pixels, k_interfaceHud, k_elPrizeLine, g_betWon ? k_textMoneyWon : k_textMoneyLost, 10,
+                       g.table.hudOffset, 0, g_betWon ? 1 : 2),
+             "line");
     }
     if (state == k_stateGameOver && held == 30) touch(120, 160);  // every line at once
     if (state == k_stateGameOver && held == 60) {
       noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBet, k_textMoney, 10), "bet");
-      noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBetResult, k_textMoneyLost, 10), "lost");
+      noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBetResult, g_betWon ? k_textMoney : k_textMoneyLost,
+                       10),
+             "result");
       finish();
     }
   });
 }
 
-TEST(CareerScreensProgram, ALostBetReadsAsMoneyLost) {
+TEST(CareerScreensProgram, ABetWonOrLostReadsAsMoneyWonOrLostClearOfTheRivalsWords) {
   SKIP_WITHOUT_DATA_SET();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const fs::path dir = prepare("career_screens_lost", {}, careerWith(1000));
-  EXPECT_EXIT(runLostBet(dir), ::testing::ExitedWithCode(0),
-              "run: bet=yes lost=yes match.*" +
-                  scripted::stateRun({k_stateCheatMenu, k_stateFrameWon, k_stateResultLines, k_stateGameOver}) +
-                  "\n");
-  EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), 990u) << "the minimum bet lost";
+  for (const bool won : {false, true}) {
+    const fs::path dir = prepare(won ? "career_screens_won" : "career_screens_lost", {}, careerWith(1000));
+    g_betWon = won;
+    EXPECT_EXIT(runBet(dir), ::testing::ExitedWithCode(0),
+                "run: clear=yes line=yes bet=yes result=yes match.*" +
+                    scripted::stateRun({k_stateCheatMenu, k_stateFrameWon, k_stateResultLines, k_stateGameOver}) +
+                    "\n")
+        << (won ? "won" : "lost");
+    EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), won ? 1010u : 990u) << "the minimum bet";
+  }
 }
 
 // ---- the back button on a won final
