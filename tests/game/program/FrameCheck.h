@@ -1,6 +1,6 @@
 // What a captured frame of the whole program shows, checked against the
-// game's own drawing: the pixels a drawing puts on an untouched scratch
-// screen stand on the frame as they are.
+// game's own drawing: the pixels a drawing puts on a scratch screen stand
+// on the frame as they are.
 #pragma once
 
 #include <cstdint>
@@ -11,25 +11,28 @@
 
 namespace framecheck {
 
-constexpr uint16_t kUntouched = 0xF81F;
-
-// The pixels that `draw` paints on an untouched scratch screen stand on the
-// frame as they are (at least one, inside the box when one is given; x1, y1
-// exclusive).
+// The pixels that `draw` paints opaque (alike on two scratch screens of
+// other colours, the one untouched magenta) stand on the frame as they are:
+// at least one, inside the box when one is given (x1, y1 exclusive). The
+// drawing runs twice.
 template <class Draw>
 bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+  constexpr uint32_t kGrounds[2] = {0xFFFF00FF, 0xFF00FF00};
   if (!pixels) return false;
-  MutableImage scratch(240, 320, 16);
-  Graphics* sg = scratch.getGraphics();
-  sg->setColor(0xFFFF00FF);
-  sg->fillRect(0, 0, 240, 320);
-  draw(sg);
-  const uint16_t* drawn = static_cast<const uint16_t*>(scratch.getPixels());
+  MutableImage scratch[2] = {{240, 320, 16}, {240, 320, 16}};
+  for (int k = 0; k < 2; ++k) {
+    Graphics* sg = scratch[k].getGraphics();
+    sg->setColor(kGrounds[k]);
+    sg->fillRect(0, 0, 240, 320);
+    draw(sg);
+  }
+  const uint16_t* drawn = static_cast<const uint16_t*>(scratch[0].getPixels());
+  const uint16_t* other = static_cast<const uint16_t*>(scratch[1].getPixels());
   int count = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const int i = y * 240 + x;
-      if (drawn[i] == kUntouched) continue;
+      if (drawn[i] == 0xF81F || drawn[i] != other[i]) continue;
       if (drawn[i] != pixels[i]) return false;
       ++count;
     }
