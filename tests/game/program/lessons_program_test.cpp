@@ -82,6 +82,7 @@ struct Run {
   int boxFrames = 0;        // frames with a dialog box over the table
   int hiddenByBox = 0;      // of those, frames that hide the cue ball or a pocketed ball
   std::vector<uint16_t> cueBallSeen;  // around the cue ball, the last frame without a box
+  int idleAim = 0, coachWaited = 0;   // the third lesson's aim left alone, its step still open
   std::string failures;
   matchtouch::MatchTouches match;
 } g_run;
@@ -186,6 +187,12 @@ void matchFrame(cGame& g, int state, const uint16_t* pixels) {
   switch (a.act) {
     case kAim:
       if (!aiming) return;
+      // The third lesson's opening aim (a target ball's, turned at random)
+      // may point at its ball, the 9: the coach's step waits for the player
+      // to point at it.
+      if (r.lesson == 2 && r.step == 0 && r.idleAim == 0) aimAtBall(g, 9, true);
+      if (r.lesson == 2 && r.step == 0 && ++r.idleAim < 45) return;
+      if (r.lesson == 2 && r.step == 0 && g.tutorial.target == 9) r.coachWaited = 1;
       // The first aim is the lesson's ball: the coach may have lined it up already.
       if (r.step == 0 && g.tutorial.target < 0) break;
       {
@@ -275,7 +282,7 @@ void frontEndFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     if (r.lesson == 5) {
       std::ofstream(scripted::runFolder(kDir) / "result.txt")
           << r.passed << ' ' << r.overlaps << ' ' << r.bankBoxes << ' ' << r.hintChanged << ' ' << r.boxFrames << ' '
-          << r.hiddenByBox << " states"
+          << r.hiddenByBox << ' ' << r.coachWaited << " states"
           << r.match.states << '\n';
       std::exit(0);
     }
@@ -310,14 +317,15 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
                   scripted::stateRun({k_stateGameLoading, k_stateMainMenuLoading, k_stateTutorialChoice}) + "){5}\n");
   std::ifstream in(dir / "result.txt");
   uint32_t passed = 0;
-  int overlaps = -1, bankBoxes = -1, hintChanged = -1, boxFrames = -1, hiddenByBox = -1;
-  ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged >> boxFrames >> hiddenByBox);
+  int overlaps = -1, bankBoxes = -1, hintChanged = -1, boxFrames = -1, hiddenByBox = -1, coachWaited = -1;
+  ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged >> boxFrames >> hiddenByBox >> coachWaited);
   EXPECT_EQ(passed & 0x1F, 0x1Fu);
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(bankBoxes, 0);
   EXPECT_EQ(hintChanged, 0) << "the ? stayed lit after the selector closed";
   EXPECT_GT(boxFrames, 0) << "no result's box was seen";
   EXPECT_EQ(hiddenByBox, 0) << "a box hid the cue ball, or a pocketed ball left the panel";
+  EXPECT_EQ(coachWaited, 1) << "the third lesson's coach spoke before the player pointed at the 9";
   // Saved: the passed lessons' byte of the progress record.
   std::ifstream save(dir / "write" / "save.sav", std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
