@@ -75,7 +75,7 @@ using namespace touch;
 void mapAim(cGame& g) {
   const bool secondSide = isTwoPlayerSecond(g);
   rightSoftHighlight(g);
-  leftSoftHighlight(g, kLeftSoft, true);
+  leftSoftHighlight(g, true);
   leftSoft(g, true);
   rightSoft(g, Send::Pair);
   fireButton(g, secondSide, true);
