@@ -76,6 +76,8 @@ void cGame::changeInGameState(int32_t state, bool runInit, bool runLeave) {
 
 void cGame::pushState(int32_t state) {
   if (states.stackDepth >= k_stateStackSize) return;
+  // The list of the coin toss or the break choice comes back as it was.
+  menu.savedSelection = menu.selection;
   states.stateStack[states.stackDepth] = states.gameState;
   states.stackDepth += 1;
   changeInGameState(state, true, false);

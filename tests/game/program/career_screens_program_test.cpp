@@ -147,6 +147,11 @@ void toTheMatch(int state, int held) {
                "menu-label");
         touch(215, 300);
       } else {
+        // Back from the menu no coin is picked: both rows unlit.
+        noteIf(g.menu.selection < 0 &&
+                   textShown(g, pixels, k_ifCoinToss, k_tossList, k_textTails, 0, 0, 0, 0) &&
+                   textShown(g, pixels, k_ifCoinToss, k_tossList + 1, k_textHeads, 0, 0, 0, 0),
+               "unpicked");
         touch(70, 97);  // the left coin
       }
     }
@@ -159,7 +164,7 @@ TEST(CareerScreensProgram, MenuOpensThePauseMenuOverTheBetAndTheTossAndResumeCom
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const fs::path dir = prepare("career_screens_menu", {}, careerWith(1000));
   EXPECT_EXIT(runMenuFromTheBetAndTheToss(dir), ::testing::ExitedWithCode(0),
-              "run: minimum=yes plate=yes paused=yes bet=10 menu-label=yes paused=yes match.*" +
+              "run: minimum=yes plate=yes paused=yes bet=10 menu-label=yes paused=yes unpicked=yes match.*" +
                   scripted::stateRun({k_stateBet, k_stateIGM, k_stateBet, k_stateOpponentIntro, k_stateCoinToss,
                                       k_stateIGM, k_stateCoinToss}) +
                   " (520|610)\n");
