@@ -158,17 +158,18 @@ void mapNoButtons(cGame& g) {
   if (up(g, kWholeScreen)) press(g, k_touchKeyFineTurnB);
 }
 
-void confirmTap(cGame& g, uint8_t& armed) {
+bool confirmTap(cGame& g, uint8_t& armed) {
   rightSoftHighlight(g);
   if (up(g, kRightSoft)) {
     armed = 0;
     g.stylus.rightSoftHighlight = 0;
-    return;
+    return true;
   }
   if (up(g, kAboveSoftKeys)) {
     press(g, k_touchKeyLeftSoft);
     armed = 0;
   }
+  return false;
 }
 
 uint32_t flagsOf(const cGame& g, int32_t entry) {
