@@ -150,6 +150,7 @@ constexpr int32_t k_mainMenuHeader = 13;    // the list waits for its slide-in
 constexpr int32_t k_mainMenuArrowDown = 16;
 constexpr int32_t k_mainMenuArrowUp = 17;
 constexpr int32_t k_mainMenuMarker = 19;
+constexpr int32_t k_mainMenuChosenWindow = 18;  // where the chosen row's label may slide: short of the arrows
 
 constexpr int32_t k_interfaceQuestion = 3;
 constexpr int32_t k_questionBody = 8;
