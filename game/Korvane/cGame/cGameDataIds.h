@@ -150,6 +150,7 @@ constexpr int32_t k_mainMenuHeader = 13;    // the list waits for its slide-in
 constexpr int32_t k_mainMenuArrowDown = 16;
 constexpr int32_t k_mainMenuArrowUp = 17;
 constexpr int32_t k_mainMenuMarker = 19;
+constexpr int32_t k_mainMenuChosenWindow = 18;  // where the chosen row's label may slide: short of the arrows
 
 constexpr int32_t k_interfaceQuestion = 3;
 constexpr int32_t k_questionBody = 8;
@@ -196,6 +197,7 @@ constexpr int32_t k_textShopCategory0 = 403;  // 403-405
 constexpr int32_t k_textShopItem0 = 406;      // 406-420, the item names
 constexpr int32_t k_textMoney = 435;          // %n
 constexpr int32_t k_textMoneyLost = 725;      // %n: an amount lost
+constexpr int32_t k_textMoneyWon = 729;       // %n: an amount won
 constexpr int32_t k_textOption8Note = 680;
 constexpr int32_t k_textTournamentNote = 693;
 constexpr int32_t k_textCupKeptNote = 727;  // the quit question's note on a won cup
@@ -289,6 +291,9 @@ constexpr int32_t k_elSpinTop = 92, k_elBallFace = 94, k_elTipMarker = 96, k_elT
 constexpr int32_t k_elTipDot = 98, k_elSpinBox = 100, k_elMasseText = 101;
 constexpr int32_t k_elTutorialBox = 124, k_elTutorialText = 125;
 constexpr int32_t k_elTextBox = 126, k_elTextBoxText = 127, k_elTextBoxMore = 128;
+// The career prize of the result lines: the coins lost and won, and the
+// money line above them.
+constexpr int32_t k_elPrizeLost = 129, k_elPrizeWon = 130, k_elPrizeLine = 137;
 // The small 3D ball view, player 0 (player 1: + 3): frame sprite, caption
 // box, the 56 x 104 view box.
 constexpr int32_t k_elBallViewFrame0 = 131, k_elBallViewCaption0 = 132, k_elBallViewBox0 = 133;

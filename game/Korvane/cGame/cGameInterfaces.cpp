@@ -491,8 +491,17 @@ bool paintTextElement(cGame& game, int32_t i, int32_t font, const char* str, int
   const int32_t w = param(e, F::kTextWidth), h = param(e, F::kTextHeight);
   const int32_t cx = g->getClipX(), cy = g->getClipY(), cw = g->getClipWidth(), ch = g->getClipHeight();
   if (x > cx + cw || x + w < cx || y > cy + ch || y + h < cy) return false;
-  const int32_t left = std::max(x, cx), top = std::max(y, cy);
-  const int32_t right = std::min(x + w, cx + cw), bottom = std::min(y + h, cy + ch);
+  int32_t left = std::max(x, cx), top = std::max(y, cy);
+  int32_t right = std::min(x + w, cx + cw), bottom = std::min(y + h, cy + ch);
+  // A sliding text shows only inside the box it slides to: it comes out of
+  // its button's edge instead of spilling over the button and beyond.
+  if (sx != 0 || sy != 0) {
+    left = std::max(left, x - sx);
+    top = std::max(top, y - sy);
+    right = std::min(right, x - sx + w);
+    bottom = std::min(bottom, y - sy + h);
+    if (right <= left || bottom <= top) return false;
+  }
   // Two rows above the box stay visible for accents.
   g->setClip(left, top - 2, right - left, bottom - top + 2);
   const int32_t flags = anchorOf(hAlignOverride, param(e, F::kTextVAlign)) | extraFlag;

@@ -48,6 +48,30 @@ void copyText(char* to, const char* from, int32_t size) {
 
 int32_t textLength(const char* s, int32_t size) { return static_cast<int32_t>(strnlen(s, static_cast<size_t>(size))); }
 
+// A ball on the table drawn (in part) inside the box.
+bool boxHidesBall(const cGame& game, int32_t x, int32_t y, int32_t w, int32_t h) {
+  constexpr int32_t kBallRadius = 5;
+  if (game.states.inGame != 1) return false;
+  for (const PhysicalObject* b = game.world.ballList; b; b = b->next) {
+    if (b->hidden || b->pocketed || b->identity >= PhysicsWorld::kBallSlots) continue;
+    int32_t bx = 0, by = 0;
+    PhysicalObject::toScreen(game.world, b->position, bx, by);
+    if (bx + kBallRadius >= x && bx - kBallRadius < x + w && by + kBallRadius >= y && by - kBallRadius < y + h)
+      return true;
+  }
+  return false;
+}
+
+// The dialog stands in the middle of the screen, unless it would hide a
+// ball on the table (the cue ball a lesson speaks of, say): then on the
+// first of the rows above and below the middle that hides none.
+int32_t dialogTop(const cGame& game, int32_t x, int32_t w, int32_t h) {
+  static constexpr int32_t kCentres[] = {kDialogCentreY, 110, 210, 60, 260};
+  for (const int32_t centre : kCentres)
+    if (!boxHidesBall(game, x, centre - h / 2, w, h)) return centre - h / 2;
+  return kDialogCentreY - h / 2;
+}
+
 }  // namespace
 
 // ---- queue
@@ -182,7 +206,7 @@ void showDialogBox(cGame& game, int32_t kind, const char* title, const char* bod
   const int32_t partsHeight = bank && kDialogMiddle < bank->frameCount ? bank->getFrameHeight(kDialogMiddle) : 0;
   d.height = std::max(titleHeight + bodyHeight, partsHeight);
   d.x = kDialogCentreX - d.width / 2;
-  d.y = kDialogCentreY - d.height / 2;
+  d.y = dialogTop(game, d.x, d.width, d.height);
   d.titleX = kDialogCentreX;
   d.titleY = d.y;
   d.bodyX = d.x + d.leftWidth;

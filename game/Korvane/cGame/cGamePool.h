@@ -76,6 +76,9 @@ const cGameScreen* findMatchScreen(const cGame& game, int32_t state);
 void openTextBox(cGame& game, int32_t textId);
 void closeTextBox(cGame& game);
 void paintTextBox(cGame& game, Graphics* g);
+// Over the career prize's coins of the result lines: the money won or lost
+// (cGameInterfaces/FrameEnd.cpp).
+void paintPrizeLine(cGame& game);
 void paintBallNumbers(cGame& game, Graphics* g);
 void paintTouchHint(cGame& game, Graphics* g);
 // The table scene with the touch prompt over it: the paint of the match

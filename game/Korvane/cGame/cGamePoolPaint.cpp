@@ -157,7 +157,10 @@ void paintTableScene(cGame& game, Graphics* g) {
   paintTextBox(game, g);
   paintTutorialTextBox(game, g);
   paintMessages(game, g);
-  if (s == k_stateResultLines) paintInterfaceAt(game, game.table.hudOffset, 0, false);
+  if (s == k_stateResultLines) {
+    paintInterfaceAt(game, game.table.hudOffset, 0, false);
+    paintPrizeLine(game);
+  }
   // The shots left stand in the panel, under the open spin selector.
   if (game.match.gameType == k_gameTypeChallenge && game.rules.challengeShotsAllowed > 1 &&
       !game.turn.spinSelectorShown) {

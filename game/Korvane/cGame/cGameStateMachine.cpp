@@ -50,6 +50,9 @@ void cGame::changeInGameState(int32_t state, bool runInit, bool runLeave) {
     states.subState = k_subStateDestroy;
     updateInGame(*this);
   }
+  // A screen over the match drew its panel into the back layer, which the
+  // table scene shows: its panels are drawn into it again.
+  if (findMatchScreen(*this, states.gameState)) table.panelRedraw = 1;
   states.inGame = 1;
   states.previousState = states.gameState;
   states.gameState = state;
@@ -73,6 +76,8 @@ void cGame::changeInGameState(int32_t state, bool runInit, bool runLeave) {
 
 void cGame::pushState(int32_t state) {
   if (states.stackDepth >= k_stateStackSize) return;
+  // The list of the coin toss or the break choice comes back as it was.
+  menu.savedSelection = menu.selection;
   states.stateStack[states.stackDepth] = states.gameState;
   states.stackDepth += 1;
   changeInGameState(state, true, false);

@@ -85,9 +85,18 @@ void mapRows(cGame& g, std::initializer_list<int32_t> tops, int32_t h) {
   menuRows(g, rows, n);
 }
 
+namespace {
+bool onMatchBar(const cGame& g) { return g.states.inGame == 1 && k_matchScreens.find(g.states.gameState); }
+}  // namespace
+
+const Rect& leftSoftKey(const cGame& g) { return onMatchBar(g) ? kLeftSoftOnBar : kLeftSoft; }
+const Rect& rightSoftKey(const cGame& g) { return onMatchBar(g) ? kRightSoftOnBar : kRightSoft; }
+
 void rightSoftHighlight(cGame& g, bool keep) {
-  if (penDown(g)) g.stylus.rightSoftHighlight = down(g, kRightSoft, !keep);
+  if (penDown(g)) g.stylus.rightSoftHighlight = down(g, rightSoftKey(g), !keep);
 }
+
+void leftSoftHighlight(cGame& g, bool keep) { leftSoftHighlight(g, leftSoftKey(g), keep); }
 
 void leftSoftHighlight(cGame& g, const Rect& r, bool keep) {
   if (penDown(g)) g.stylus.leftSoftHighlight = down(g, r, !keep);
@@ -102,15 +111,15 @@ void send(cGame& g, int32_t key, Send how) {
 
 void rightSoft(cGame& g, Send how, int32_t key, bool keep) {
   rightSoftHighlight(g, keep);
-  if (up(g, kRightSoft)) {
+  if (up(g, rightSoftKey(g))) {
     send(g, key, how);
     g.stylus.rightSoftHighlight = 0;
   }
 }
 
 void leftSoft(cGame& g, bool keep) {
-  leftSoftHighlight(g, kLeftSoft, keep);
-  if (up(g, kLeftSoft)) {
+  leftSoftHighlight(g, keep);
+  if (up(g, leftSoftKey(g))) {
     pair(g, k_touchKeyLeftSoft);
     g.stylus.leftSoftHighlight = 0;
   }
@@ -149,17 +158,18 @@ void mapNoButtons(cGame& g) {
   if (up(g, kWholeScreen)) press(g, k_touchKeyFineTurnB);
 }
 
-void confirmTap(cGame& g, uint8_t& armed) {
+bool confirmTap(cGame& g, uint8_t& armed) {
   rightSoftHighlight(g);
   if (up(g, kRightSoft)) {
     armed = 0;
     g.stylus.rightSoftHighlight = 0;
-    return;
+    return true;
   }
   if (up(g, kAboveSoftKeys)) {
     press(g, k_touchKeyLeftSoft);
     armed = 0;
   }
+  return false;
 }
 
 uint32_t flagsOf(const cGame& g, int32_t entry) {
@@ -292,7 +302,8 @@ void mapPointerToKeys(cGame& game) {
 
 void mapScreenTouches(cGame& game) {
   if (game.states.gameState != k_stateIGM && hasCompletionNotice(game)) {
-    leftSoftHighlight(game);
+    // The notice's own button stands on the left soft key's rectangle.
+    leftSoftHighlight(game, kLeftSoft);
     if (up(game, kLeftSoft)) {
       pair(game, k_touchKeyLeftSoft);
       game.stylus.leftSoftHighlight = 0;

@@ -50,6 +50,11 @@ struct Rect {
 
 constexpr Rect kLeftSoft{0, 338, 60, 40};
 constexpr Rect kRightSoft{197, 338, 43, 40};
+// In the match's own states the soft keys are the keys drawn on the bar
+// under the table (screen y 300 on): their rectangles keep to the bar, so
+// that a touch on the table's bottom rail is the table's.
+constexpr Rect kLeftSoftOnBar{0, 355, 60, 23};
+constexpr Rect kRightSoftOnBar{197, 355, 43, 23};
 constexpr Rect kWholeScreen{0, 0, 240, 320};
 constexpr Rect kAboveSoftKeys{0, 0, 240, 280};
 constexpr Rect kAboveBar{0, 0, 240, 285};  // all but the soft-key bar
@@ -84,8 +89,14 @@ void menuRows(cGame& g, const Rect* rows, int32_t n, bool keep = false);
 // menuRows over full-width rows of height h at the given tops (8 at most).
 void mapRows(cGame& g, std::initializer_list<int32_t> tops, int32_t h);
 
+// The soft keys' rectangles in the current state.
+const Rect& leftSoftKey(const cGame& g);
+const Rect& rightSoftKey(const cGame& g);
+
 void rightSoftHighlight(cGame& g, bool keep = false);
-void leftSoftHighlight(cGame& g, const Rect& r = kLeftSoft, bool keep = false);
+// The left soft key's highlight (or a screen's main button's, in r).
+void leftSoftHighlight(cGame& g, bool keep = false);
+void leftSoftHighlight(cGame& g, const Rect& r, bool keep = false);
 enum class Send { Press, Pair };
 void send(cGame& g, int32_t key, Send how);
 // Right soft key: highlight while the pen is down, the key on a pen-up.
@@ -107,7 +118,8 @@ void mapOptionRows(cGame& g, int32_t n);
 void mapNoButtons(cGame& g);
 // A chosen row waits for its confirming tap: the back key drops it, a tap
 // above the soft keys confirms it with press 17; either ends the wait.
-void confirmTap(cGame& g, uint8_t& armed);
+// True when the back key dropped it.
+bool confirmTap(cGame& g, uint8_t& armed);
 
 // The flags of a menu entry (~0 outside the list).
 uint32_t flagsOf(const cGame& g, int32_t entry);

@@ -285,6 +285,9 @@ void addPottedBall(cGame& game, int32_t ball, int32_t player) {
     if (p) {
       p->setPalette(palette);
       p->setAnim(list.count + (player == game.match.currentPlayer ? k_animPanelSlide : k_animPanelStill));
+      // The ball stays in its slot when its still look is ticked on (the
+      // lessons tick it).
+      p->flags |= SpriteAnimPlayer::kHold;
     }
     list.players[list.count] = p;
   }

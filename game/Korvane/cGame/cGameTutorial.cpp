@@ -77,6 +77,7 @@ void startTutorialLesson(cGame& game) {
   game.rules.tutorialLocks[0] = game.match.lessonNumber < 1;
   game.rules.tutorialLocks[1] = game.match.lessonNumber < 2;
   game.tutorial.target = isLesson(game.match.lessonNumber) ? k_tutorialLessons[game.match.lessonNumber].targetBall : -1;
+  game.tutorial.playerAimed = 0;
   game.tutorial.textBoxOpen = 0;
   game.stylus.spinArrowsLocked = 0;
   game.stylus.spinButtonHidden = game.rules.tutorialLocks[1];
@@ -110,7 +111,7 @@ bool tutorialMasseLocked(cGame& game) {
 // ---- the coach's hooks
 
 void checkTutorialAimTarget(cGame& game) {
-  if (game.tutorial.target < 0) return;
+  if (game.tutorial.target < 0 || !game.tutorial.playerAimed) return;
   if (game.world.shot.aimChanged) computeAimGuide(game);
   if (game.table.guide.objectBall != game.tutorial.target) return;
   // Lesson 2 shows that the ball in the way is not the one to play.

@@ -58,6 +58,9 @@ void paintTutorialTextBox(cGame& game, Graphics* g);
 
 struct TutorialState {
   int32_t target = -1;  // the ball whose aim is still to be reached, -1 none
+  // The player has turned the aim in this lesson: a layout that starts
+  // pointing at the target does not reach it for the player.
+  uint8_t playerAimed = 0;
   int32_t textPage = 0;
   int32_t textPages = 1;
   uint8_t textMorePages = 0;

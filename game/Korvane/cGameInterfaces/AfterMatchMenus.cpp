@@ -194,7 +194,8 @@ void mapPostMatchMenu(cGame& g) {
     if (rowsUp(g, rows, 4) >= 0) armed = 1;
     return;
   }
-  confirmTap(g, armed);
+  // Dropped, the row is no longer chosen: neither lit nor described.
+  if (confirmTap(g, armed)) g.menu.selection = -1;
 }
 
 void mapContinue(cGame& g) { mapMainButton(g, {100, 290, 40, 40}); }

@@ -43,11 +43,12 @@ void updateAiming(cGame& game) {
   if (normal && game.table.hudHint != -1) game.turn.leftSoftKeyText = k_textSpin;
   if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(kKeyDemo)) setChallengeDemoAim(game);
   // Challenges and lessons are aimed by touch too: a frame in play, not the lag.
-  if (game.rules.normalPlay && game.pointerY < 300) aimAtStylus(game);
+  const bool touched = game.rules.normalPlay && game.pointerY < 300 && aimAtStylus(game);
   const bool inverted = game.keys.isPressed(kKeyInvert) &&
                         !game.keys.isPressed(k_keyRight | k_keyLeft | kKeyFineRight | kKeyFineLeft) &&
                         !game.keys.isHeld(k_keyRight | k_keyLeft | kKeyFineRight | kKeyFineLeft);
   const bool turned = turnAimByKeys(game);
+  if (touched || turned) game.tutorial.playerAimed = 1;
   // The lesson's hook looks at the aim after its half turn.
   if (inverted) onTutorialAimInverted(game);
   if (!turned && game.keys.isReleased(rightSoftMask(game) | kKeyDemo) && !tutorialSpinLocked(game) &&
@@ -74,7 +75,7 @@ using namespace touch;
 void mapAim(cGame& g) {
   const bool secondSide = isTwoPlayerSecond(g);
   rightSoftHighlight(g);
-  leftSoftHighlight(g, kLeftSoft, true);
+  leftSoftHighlight(g, true);
   leftSoft(g, true);
   rightSoft(g, Send::Pair);
   fireButton(g, secondSide, true);

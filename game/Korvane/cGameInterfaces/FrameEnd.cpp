@@ -18,6 +18,8 @@ constexpr int32_t kHudInterface = 56;
 constexpr int32_t kSpecialRival = 10;
 constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 constexpr int32_t kFastFrameMs = 120000;
+// The money line of the prize: gold for money won, orange for money lost.
+constexpr int32_t kPaletteWon = 1, kPaletteLost = 2;
 
 // Rival class by character (0 or 1).
 constexpr uint8_t kRivalClass[10] = {0, 0, 0, 1, 0, 1, 1, 0, 1, 1};
@@ -29,6 +31,11 @@ int32_t topRivalOfClass(cGame& g, int32_t cls) {
     if (c >= 0 && c < 10 && kRivalClass[c] == cls) return slot;
   }
   return -1;
+}
+
+bool isHudSpriteShown(cGame& g, int32_t i) {
+  const int16_t* e = getInterfaceElement(g, kHudInterface, i);
+  return e && e[F::kWordType] == F::kSprite && e[F::kWordParams + F::kSpriteVisible] != 0;
 }
 
 }  // namespace
@@ -130,27 +137,31 @@ void updateResultLines(cGame& game) {
     return;
   }
   if (game.match.gameType == k_gameTypeCareer) {
-    auto visible = [&game](int32_t i) {
-      const int16_t* e = getInterfaceElement(game, kHudInterface, i);
-      return e && e[F::kWordType] == F::kSprite && e[F::kWordParams + F::kSpriteVisible] != 0;
-    };
-    const bool shown = visible(129) || visible(130);
+    const bool shown = isHudSpriteShown(game, k_elPrizeLost) || isHudSpriteShown(game, k_elPrizeWon);
     if (!shown) {
       game.turn.prizeTime = game.frame.gameClock;
       playSound(game, k_soundCash, 0, 100, 100);
       const int32_t a = std::clamp(game.setup.betPosition, 0, 2);
-      const int32_t element = rivalWon ? 129 : 130;
+      const int32_t element = rivalWon ? k_elPrizeLost : k_elPrizeWon;
       setInterfaceElementVisible(game, kHudInterface, element, true);
       setInterfaceElementAnim(game, kHudInterface, element, rivalWon ? a + 3 : a);
       return;
     }
-    setInterfaceElementVisible(game, kHudInterface, 129, false);
-    setInterfaceElementVisible(game, kHudInterface, 130, false);
+    setInterfaceElementVisible(game, kHudInterface, k_elPrizeLost, false);
+    setInterfaceElementVisible(game, kHudInterface, k_elPrizeWon, false);
   }
   game.setInGameState(k_stateGameOver);
 }
 
 }  // namespace
+
+void paintPrizeLine(cGame& game) {
+  const bool lost = isHudSpriteShown(game, k_elPrizeLost);
+  if (!lost && !isHudSpriteShown(game, k_elPrizeWon)) return;
+  setTextParam(game, 0, game.setup.currentBet);
+  drawElementTextRaw(game, k_elPrizeLine, nullptr, 0, lost ? k_textMoneyLost : k_textMoneyWon, game.table.hudOffset,
+                     0, lost ? kPaletteLost : kPaletteWon);
+}
 
 const cGameScreen k_screenFrameWon = {k_stateFrameWon, updateFrameWon, paintTable, touch::mapTapAsFire,
                                       enterFrameWon, nullptr};

@@ -1,6 +1,7 @@
 // The main menu (state 50): a wheel of seven entries with the chosen one on
 // the middle row. Choosing runs the marker (element 19) up to the row's text,
 // slides the row out to the right, and only then acts on the entry.
+#include <algorithm>
 #include <cstdint>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
@@ -54,6 +55,24 @@ int32_t wrapIndex(int32_t i, int32_t count) {
 int32_t distance(int32_t frameMs, int64_t perSecond) {
   const int64_t d = static_cast<int64_t>(frameMs < 0 ? 0 : frameMs) * perSecond / 1000;
   return static_cast<int32_t>(d < (1 << 24) ? d : 1 << 24);
+}
+
+int32_t markerWidth(cGame& game) {
+  const int16_t* marker = getInterfaceElement(game, -1, k_mainMenuMarker);
+  if (!marker) return 0;
+  const int32_t slot = marker[F::kWordParams + F::kSpriteBank];
+  const int32_t frame = marker[F::kWordParams + F::kSpriteFrame];
+  ASprite* bank = slot >= 0 && slot < k_spriteSlotCount ? game.loading.sprites[slot] : nullptr;
+  return bank && frame >= 0 && frame < bank->frameCount ? bank->getFrameWidth(frame) : 0;
+}
+
+// While the selected row's label moves (sliding in, or out when chosen) it
+// shows only between the marker's tip and the arrows: it crosses neither.
+void clipToChosenWindow(cGame& game, Graphics* g) {
+  const int32_t left = std::max(getElementX(game, k_mainMenuChosenWindow),
+                                getElementX(game, k_mainMenuMarker) + markerWidth(game));
+  const int32_t right = getElementX(game, k_mainMenuChosenWindow) + getElementWidth(game, k_mainMenuChosenWindow);
+  g->setClip(left, 0, std::max(right - left, 0), 320);
 }
 
 }  // namespace
@@ -175,13 +194,7 @@ int32_t slideMainMenuSelection(cGame& game) {
       s.offset += distance(game.frame.frameTime, kRunSpeed);
       const int32_t x = s.restX + s.offset / 256;
       setElementX(game, -1, k_mainMenuMarker, x);
-      int32_t width = 0;
-      if (const int16_t* marker = getInterfaceElement(game, -1, k_mainMenuMarker)) {
-        const int32_t slot = marker[F::kWordParams + F::kSpriteBank];
-        const int32_t frame = marker[F::kWordParams + F::kSpriteFrame];
-        ASprite* bank = slot >= 0 && slot < k_spriteSlotCount ? game.loading.sprites[slot] : nullptr;
-        if (bank && frame >= 0 && frame < bank->frameCount) width = bank->getFrameWidth(frame);
-      }
+      const int32_t width = markerWidth(game);
       if (x + width >= s.targetX) {
         setElementX(game, -1, k_mainMenuMarker, s.targetX - width);
         s.phase = 2;
@@ -234,6 +247,9 @@ void paintMainMenuList(cGame& game, Graphics* g) {
     }
     const bool selected = entry == m.selection;
     const int32_t palette = selected ? 2 : 0;
+    const bool moving = e == k_mainMenuChosenRow && box && box[F::kWordType] == F::kText &&
+                        (leaving || (game.interfaces.interfaceAnimations && box[F::kWordParams + F::kTextTimer] > 0));
+    if (moving) clipToChosenWindow(game, g);
     if ((flags & kBadge) && badges && box && box[F::kWordType] == F::kText) {
       const int32_t font = box[F::kWordParams + F::kTextFont];
       ASprite* f = font >= 0 && font < TextLayoutData::kMaxFonts ? game.text.fonts[font] : nullptr;
@@ -259,6 +275,10 @@ void paintMainMenuList(cGame& game, Graphics* g) {
                  static_cast<int32_t>(pulseColour(game, kPulsePeriod, 10, 25)));
       if (flags & kVeiled) fillRectAlpha(game, g, x, y, w, h, kVeil);
     }
+    if (moving && leaving)
+      g->setClip(getElementX(game, m.listElement), 0, getElementWidth(game, m.listElement), 320);
+    else if (moving)
+      game.resetClip(g);
   }
   if (leaving) game.resetClip(g);
 }

@@ -61,6 +61,17 @@ constexpr Glow kSpotGlow[6][3] = {
 
 // ---- career character choice (150)
 
+namespace {
+
+// Text `textId` with the character's name in its "%t" tags, in element e.
+void drawTextNaming(cGame& game, int32_t e, int32_t textId, int32_t character) {
+  textBufferSetString(game, textId);
+  for (int32_t tag = 0; tag < 2; ++tag) replaceTextTagWithText(game, k_textCharacterName0 + character);
+  drawElementStringLen(game, e, game.text.strings.work, game.text.strings.workLength, -1);
+}
+
+}  // namespace
+
 void showCareerCharacter(cGame& game) {
   const int32_t c = std::clamp(game.career.progress.character, 0, kCharacterCount - 1);
   setInterfaceElementSprite(game, -1, k_careerPortrait, kPortraitSlot + c);
@@ -112,18 +123,19 @@ void paintCareerCharacterSelection(cGame& game, Graphics* g) {
   const bool locked = game.pub.careerChoiceIndex >= kOpenCharacters;
   setElementVisible(game, k_careerPortrait, !locked);
   paintScreen(game, g, k_careerBack, -1);
+  const int32_t c = std::clamp(game.career.progress.character, 0, kCharacterCount - 1);
   if (locked) {
     for (int32_t e = k_careerLockMark0; e < k_careerLockMark0 + 3; ++e) paintSpriteElement(game, e, false);
-    drawElementText(game, k_careerLockedNote, k_textCareerLocked);
+    drawTextNaming(game, k_careerLockedNote, k_textCareerLocked, c);
   }
   drawElementText(game, k_careerTitle, k_textCareerTitle);
-  const int32_t t = getHomeTable(game, game.career.progress.character);
+  const int32_t t = getHomeTable(game, c);
   drawElementText(game, k_careerTableLine, k_textTableLine0 + t);
   drawElementText(game, k_careerTableName, k_textTableName0 + t);
   drawElementText(game, k_careerTableNote, k_textTableNote0 + t);
   // A locked character says how it opens instead.
   if (locked)
-    drawElementText(game, k_careerHint, k_textCareerUnlockHint);
+    drawTextNaming(game, k_careerHint, k_textCareerUnlockHint, c);
   else
     drawElementString(game, k_careerHint, "Touch character name to select");
 }

@@ -33,12 +33,7 @@ void openQuestion(cGame& game, const Question& question, int32_t defaultEntry) {
 }
 
 void updateQuestion(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) {
-    // Over a match the question's panel went into the saved background:
-    // the table's panels are drawn into it again.
-    if (game.states.inGame == 1) game.table.panelRedraw = 1;
-    return;
-  }
+  if (game.states.subState == k_subStateDestroy) return;
   if (game.states.subState == k_subStateInit) {
     selectInterface(game, k_interfaceQuestion);
     copyInterfacePanel(game, game.question.panel, k_interfaceQuestion);

@@ -104,8 +104,8 @@ void mapSpinSelector(cGame& g) {
   // menu and leave the selector open).
   const int32_t close = g.match.altPanelLayout ? k_touchKeyLeftSoft : k_touchKeyRightSoft;
   // Lit only while the pen rests on the key, and dark again when it closes.
-  leftSoftHighlight(g, kLeftSoft, true);
-  if (up(g, kLeftSoft)) {
+  leftSoftHighlight(g, true);
+  if (up(g, leftSoftKey(g))) {
     pair(g, close);
     g.stylus.leftSoftHighlight = 0;
   }

@@ -151,10 +151,12 @@ TEST_F(GameTest, PopToQuestionWithPendingActionOpensQuestionMenu) {
 }
 
 TEST_F(GameTest, PopRestoresCoinTossAndBreakChoiceLists) {
+  // The selection the list had when the state was pushed over it.
   game->setInGameState(k_stateBreakChoice);
-  game->menu.savedSelection = 2;
+  game->menu.selection = 2;
   game->pushState(k_stateMessageBox);
   game->menu.count = 7;
+  game->menu.selection = 0;
   game->popState();
   EXPECT_EQ(game->menu.count, 3);
   EXPECT_EQ(game->menu.rows, 3);
@@ -165,12 +167,13 @@ TEST_F(GameTest, PopRestoresCoinTossAndBreakChoiceLists) {
   EXPECT_EQ(game->menu.table[2], 655u);
 
   game->setInGameState(k_stateCoinToss);
-  game->menu.savedSelection = 1;
+  game->menu.selection = -1;
   game->pushState(k_stateMessageBox);
+  game->menu.selection = 0;
   game->popState();
   EXPECT_EQ(game->menu.count, 2);
   EXPECT_EQ(game->menu.listElement, 8);
-  EXPECT_EQ(game->menu.selection, 1);
+  EXPECT_EQ(game->menu.selection, -1) << "no coin picked before";
   EXPECT_EQ(game->menu.table[1], 28u);
 }
 

@@ -1,5 +1,6 @@
 // Tutorial lessons through the turn flow: the lesson table, what follows a
-// lesson's shot, the aim-reached text shown once, lesson 2's snap to the 3,
+// lesson's shot, the aim-reached text shown once the player aims and only
+// once, lesson 2's snap to the 3,
 // the selector and masse locks, the text box's pages, the pass saved before
 // its text, lesson numbers out of range, and every lesson's found shot.
 #include "game/Korvane/cGame/cGameDataIds.h"
@@ -119,12 +120,19 @@ TEST_F(TutorialFlow, PassIsSavedBeforeItsText) {
 }
 
 TEST_F(TutorialFlow, AimReachedTextOnceAndLessonTwoSnapsToTheThree) {
+  constexpr int kKeyFineTurn = 4;
   for (const int32_t lesson : {0, 2}) {
     SCOPED_TRACE(lesson);
     enterLesson(lesson);
     const int32_t target = k_tutorialLessons[lesson].targetBall;
-    // The opening aim may have met the target already: pending again.
-    game->tutorial.target = target;
+    // An aim on the target that the player did not make reaches nothing.
+    aimAtBall(*game, target, true);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(game->states.gameState, k_stateAim);
+    EXPECT_EQ(game->tutorial.target, target) << "the step waits for the player";
+    // The player's fine turn, from the target, keeps the aim on it.
+    game->keyPressed(kKeyFineTurn);
+    game->keyReleased(kKeyFineTurn);
     aimAtBall(*game, target, true);
     frame();
     EXPECT_EQ(game->states.gameState, k_stateMessageBox);

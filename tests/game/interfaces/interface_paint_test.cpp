@@ -1,5 +1,6 @@
-// Painting interfaces: sprite play modes, slide-in offsets and timers,
-// layers and targets, rectangles, panels, text boxes, arrows and soft keys.
+// Painting interfaces: sprite play modes, slide-in offsets and timers (a
+// sliding text kept inside its box), layers and targets, rectangles,
+// panels, text boxes, arrows and soft keys.
 #include "InterfaceFixture.h"
 
 namespace {
@@ -289,6 +290,30 @@ TEST_F(InterfaceTest, TextBoxClipMarginAnchorsAndRestore) {
   EXPECT_EQ(getElementAlignFlags(*game, 0), 16 | 0x400);
   EXPECT_EQ(getElementAlignFlags(*game, 1), 32 | 0x100);
   EXPECT_EQ(getElementAlignFlags(*game, 2), 64 | 0x100);
+}
+
+TEST_F(InterfaceTest, ASlidingTextShowsOnlyInsideTheBoxItSlidesTo) {
+  const struct {
+    int dx, timer;
+    const char* row;  // columns 98-133 at a glyph row
+  } cases[] = {
+      {20, 500, "............####################...."},   // half way: its right end is cut
+      {-20, 500, "..####################.............."},  // from the left: its left end is cut
+      {20, 0, "..##############################...."},    // in place: whole
+      {240, 1200, "...................................."}, // waiting off the box: nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dx);
+    Element t = text(100, 100, 30, 20);
+    t.params[F::kTextDx] = static_cast<int16_t>(c.dx);
+    t.params[F::kTextDuration] = 1000;
+    t.params[F::kTextTimer] = static_cast<int16_t>(c.timer);
+    loadOne({t});
+    screen->fill(0);
+    drawElementString(*game, 0, "aaaaaa");
+    EXPECT_EQ(columns(98, 36, 105), c.row);
+    EXPECT_EQ(screen->g()->getClipWidth(), 240) << "the clip is given back";
+  }
 }
 
 TEST_F(InterfaceTest, TextIdsAndTheWrappingMeasure) {

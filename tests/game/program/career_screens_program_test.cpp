@@ -2,8 +2,9 @@
 // run from a save made for it and touched through the stylus script: the
 // pause menu from the bet and the coin toss and back, the shop's "not
 // enough money" closed by the back button, a rival match the money does not
-// reach refused at the challenge board as at the stake choice, a lost bet
-// on the result screen and the back button on a won final. The runs check
+// reach refused at the challenge board as at the stake choice, a bet won
+// and one lost, their prize clear of the rival's words and on the result
+// screen, and the back button on a won final. The runs check
 // the states, the saved bytes and, pixel for pixel, what the screens show.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
@@ -26,10 +28,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using framecheck::painted;
+using framecheck::textShown;
 using matchtouch::touch;
 
 constexpr int kKeyBack = 20, kKeyFire = 19;
-constexpr uint16_t kUntouched = 0xF81F;
 
 std::string g_report;  // what the run saw, printed at exit
 void note(const std::string& s) { g_report += " " + s; }
@@ -69,28 +72,6 @@ savefile::Career careerWith(uint32_t money) {
   return c;
 }
 
-// The pixels that `draw` paints on an untouched scratch screen stand on the
-// frame as they are (at least one, inside the box when one is given).
-template <class Draw>
-bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
-  if (!pixels) return false;
-  MutableImage scratch(240, 320, 16);
-  Graphics* sg = scratch.getGraphics();
-  sg->setColor(0xFFFF00FF);
-  sg->fillRect(0, 0, 240, 320);
-  draw(sg);
-  const uint16_t* drawn = static_cast<const uint16_t*>(scratch.getPixels());
-  int count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const int i = y * 240 + x;
-      if (drawn[i] == kUntouched) continue;
-      if (drawn[i] != pixels[i]) return false;
-      ++count;
-    }
-  return count > 0;
-}
-
 // Every pixel of the box is the plate's navy (#0E1E30; one step off in a
 // channel, as an opaque blend rounds towards the ground): nothing under the
 // plate shows through.
@@ -105,21 +86,6 @@ bool plateOnly(const uint16_t* pixels, int x0, int y0, int x1, int y1) {
         if (std::abs(c[k] - navy[k]) > 1) return false;
     }
   return true;
-}
-
-// Text `id` (with number parameter 0) as the game draws it into element e
-// of interface `id` is on the frame.
-bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId, int32_t number = 0) {
-  return painted(pixels, [&](Graphics* sg) {
-    const int32_t current = g.interfaces.currentInterface;
-    Graphics* const target = g.frontEnd.paintTarget;
-    g.frontEnd.paintTarget = sg;
-    selectInterface(g, interfaceId);
-    setTextParam(g, 0, number);
-    drawElementText(g, e, textId);
-    g.frontEnd.paintTarget = target;
-    selectInterface(g, current);
-  });
 }
 
 // Match states passed, in order, each once in a row.
@@ -181,6 +147,11 @@ void toTheMatch(int state, int held) {
                "menu-label");
         touch(215, 300);
       } else {
+        // Back from the menu no coin is picked: both rows unlit.
+        noteIf(g.menu.selection < 0 &&
+                   textShown(g, pixels, k_ifCoinToss, k_tossList, k_textTails, 0, 0, 0, 0) &&
+                   textShown(g, pixels, k_ifCoinToss, k_tossList + 1, k_textHeads, 0, 0, 0, 0),
+               "unpicked");
         touch(70, 97);  // the left coin
       }
     }
@@ -193,7 +164,7 @@ TEST(CareerScreensProgram, MenuOpensThePauseMenuOverTheBetAndTheTossAndResumeCom
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const fs::path dir = prepare("career_screens_menu", {}, careerWith(1000));
   EXPECT_EXIT(runMenuFromTheBetAndTheToss(dir), ::testing::ExitedWithCode(0),
-              "run: minimum=yes plate=yes paused=yes bet=10 menu-label=yes paused=yes match.*" +
+              "run: minimum=yes plate=yes paused=yes bet=10 menu-label=yes paused=yes unpicked=yes match.*" +
                   scripted::stateRun({k_stateBet, k_stateIGM, k_stateBet, k_stateOpponentIntro, k_stateCoinToss,
                                       k_stateIGM, k_stateCoinToss}) +
                   " (520|610)\n");
@@ -283,12 +254,22 @@ TEST(CareerScreensProgram, ARivalMatchTheMoneyDoesNotReachIsRefusedAtTheBoardAsA
   EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), 300u);
 }
 
-// ---- a lost bet
+// ---- a bet won and one lost
 
-[[noreturn]] void runLostBet(fs::path dir) {
+bool g_betWon = false;
+
+// The words' box of the rival's result lines, on the screen.
+std::vector<uint16_t> wordsBox(const uint16_t* pixels) {
+  std::vector<uint16_t> out;
+  for (int y = 112; y < 192 && pixels; ++y) out.insert(out.end(), pixels + y * 240 + 20, pixels + y * 240 + 220);
+  return out;
+}
+
+[[noreturn]] void runBet(fs::path dir) {
   scripted::withMatchFrames() = true;
   scripted::run(dir, 30000, [](cGame& g, int state, int held, const uint16_t* pixels) {
     static int down = -1;  // the key held since the last frame
+    static std::vector<uint16_t> words;
     if (down >= 0) {
       g.keyReleased(down);
       down = -1;
@@ -303,31 +284,46 @@ TEST(CareerScreensProgram, ARivalMatchTheMoneyDoesNotReachIsRefusedAtTheBoardAsA
     if ((state == k_stateOpponentIntro || state == k_stateFrameWon || state == k_stateResultLines) &&
         held % 40 == 20)
       touch(120, 160);
-    // The human at the aim loses the frame through the cheat menu.
+    // The human at the aim wins or loses the frame through the cheat menu.
     if (state == k_stateAim && held == 3) g.keyPressed(down = kKeyBack);
     if (state == k_stateIGM && held == 14) g.setInGameState(k_stateCheatMenu);
     if (state == k_stateCheatMenu && held == 12) {
-      g.menu.selection = 1;
+      g.menu.selection = g_betWon ? 0 : 1;
       g.keyPressed(down = kKeyFire);
+    }
+    // The rival's words, then the prize's coins (after the touch at 20)
+    // clear of them and the money line over the coins.
+    if (state == k_stateResultLines && held == 10) words = wordsBox(pixels);
+    if (state == k_stateResultLines && held == 55) {
+      noteIf(!words.empty() && wordsBox(pixels) == words, "clear");
+      noteIf(textShown(g, pixels, k_interfaceHud, k_elPrizeLine, g_betWon ? k_textMoneyWon : k_textMoneyLost, 10,
+                       g.table.hudOffset, 0, g_betWon ? 1 : 2),
+             "line");
     }
     if (state == k_stateGameOver && held == 30) touch(120, 160);  // every line at once
     if (state == k_stateGameOver && held == 60) {
       noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBet, k_textMoney, 10), "bet");
-      noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBetResult, k_textMoneyLost, 10), "lost");
+      noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBetResult, g_betWon ? k_textMoney : k_textMoneyLost,
+                       10),
+             "result");
       finish();
     }
   });
 }
 
-TEST(CareerScreensProgram, ALostBetReadsAsMoneyLost) {
+TEST(CareerScreensProgram, ABetWonOrLostReadsAsMoneyWonOrLostClearOfTheRivalsWords) {
   SKIP_WITHOUT_DATA_SET();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const fs::path dir = prepare("career_screens_lost", {}, careerWith(1000));
-  EXPECT_EXIT(runLostBet(dir), ::testing::ExitedWithCode(0),
-              "run: bet=yes lost=yes match.*" +
-                  scripted::stateRun({k_stateCheatMenu, k_stateFrameWon, k_stateResultLines, k_stateGameOver}) +
-                  "\n");
-  EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), 990u) << "the minimum bet lost";
+  for (const bool won : {false, true}) {
+    const fs::path dir = prepare(won ? "career_screens_won" : "career_screens_lost", {}, careerWith(1000));
+    g_betWon = won;
+    EXPECT_EXIT(runBet(dir), ::testing::ExitedWithCode(0),
+                "run: clear=yes line=yes bet=yes result=yes match.*" +
+                    scripted::stateRun({k_stateCheatMenu, k_stateFrameWon, k_stateResultLines, k_stateGameOver}) +
+                    "\n")
+        << (won ? "won" : "lost");
+    EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), won ? 1010u : 990u) << "the minimum bet";
+  }
 }
 
 // ---- the back button on a won final

@@ -6,7 +6,9 @@
 // the selector or not: one hold takes it to the edge), Back closes it, and
 // HIT stops the gauge at the strength the text states. Every lesson passes
 // and is saved; no two boxes are up at once, no straight pot is called a
-// bank shot, and the "?" is not left lit by the selector.
+// bank shot, a box over the table hides neither the cue ball nor the
+// pocketed balls in the panel, and the "?" is not left lit by the
+// selector.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,6 +79,10 @@ struct Run {
   int hintChanged = 0;      // lessons whose "?" looked different after the selector
   std::vector<uint16_t> keyBefore;  // the left key's pixels before the selector
   int bankBoxes = 0;        // bank-shot boxes over a straight pot
+  int boxFrames = 0;        // frames with a dialog box over the table
+  int hiddenByBox = 0;      // of those, frames that hide the cue ball or a pocketed ball
+  std::vector<uint16_t> cueBallSeen;  // around the cue ball, the last frame without a box
+  int idleAim = 0, coachWaited = 0;   // the third lesson's aim left alone, its step still open
   std::string failures;
   matchtouch::MatchTouches match;
 } g_run;
@@ -105,6 +111,25 @@ double strengthOf(cGame& g, int lesson) {
   return 0.5;
 }
 
+// The pixels around the cue ball where it is drawn.
+std::vector<uint16_t> aroundCueBall(cGame& g, const uint16_t* pixels) {
+  std::vector<uint16_t> out;
+  int x = 0, y = 0;
+  matchtouch::ballScreen(g, 0, x, y);
+  for (int row = std::max(y - 6, 0); row < std::min(y + 7, 320) && pixels; ++row)
+    for (int col = std::max(x - 6, 0); col < std::min(x + 7, 240); ++col) out.push_back(pixels[row * 240 + col]);
+  return out;
+}
+
+// The balls pocketed in player 0's panel are drawn there (while the view is
+// on that side).
+bool pocketedInView(const cGame& g) {
+  if (g.table.panelX != 67) return true;
+  for (int k = 0; k < g.turn.potted[0].count && k < PottedBalls::kMax; ++k)
+    if (const SpriteAnimPlayer* p = g.turn.potted[0].players[k]; p && p->active != 1) return false;
+  return true;
+}
+
 // The frame as "lesson<n>_<what>.png".
 void capture(const uint16_t* pixels, int lesson, const char* what) {
   char name[64];
@@ -122,6 +147,15 @@ void matchFrame(cGame& g, int state, const uint16_t* pixels) {
   // The straight pots (the masse curve of lesson 3 meets a rail first: a kick).
   if (r.lesson != 3 && isDialogBoxOpen(g) && std::string(g.dialog.body).find("Bank") != std::string::npos)
     ++r.bankBoxes;
+  // A box over the table leaves the cue ball at rest as it was drawn before
+  // the box came, and the pocketed balls in the panel.
+  if (!pixels) {
+  } else if (!isDialogBoxOpen(g)) {
+    r.cueBallSeen = aroundCueBall(g, pixels);
+  } else {
+    r.boxFrames += 1;
+    r.hiddenByBox += aroundCueBall(g, pixels) != r.cueBallSeen || !pocketedInView(g);
+  }
   // The lesson's finish: the coach's box once it is drawn.
   if (state == k_stateMessageBox && g.turn.messageText == tutorialLessonWord(r.lesson, k_lessonPassed) &&
       g.frame.gameClock - g.states.stateEntryTime >= 600 && r.finishShown != r.lesson) {
@@ -153,6 +187,12 @@ void matchFrame(cGame& g, int state, const uint16_t* pixels) {
   switch (a.act) {
     case kAim:
       if (!aiming) return;
+      // The third lesson's opening aim (a target ball's, turned at random)
+      // may point at its ball, the 9: the coach's step waits for the player
+      // to point at it.
+      if (r.lesson == 2 && r.step == 0 && r.idleAim == 0) aimAtBall(g, 9, true);
+      if (r.lesson == 2 && r.step == 0 && ++r.idleAim < 45) return;
+      if (r.lesson == 2 && r.step == 0 && g.tutorial.target == 9) r.coachWaited = 1;
       // The first aim is the lesson's ball: the coach may have lined it up already.
       if (r.step == 0 && g.tutorial.target < 0) break;
       {
@@ -241,7 +281,8 @@ void frontEndFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     }
     if (r.lesson == 5) {
       std::ofstream(scripted::runFolder(kDir) / "result.txt")
-          << r.passed << ' ' << r.overlaps << ' ' << r.bankBoxes << ' ' << r.hintChanged << " states"
+          << r.passed << ' ' << r.overlaps << ' ' << r.bankBoxes << ' ' << r.hintChanged << ' ' << r.boxFrames << ' '
+          << r.hiddenByBox << ' ' << r.coachWaited << " states"
           << r.match.states << '\n';
       std::exit(0);
     }
@@ -276,12 +317,15 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
                   scripted::stateRun({k_stateGameLoading, k_stateMainMenuLoading, k_stateTutorialChoice}) + "){5}\n");
   std::ifstream in(dir / "result.txt");
   uint32_t passed = 0;
-  int overlaps = -1, bankBoxes = -1, hintChanged = -1;
-  ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged);
+  int overlaps = -1, bankBoxes = -1, hintChanged = -1, boxFrames = -1, hiddenByBox = -1, coachWaited = -1;
+  ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged >> boxFrames >> hiddenByBox >> coachWaited);
   EXPECT_EQ(passed & 0x1F, 0x1Fu);
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(bankBoxes, 0);
   EXPECT_EQ(hintChanged, 0) << "the ? stayed lit after the selector closed";
+  EXPECT_GT(boxFrames, 0) << "no result's box was seen";
+  EXPECT_EQ(hiddenByBox, 0) << "a box hid the cue ball, or a pocketed ball left the panel";
+  EXPECT_EQ(coachWaited, 1) << "the third lesson's coach spoke before the player pointed at the 9";
   // Saved: the passed lessons' byte of the progress record.
   std::ifstream save(dir / "write" / "save.sav", std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());

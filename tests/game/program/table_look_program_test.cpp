@@ -3,6 +3,8 @@
 // HUD untouched (the HUD is painted over the messages, so a box under a
 // button would be cut by it), and the spin selector's left soft-key label
 // lies clear of the hint key's place on the bar, whose mark gives way to it.
+// A touch on the table's bottom rail aims, and only the drawn key opens the
+// selector.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tests/DataSet.h"
+#include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 
 namespace {
@@ -30,6 +33,16 @@ constexpr const char* kToTheTable =
 fs::path runDir() { return scripted::runFolder("table_look"); }
 
 uint32_t now() { return static_cast<uint32_t>(wince::nowMicros() / 1000); }
+
+struct Point {
+  int x, y;
+};
+constexpr Point kRail{220, 292};  // the bottom rail beside the right-hand corner pocket
+
+void touchAt(Point p) {
+  using E = wince::ScriptEvent;
+  wince::setScript({E{now() + 5, E::Down, p.x, p.y, 0}, E{now() + 60, E::Up, p.x, p.y, 0}});
+}
 
 struct Rect {
   int x, y, w, h;
@@ -94,12 +107,23 @@ LookRun g_run;
             if (pixels[y * 240 + x] != r.base[static_cast<size_t>(y * 240 + x)]) r.markLeft = std::min(r.markLeft, x);
         g.table.hudHint = -1;
       } else if (r.frames == 6) {
-        using E = wince::ScriptEvent;  // the right soft key opens the spin selector
-        wince::setScript({E{now() + 5, E::Down, 215, 305, 0}, E{now() + 60, E::Up, 215, 305, 0}});
+        touchAt(kRail);
         r.phase = 3;
         r.frames = 0;
       }
     } else if (r.phase == 3) {
+      // A touch on the table's bottom rail, in the right soft key's touch
+      // rectangle but above the drawn key, aims there.
+      if (++r.frames < 12) return;
+      int cx = 0, cy = 0;
+      matchtouch::ballScreen(g, 0, cx, cy);
+      const double want = matchtouch::degreesOf(kRail.x - cx, cy - kRail.y);
+      const double got = matchtouch::degreesOf(g.world.shot.aim.x, g.world.shot.aim.y);
+      r.seen += "rail " + std::to_string(state) + " " + std::to_string(std::abs(got - want) < 1.0) + "\n";
+      touchAt({215, 305});  // the right soft key opens the spin selector
+      r.phase = 4;
+      r.frames = 0;
+    } else if (r.phase == 4) {
       if (state != k_stateSpinSelector) {
         if (++r.frames > 200) finish();
         return;
@@ -142,6 +166,10 @@ TEST(TableLookProgram, MessagesMissTheButtonsAndTheSpinLabelStandsAloneOnItsKey)
     EXPECT_EQ(painted, 1) << "layout " << layout << " is on the screen";
     EXPECT_EQ(underButtons, 0) << "layout " << layout << " reaches under a button";
   }
+  int railState = -1, railAims = -1;
+  ASSERT_TRUE(in >> word >> railState >> railAims) << "the rail was not touched";
+  EXPECT_EQ(railState, k_stateAim) << "a touch on the rail opened something";
+  EXPECT_EQ(railAims, 1) << "a touch on the rail does not aim there";
   int labelRight = -1, markLeft = -1, markGone = -1;
   ASSERT_TRUE(in >> word >> labelRight >> markLeft >> markGone) << "the spin selector was not reached";
   EXPECT_GT(labelRight, 10) << "the label is drawn";

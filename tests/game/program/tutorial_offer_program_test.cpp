@@ -5,7 +5,7 @@
 // screen after it says the match comes and the match goes on to its bet;
 // answered yes, the first lesson starts, and when the lessons are over the
 // same career match comes back. Checks the states of both runs, what the
-// screen after "no" shows, and the saved offer.
+// screen after "no" shows, the table under the bet and the saved offer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/ScriptedProgram.h"
 
 namespace {
@@ -61,13 +62,14 @@ struct Run {
   std::string states;   // every state, match states with an "m"
   int declinedText = -1;  // the text the screen after "no" shows
   int gameTypeAtLesson = -1, savedTypeAtLesson = -1, gameTypeAtBet = -1;
+  int tableUnderBet = -1;  // the table shows between the bet's plate and its keys
 };
 Run g_run;
 
 void writeRun() {
   std::ofstream out(runDir(g_run.accept) / "run.txt");
   out << g_run.declinedText << ' ' << g_run.gameTypeAtLesson << ' ' << g_run.savedTypeAtLesson << ' '
-      << g_run.gameTypeAtBet << '\n'
+      << g_run.gameTypeAtBet << ' ' << g_run.tableUnderBet << '\n'
       << g_run.states;
 }
 
@@ -95,6 +97,8 @@ void writeRun() {
           g.setInGameState(k_stateTutorialFinished);
         if (state == k_stateBet && held == 20) {
           r.gameTypeAtBet = g.match.gameType;
+          r.tableUnderBet =
+              framecheck::elementShown(g, pixels, k_interfaceHud, k_elTable, g.table.hudOffset, 0, 67, 250, 186, 290);
           writeRun();
           std::exit(0);
         }
@@ -103,7 +107,7 @@ void writeRun() {
 }
 
 struct Result {
-  int declinedText = -1, gameTypeAtLesson = -1, savedTypeAtLesson = -1, gameTypeAtBet = -1;
+  int declinedText = -1, gameTypeAtLesson = -1, savedTypeAtLesson = -1, gameTypeAtBet = -1, tableUnderBet = -1;
   std::string states;
   std::vector<uint8_t> save;
 };
@@ -118,7 +122,7 @@ Result play(bool accept) {
   EXPECT_EXIT(runOffer(), ::testing::ExitedWithCode(0), "");
   Result out;
   std::ifstream in(dir / "run.txt");
-  in >> out.declinedText >> out.gameTypeAtLesson >> out.savedTypeAtLesson >> out.gameTypeAtBet;
+  in >> out.declinedText >> out.gameTypeAtLesson >> out.savedTypeAtLesson >> out.gameTypeAtBet >> out.tableUnderBet;
   std::getline(in, out.states);
   std::getline(in, out.states);
   std::ifstream save(dir / "write" / "save.sav", std::ios::binary);
@@ -153,6 +157,7 @@ TEST(TutorialOfferProgram, NoGoesOnToTheCareerMatch) {
   EXPECT_EQ(r.states.find(scripted::stateRun({k_stateTutorialChoice})), std::string::npos) << r.states;
   EXPECT_EQ(r.declinedText, k_textTutorialDeclined);
   EXPECT_EQ(r.gameTypeAtBet, k_gameTypeCareer);
+  EXPECT_EQ(r.tableUnderBet, 1) << "the bet stands over the table, not over the screen before it";
   ASSERT_EQ(r.save.size(), 300u);
   EXPECT_EQ(r.save[161], 0) << "the offer is answered";
   EXPECT_EQ(r.save[157 + 3], 0) << "no lesson passed";
@@ -171,6 +176,7 @@ TEST(TutorialOfferProgram, YesPlaysTheLessonsThenTheSameMatch) {
   EXPECT_EQ(r.gameTypeAtLesson, k_gameTypeTutorial);
   EXPECT_EQ(r.savedTypeAtLesson, k_gameTypeCareer) << "the career match waits";
   EXPECT_EQ(r.gameTypeAtBet, k_gameTypeCareer);
+  EXPECT_EQ(r.tableUnderBet, 1);
   ASSERT_EQ(r.save.size(), 300u);
   EXPECT_EQ(r.save[161], 0);
 }

@@ -33,6 +33,13 @@ std::vector<Text> Ids(int first, int last, int number = 0) {
   return out;
 }
 
+// A text with the name of every character that cannot start a career in
+// its "%t" tags, after the given ones.
+std::vector<Text> lockedNames(int id, std::vector<Text> texts = {}) {
+  for (const int c : {3, 4, 1, 6, 7, 8, 2}) texts.push_back(Tags(id, {391 + c, 391 + c}));
+  return texts;
+}
+
 // Texts drawn into elements first..last of an interface (a list's rows take
 // any of its entries).
 struct Box {
@@ -155,7 +162,8 @@ TEST_F(TextFitData, EveryScreenTextFitsItsBox) {
       // Match set-up, career start, match loading, match start.
       {4, 8, 10, Ids(41, 43)}, {4, 23, 23, {T(48)}}, {16, 21, 21, {T(2), T(3), T(4)}}, {16, 22, 22, {S(kTouchName)}},
       {17, 21, 21, {T(4)}}, {17, 9, 9, Ids(77, 85)}, {17, 10, 10, Ids(86, 94)}, {17, 11, 11, Ids(96, 104)},
-      {17, 27, 27, {T(489)}}, {17, 28, 28, {S(kTouchName), T(728)}}, {18, 8, 8, {T(4)}}, {19, 14, 14, {T(30)}},
+      {17, 27, 27, lockedNames(489)}, {17, 28, 28, lockedNames(728, {S(kTouchName)})}, {18, 8, 8, {T(4)}},
+      {19, 14, 14, {T(30)}},
       {15, 2, 2, {T(115)}, true}, {33, 11, 11, {T(155)}}, {33, 5, 5, Ids(157, 164)},
       {33, 6, 6, {Tags(207, {435}, 500)}}, {33, 7, 7, {T(156)}}, {34, 4, 4, {T(165)}}, {35, 6, 6, Ids(96, 104)},
       {58, 0, 0, {T(708)}}, {58, 1, 1, Ids(709, 717)},

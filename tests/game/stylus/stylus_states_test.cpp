@@ -396,6 +396,7 @@ TEST_F(StylusTest, PostMatchMenuSecondTap) {
   tapUp(124, row2);
   EXPECT_EQ(tapUp(218, 300).pressed, 0u);
   EXPECT_EQ(game->states.screenFlags[k_screenFlagPostMatchConfirm], 0);
+  EXPECT_EQ(game->menu.selection, -1) << "back leaves no row lit";
 }
 
 TEST_F(StylusTest, StakePictures) {

@@ -1,0 +1,74 @@
+// What a captured frame of the whole program shows, checked against the
+// game's own drawing: the pixels a drawing puts on a scratch screen stand
+// on the frame as they are.
+#pragma once
+
+#include <cstdint>
+
+#include "game/Korvane/cGame/cGame.h"
+#include "zul/2d/Graphics.h"
+#include "zul/2d/MutableImage.h"
+
+namespace framecheck {
+
+// The pixels that `draw` paints opaque (alike on two scratch screens of
+// other colours, the one untouched magenta) stand on the frame as they are:
+// at least one, inside the box when one is given (x1, y1 exclusive). The
+// drawing runs twice.
+template <class Draw>
+bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+  constexpr uint32_t kGrounds[2] = {0xFFFF00FF, 0xFF00FF00};
+  if (!pixels) return false;
+  MutableImage scratch[2] = {{240, 320, 16}, {240, 320, 16}};
+  for (int k = 0; k < 2; ++k) {
+    Graphics* sg = scratch[k].getGraphics();
+    sg->setColor(kGrounds[k]);
+    sg->fillRect(0, 0, 240, 320);
+    draw(sg);
+  }
+  const uint16_t* drawn = static_cast<const uint16_t*>(scratch[0].getPixels());
+  const uint16_t* other = static_cast<const uint16_t*>(scratch[1].getPixels());
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const int i = y * 240 + x;
+      if (drawn[i] == 0xF81F || drawn[i] != other[i]) continue;
+      if (drawn[i] != pixels[i]) return false;
+      ++count;
+    }
+  return count > 0;
+}
+
+// Text `textId` (with number parameter 0), as the game draws it into text
+// element e of interface `interfaceId` moved by (dx, dy) in a palette (-1:
+// the element's), is on the frame.
+inline bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId,
+                      int32_t number = 0, int32_t dx = 0, int32_t dy = 0, int32_t palette = -1) {
+  return painted(pixels, [&](Graphics* sg) {
+    const int32_t current = g.interfaces.currentInterface;
+    Graphics* const target = g.frontEnd.paintTarget;
+    g.frontEnd.paintTarget = sg;
+    selectInterface(g, interfaceId);
+    setTextParam(g, 0, number);
+    drawElementTextRaw(g, e, nullptr, 0, textId, dx, dy, palette);
+    g.frontEnd.paintTarget = target;
+    selectInterface(g, current);
+  });
+}
+
+// Sprite element e of interface `interfaceId`, painted at the offset
+// (dx, dy), stands on the frame inside the box.
+inline bool elementShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t dx, int32_t dy,
+                         int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+  return painted(
+      pixels,
+      [&](Graphics* sg) {
+        const int32_t current = g.interfaces.currentInterface;
+        selectInterface(g, interfaceId);
+        paintSpriteElementTo(g, e, dx, dy, false, sg);
+        selectInterface(g, current);
+      },
+      x0, y0, x1, y1);
+}
+
+}  // namespace framecheck
