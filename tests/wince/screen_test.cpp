@@ -202,7 +202,7 @@ TEST(Png, MissingAndBrokenFilesFail) {
 #ifdef KV_WINCE_DEMO
 TEST(Demo, HeadlessRunWritesTheExpectedFrames) {
   TempDir dir;
-  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 12 --capture " + dir.path() +
+  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 12 --write " + dir.path() + " --capture " + dir.path() +
                     " --capture-frames 1,12 > " + dir.path() + "/out.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (uint32_t frame : {1u, 12u}) {
@@ -225,7 +225,7 @@ TEST(Demo, HeadlessRunWritesTheExpectedFrames) {
 TEST(Demo, ScriptedStylusReachesTheProgram) {
   TempDir dir;
   std::ofstream(dir.path() + "/s.txt") << "# a drag\n100 down 10 20\n150 move -3 400\n200 up 5 6\n";
-  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 20 --script " + dir.path() +
+  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 20 --write " + dir.path() + " --script " + dir.path() +
                     "/s.txt > " + dir.path() + "/out.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream f(dir.path() + "/out.txt");
