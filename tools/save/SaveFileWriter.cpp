@@ -16,9 +16,9 @@ struct Out {
 std::array<uint8_t, kSize> writeImage(const Settings& s, const Career& c, std::array<uint8_t, 2> record4) {
   std::array<uint8_t, kSize> image{};
   Out a{image.data()};
-  a.flag(s.option6);
-  a.flag(s.option7);
-  a.flag(s.option8);
+  a.flag(s.vibrationOn);
+  a.flag(s.aimGuideOn);
+  a.flag(s.skipComputerShots);
   for (bool v : s.characterAvailable) a.flag(v);
   a.u32(s.achievementMask);
   a.u32(s.achievementCounter);
@@ -36,11 +36,11 @@ std::array<uint8_t, kSize> writeImage(const Settings& s, const Career& c, std::a
   b.u32(c.boughtMask);
   b.flag(c.shopExplanationPending);
   b.u32(c.equippedMask);
-  b.u32(c.counterA);
-  b.flag(c.flagB);
-  b.u32(c.counterC);
-  b.u32(c.counterD);
-  b.u32(c.counterE);
+  b.u32(c.lessonsPassed);
+  b.flag(c.tutorialOfferPending);
+  b.u32(c.tournamentLosses);
+  b.u32(c.classALosses);
+  b.u32(c.classBLosses);
   b.flag(c.specialRivalBeaten);
   b.u32(c.pendingUnlockSlot);
   b.u32(c.pendingChallengeIndex);

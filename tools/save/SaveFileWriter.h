@@ -8,7 +8,7 @@
 namespace savefile {
 
 struct Settings {
-  bool option6 = false, option7 = true, option8 = false;
+  bool vibrationOn = false, aimGuideOn = true, skipComputerShots = false;
   std::array<bool, 10> characterAvailable = {true, true, false, false, false, false, false, false, false, true};
   uint32_t achievementMask = 0, achievementCounter = 0;
   bool careerCompleteShown = false, tutorialLeft = false, specialRivalOpen = false, firstQuickMatch = true;
@@ -22,9 +22,9 @@ struct Career {
                                             1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
   uint32_t money = 1000, boughtMask = 0;
   bool shopExplanationPending = true;
-  uint32_t equippedMask = 0x1041, counterA = 0;
-  bool flagB = true;
-  uint32_t counterC = 0, counterD = 0, counterE = 0;
+  uint32_t equippedMask = 0x1041, lessonsPassed = 0;
+  bool tutorialOfferPending = true;
+  uint32_t tournamentLosses = 0, classALosses = 0, classBLosses = 0;
   bool specialRivalBeaten = false;
   uint32_t pendingUnlockSlot = 0, pendingChallengeIndex = 0;
   bool pendingCharacterUnlock = false, pendingChallengeUnlock = false;

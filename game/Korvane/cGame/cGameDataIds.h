@@ -174,7 +174,7 @@ constexpr int32_t k_optionsFifthRowButton = 9;  // no fifth row over a paused ma
 constexpr int32_t k_textQuestionBody = 1;  // "Are you sure?"
 constexpr int32_t k_textOptionSound = 5;
 constexpr int32_t k_textOptionAimingGuide = 7;
-constexpr int32_t k_textOption8 = 8;
+constexpr int32_t k_textOptionSkipShots = 8;
 constexpr int32_t k_textYes = 17;
 constexpr int32_t k_textNo = 18;
 constexpr int32_t k_textTouchPrompt = 30;  // the one prompt to touch the screen
@@ -198,7 +198,7 @@ constexpr int32_t k_textShopItem0 = 406;      // 406-420, the item names
 constexpr int32_t k_textMoney = 435;          // %n
 constexpr int32_t k_textMoneyLost = 725;      // %n: an amount lost
 constexpr int32_t k_textMoneyWon = 729;       // %n: an amount won
-constexpr int32_t k_textOption8Note = 680;
+constexpr int32_t k_textSkipShotsNote = 680;
 constexpr int32_t k_textTournamentNote = 693;
 constexpr int32_t k_textCupKeptNote = 727;  // the quit question's note on a won cup
 

@@ -31,7 +31,7 @@ void passPushOutBack(cGame& game) {
 }
 
 void setSkipShots(cGame& game, bool on) {
-  game.career.option8 = on ? 1 : 0;
+  game.career.skipComputerShots = on ? 1 : 0;
   saveSettings(game);
 }
 
@@ -48,7 +48,7 @@ void keepWatchingShots(cGame& game) {
 // The note says where the choice can be changed again.
 void paintSkipShotsQuestion(cGame& game) {
   paintQuestionText(game);
-  paintQuestionNote(game, k_textOption8Note);
+  paintQuestionNote(game, k_textSkipShotsNote);
 }
 
 }  // namespace

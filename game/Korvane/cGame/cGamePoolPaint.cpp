@@ -145,7 +145,7 @@ void paintTableScene(cGame& game, Graphics* g) {
     paintRotatedFrame(game, g, game.loading.matchBanks[kCueBank], 0, game.world.cueStick->m_screenX,
                       game.world.cueStick->m_screenY, atan2Degrees(aim.x, aim.y), true);
   }
-  if (game.turn.aimGuideShown && game.career.option7) {
+  if (game.turn.aimGuideShown && game.career.aimGuideOn) {
     copyBallsToShadows(game);
     paintAimGuide(game, g);
   }

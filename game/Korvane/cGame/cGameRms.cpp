@@ -223,9 +223,9 @@ void saveSettings(cGame& game) {
 void encodeSettings(const cGame& game, uint8_t* record) {
   std::memset(record, 0, 100);
   RecordWriter w{record, record + 100};
-  w.flag(game.career.option6);
-  w.flag(game.career.option7);
-  w.flag(game.career.option8);
+  w.flag(game.career.vibrationOn);
+  w.flag(game.career.aimGuideOn);
+  w.flag(game.career.skipComputerShots);
   for (uint8_t v : game.career.characterAvailable) w.flag(v);
   w.u32(game.career.achievementMask);
   w.u32(game.career.achievementCounter);
@@ -239,9 +239,9 @@ void loadSettings(cGame& game) {
   uint8_t* buffer = readSaveRecord(game, 2);
   if (!buffer) return;
   RecordReader r{buffer, buffer + 100};
-  game.career.option6 = r.flag();
-  game.career.option7 = r.flag();
-  game.career.option8 = r.flag();
+  game.career.vibrationOn = r.flag();
+  game.career.aimGuideOn = r.flag();
+  game.career.skipComputerShots = r.flag();
   for (uint8_t& v : game.career.characterAvailable) v = r.flag();
   game.career.achievementMask = r.u32();
   game.career.achievementCounter = r.u32();
@@ -256,8 +256,8 @@ void resetSettings(cGame& game) {
   for (int32_t i = 0; i < 10; ++i) game.career.characterAvailable[i] = i == 0 || i == 1 || i == 9;
   game.career.achievementMask = 0;
   game.career.achievementCounter = 0;
-  game.career.option7 = 1;
-  game.career.option8 = 0;
+  game.career.aimGuideOn = 1;
+  game.career.skipComputerShots = 0;
   game.career.completeShown = 0;
   game.tutorial.left = 0;
   game.career.specialRivalOpen = 0;
@@ -288,11 +288,11 @@ void encodeProgress(const cGame& game, uint8_t* record) {
   w.u32(c.boughtMask);
   w.flag(c.shopExplanationPending);
   w.u32(c.equippedMask);
-  w.u32(c.counterA);
-  w.flag(c.flagB);
-  w.u32(c.counterC);
-  w.u32(c.counterD);
-  w.u32(c.counterE);
+  w.u32(c.lessonsPassed);
+  w.flag(c.tutorialOfferPending);
+  w.u32(c.tournamentLosses);
+  w.u32(c.classALosses);
+  w.u32(c.classBLosses);
   w.flag(c.specialRivalBeaten);
   w.u32(static_cast<uint32_t>(c.pendingUnlockSlot));
   w.u32(static_cast<uint32_t>(c.pendingChallengeIndex));
@@ -320,13 +320,13 @@ void loadProgress(cGame& game) {
   c.shopExplanationPending = r.flag();
   c.equippedMask = r.u32();
   updateEquippedItems(game);
-  c.counterA = r.u32();
-  c.flagB = r.flag();
+  c.lessonsPassed = r.u32();
+  c.tutorialOfferPending = r.flag();
   // Tournament losses: three end the tournament, and the retry question
   // shows the matches left as 3 - losses.
-  c.counterC = std::min(r.u32(), 3u);
-  c.counterD = r.u32();
-  c.counterE = r.u32();
+  c.tournamentLosses = std::min(r.u32(), 3u);
+  c.classALosses = r.u32();
+  c.classBLosses = r.u32();
   c.specialRivalBeaten = r.flag();
   c.pendingUnlockSlot = static_cast<int32_t>(r.u32());
   c.pendingChallengeIndex = static_cast<int32_t>(r.u32());
@@ -349,10 +349,10 @@ void resetProgress(cGame& game) {
   c.shopExplanationPending = 1;
   c.equippedMask = 0x1041;
   for (int32_t& e : game.career.equippedLevel) e = 0;
-  c.counterA = 0;
-  c.flagB = 1;
-  c.counterD = 0;
-  c.counterE = 0;
+  c.lessonsPassed = 0;
+  c.tutorialOfferPending = 1;
+  c.classALosses = 0;
+  c.classBLosses = 0;
   c.specialRivalBeaten = 0;
   // A new career is not shown the old one's unlocks.
   c.pendingCharacterUnlock = 0;

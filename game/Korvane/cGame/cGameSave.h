@@ -12,9 +12,12 @@ struct CareerProgress {
   int32_t challengeStates[4][8] = {};
   uint32_t money = 0, boughtMask = 0;
   uint8_t shopExplanationPending = 0;
-  uint32_t equippedMask = 0, counterA = 0;
-  uint8_t flagB = 0;
-  uint32_t counterC = 0, counterD = 0, counterE = 0;
+  uint32_t equippedMask = 0;
+  uint32_t lessonsPassed = 0;        // bit n: tutorial lesson n was passed
+  uint8_t tutorialOfferPending = 0;  // the next career match first offers the tutorial
+  uint32_t tournamentLosses = 0;     // three end the tournament
+  // Career losses to rivals of class A (class byte 0) and class B (1).
+  uint32_t classALosses = 0, classBLosses = 0;
   uint8_t specialRivalBeaten = 0;
   // A career win's unlocks wait here until their screens have been shown:
   // the beaten rival slot + 1 (1-8) and the beaten slot (0-7).
@@ -47,9 +50,11 @@ void holdSaves(cGame& game, bool hold);
 int32_t getFreeStorage(const cGame& game);
 
 struct CareerRecord {
-  uint8_t option6 = 0;
-  uint8_t option7 = 0;
-  uint8_t option8 = 0;
+  // The saved options: vibration, the aim guide, and the computer's shots
+  // always played out at once.
+  uint8_t vibrationOn = 0;
+  uint8_t aimGuideOn = 0;
+  uint8_t skipComputerShots = 0;
   uint8_t characterAvailable[10] = {};
   uint32_t achievementMask = 0;
   uint32_t achievementCounter = 0;

@@ -73,7 +73,7 @@ void paintRetryQuestion(cGame& game, Graphics* g) {
                                                                : k_textRetryBody);
   drawElementText(game, k_retryTitle, k_textRetryTitle);
   if (game.match.gameType == k_gameTypeTournament) {
-    setTextParam(game, 0, 3 - static_cast<int32_t>(game.career.progress.counterC));
+    setTextParam(game, 0, 3 - static_cast<int32_t>(game.career.progress.tournamentLosses));
     drawElementText(game, k_retryNote, k_textRetriesLeft);
   }
 }

@@ -45,7 +45,7 @@ void updateBallsMoving(cGame& game) {
     return;
   }
   const bool computer = isComputerAtTable(game);
-  const bool alwaysSkip = game.career.option8 && (isComputerPlayer(game, 0) || isComputerPlayer(game, 1));
+  const bool alwaysSkip = game.career.skipComputerShots && (isComputerPlayer(game, 0) || isComputerPlayer(game, 1));
   if (game.keys.isPressed(rightSoftMask(game)) || (alwaysSkip && computer)) {
     game.turn.skippedShot = 1;
     skipShot(game);
@@ -53,7 +53,7 @@ void updateBallsMoving(cGame& game) {
     game.turn.skipHintShown = 0;
     if (computer) {
       game.turn.computerSkipCount += 1;
-      if (game.turn.computerSkipCount == kSkipQuestionCount && !game.career.option8) {
+      if (game.turn.computerSkipCount == kSkipQuestionCount && !game.career.skipComputerShots) {
         enterQuestionMenu(game, k_questionSkipShots, false);
         return;
       }

@@ -108,12 +108,12 @@ void enterResultLines(cGame& game) {
   if ((out & kOutLose) && game.setup.opponentSlot != kSpecialRival) {
     const int32_t c = getRivalCharacter(game, game.setup.opponentSlot);
     if (c >= 0 && c < 10) {
-      (kRivalClass[c] ? game.career.progress.counterE : game.career.progress.counterD) += 1;
+      (kRivalClass[c] ? game.career.progress.classBLosses : game.career.progress.classALosses) += 1;
       saveProgress(game);
     }
   }
-  if ((out & kOutWin) && game.setup.opponentSlot == 8 && game.career.progress.counterD == 0 &&
-      game.career.progress.counterE == 0)
+  if ((out & kOutWin) && game.setup.opponentSlot == 8 && game.career.progress.classALosses == 0 &&
+      game.career.progress.classBLosses == 0)
     unlockAchievement(game, 13);
 }
 
@@ -122,9 +122,9 @@ void updateResultLines(cGame& game) {
   const bool rivalWon = game.rules.winner == 1;
   if (game.match.gameType == k_gameTypeTournament) {
     if (rivalWon) {
-      game.career.progress.counterC += 1;
+      game.career.progress.tournamentLosses += 1;
       saveProgress(game);
-      if (game.career.progress.counterC >= 3) {
+      if (game.career.progress.tournamentLosses >= 3) {
         game.loading.pendingReturnState = k_statePub;
         game.setState(k_stateMainMenuLoading);
       } else {

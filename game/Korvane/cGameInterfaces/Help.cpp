@@ -206,7 +206,7 @@ void paintHelpPage(cGame& game, Graphics* g) {
 void markPassedLessons(cGame& game) {
   for (int32_t i = 0; i < kLessonRows; ++i) {
     const int32_t lesson = game.menu.firstVisible + i;
-    const bool passed = lesson >= 0 && lesson < kLessonCount && ((game.career.progress.counterA >> lesson) & 1u);
+    const bool passed = lesson >= 0 && lesson < kLessonCount && ((game.career.progress.lessonsPassed >> lesson) & 1u);
     setInterfaceElementAnim(game, k_interfaceTutorialChoice, k_tutorialTick0 + i,
                             passed ? k_marksAnimTickOn : k_marksAnimTickOff);
   }

@@ -79,8 +79,8 @@ void updateMatchNotices(cGame& game) {
 // ---- start dispatch (650) and the opponent's greeting (505)
 
 void startDispatch(cGame& game) {
-  if (game.match.gameType == k_gameTypeCareer && game.career.progress.flagB) {
-    game.career.progress.flagB = 0;
+  if (game.match.gameType == k_gameTypeCareer && game.career.progress.tutorialOfferPending) {
+    game.career.progress.tutorialOfferPending = 0;
     saveProgress(game);
     // The match the offer interrupts: the tutorial, or the screen after a
     // "no", comes back to it.

@@ -1,12 +1,13 @@
-// The options (state 70), also shown over a paused match: sound, aiming
-// guide and option 8 switch at once and are saved; reset all asks first.
+// The options (state 70), also shown over a paused match: sound, the aiming
+// guide and skipping the computer's shots switch at once and are saved;
+// reset all asks first.
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 
 namespace {
-const uint32_t kOptionsItems[] = {k_textOptionSound, k_textOptionAimingGuide, k_textOption8, k_textResetAll,
+const uint32_t kOptionsItems[] = {k_textOptionSound, k_textOptionAimingGuide, k_textOptionSkipShots, k_textResetAll,
                                   k_textOptionsHelp};
 constexpr uint32_t kHidden = 1, kSuffix = 2;
 
@@ -31,8 +32,8 @@ const Question k_questionResetAll = {.title = k_textResetAll,
 
 void showOptionStates(cGame& game) {
   setMenuEntryFlags(game, k_textOptionSound, onOff(game.sound.enabled != 0));
-  setMenuEntryFlags(game, k_textOptionAimingGuide, onOff(game.career.option7 != 0));
-  setMenuEntryFlags(game, k_textOption8, onOff(game.career.option8 != 0));
+  setMenuEntryFlags(game, k_textOptionAimingGuide, onOff(game.career.aimGuideOn != 0));
+  setMenuEntryFlags(game, k_textOptionSkipShots, onOff(game.career.skipComputerShots != 0));
 }
 
 void updateOptions(cGame& game) {
@@ -75,8 +76,8 @@ void updateOptions(cGame& game) {
       showOptionStates(game);
       break;
     case k_textOptionAimingGuide:
-    case k_textOption8: {
-      uint8_t& option = id == k_textOption8 ? game.career.option8 : game.career.option7;
+    case k_textOptionSkipShots: {
+      uint8_t& option = id == k_textOptionSkipShots ? game.career.skipComputerShots : game.career.aimGuideOn;
       option = option ? 0 : 1;
       playSound(game, k_soundBreakHard, 0, 50, 100);
       saveSettings(game);

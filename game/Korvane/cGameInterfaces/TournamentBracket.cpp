@@ -152,7 +152,7 @@ void updateTournamentBracket(cGame& game) {
       makeBracket(game, t.pickedCount >= 1);
       computeTournamentPrize(game);
       t.round = 0;
-      game.career.progress.counterC = 0;
+      game.career.progress.tournamentLosses = 0;
     } else if (game.tournaments.bracketResumes) {
       game.tournaments.bracketResumes = 0;
       drawTournamentStages(game, t.stage());

@@ -70,7 +70,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     SCOPED_TRACE(testing::Message() << "lesson " << k.lesson << " outcome " << k.outcome << " done " << k.done
                                     << " chained " << k.chained);
     enterLesson(k.lesson, k.chained);
-    game->career.progress.counterA = 0;
+    game->career.progress.lessonsPassed = 0;
     game->rules.shotOutcome = k.outcome | kStart;
     game->turn.messageDone = k.done;
     game->question.menuFlag = 1;
@@ -80,7 +80,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
         EXPECT_EQ(game->states.gameState, k_stateMessageBox);
         EXPECT_EQ(game->turn.messageText, k.text);
         EXPECT_EQ(game->turn.messagePlayer, 1);
-        EXPECT_EQ(game->career.progress.counterA, k.outcome == kWin ? 1u << k.lesson : 0u);
+        EXPECT_EQ(game->career.progress.lessonsPassed, k.outcome == kWin ? 1u << k.lesson : 0u);
         break;
       case kPlayOn:
         EXPECT_EQ(game->states.gameState, k_stateAim);
@@ -112,7 +112,7 @@ TEST_F(TutorialFlow, PassIsSavedBeforeItsText) {
   flowtest::stepHook() = [&](cGame& g, int32_t state, int32_t step) {
     if (state == k_stateMessageBox && step == k_subStateInit && g.files.saveImage) savedAtText = g.files.saveImage[160];
   };
-  game->career.progress.counterA = 0;
+  game->career.progress.lessonsPassed = 0;
   game->rules.shotOutcome = kWin | kStart;
   game->turn.messageDone = 0;
   checkTutorialShotResult(*game);
@@ -251,7 +251,7 @@ TEST_F(TutorialFlow, EveryLessonsFoundShotPasses) {
     EXPECT_FALSE(isDialogBoxOpen(*game));  // the coach waits for the shot's box
     flowtest::stepHook() = nullptr;
     EXPECT_EQ(game->turn.messageText, tutorialLessonWord(s.lesson, k_lessonPassed));
-    EXPECT_EQ(game->career.progress.counterA & (1u << s.lesson), 1u << s.lesson);
+    EXPECT_EQ(game->career.progress.lessonsPassed & (1u << s.lesson), 1u << s.lesson);
   }
 }
 

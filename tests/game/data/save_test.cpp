@@ -57,7 +57,7 @@ TEST_F(SaveFile, FirstRunWritesTheDefaults) {
 
 TEST_F(SaveFile, LaterRunKeepsStoredValues) {
   savefile::Settings s;
-  s.option6 = true;
+  s.vibrationOn = true;
   s.achievementMask = 10;
   s.characterAvailable[4] = true;
   savefile::Career c;
@@ -71,7 +71,7 @@ TEST_F(SaveFile, LaterRunKeepsStoredValues) {
   writeBytes("save.sav", stored);
   startUp();
   EXPECT_EQ(readBytes("save.sav"), stored);  // the resets wrote nothing
-  EXPECT_EQ(game->career.option6, 1);
+  EXPECT_EQ(game->career.vibrationOn, 1);
   EXPECT_EQ(game->career.achievementMask, 10u);
   EXPECT_EQ(game->career.characterAvailable[4], 1);
   EXPECT_EQ(game->career.progress.started, 1);
@@ -111,12 +111,12 @@ TEST_F(SaveFile, OutOfRangeValuesReset) {
 TEST_F(SaveFile, SavingOffLeavesFieldsUnchanged) {
   writeBytes("save.sav", image());
   game->m_noSpaceState = 101;
-  game->career.option7 = 0;
+  game->career.aimGuideOn = 0;
   game->career.progress.money = 5;
   EXPECT_EQ(readSaveRecord(*game, 2), nullptr);
   loadSettings(*game);
   loadProgress(*game);
-  EXPECT_EQ(game->career.option7, 0);
+  EXPECT_EQ(game->career.aimGuideOn, 0);
   EXPECT_EQ(game->career.progress.money, 5u);
   saveProgress(*game);
   EXPECT_EQ(readBytes("save.sav"), image());
@@ -164,7 +164,7 @@ TEST_F(SaveFile, RecordFourAndIds) {
 // lost. A record of zeros was never written and takes its defaults.
 TEST_F(SaveFile, OtherLengthsAndZeroedRecordsKeepWhatTheyHold) {
   savefile::Settings s;
-  s.option6 = true;
+  s.vibrationOn = true;
   s.achievementMask = 0x0A0B0C0D;
   savefile::Career c;
   c.started = true;
@@ -176,7 +176,7 @@ TEST_F(SaveFile, OtherLengthsAndZeroedRecordsKeepWhatTheyHold) {
   struct Case {
     const char* name;
     std::vector<uint8_t> stored;
-    bool option6, mask, career, money, bought;  // what of the file is kept
+    bool vibrationOn, mask, career, money, bought;  // what of the file is kept
   };
   auto cut = [&full](size_t n) { return std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(n)); };
   std::vector<uint8_t> longer = full;
@@ -199,7 +199,7 @@ TEST_F(SaveFile, OtherLengthsAndZeroedRecordsKeepWhatTheyHold) {
     writeBytes("save.sav", k.stored);
     game = std::make_unique<cGame>(nullptr);
     startUp();
-    EXPECT_EQ(game->career.option6, k.option6 ? 1 : 0);
+    EXPECT_EQ(game->career.vibrationOn, k.vibrationOn ? 1 : 0);
     EXPECT_EQ(game->career.achievementMask, k.mask ? 0x0A0B0C0Du : 0u);
     EXPECT_EQ(game->career.characterAvailable[0], 1);  // never zero
     EXPECT_EQ(game->career.progress.started, k.career ? 1 : 0);
@@ -216,7 +216,7 @@ TEST_F(SaveFile, OtherLengthsAndZeroedRecordsKeepWhatTheyHold) {
       continue;
     }
     savefile::Settings ws;
-    ws.option6 = k.option6;
+    ws.vibrationOn = k.vibrationOn;
     if (k.mask) ws.achievementMask = s.achievementMask;
     savefile::Career wc;
     if (k.career) {
@@ -281,7 +281,7 @@ TEST_F(SaveFile, VanishedFileKeepsTheCareer) {
   game->career.progress.money = 777;
   saveProgress(*game);
   std::filesystem::remove(path("save.sav"));
-  game->career.option8 = 1;
+  game->career.skipComputerShots = 1;
   saveSettings(*game);
   std::vector<uint8_t> file = readBytes("save.sav");
   ASSERT_EQ(file.size(), 300u);

@@ -66,7 +66,7 @@ fs::path prepare(const char* name, const savefile::Settings& settings, const sav
 savefile::Career careerWith(uint32_t money) {
   savefile::Career c;
   c.started = true;
-  c.flagB = false;
+  c.tutorialOfferPending = false;
   c.shopExplanationPending = false;
   c.money = money;
   return c;

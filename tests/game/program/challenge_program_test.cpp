@@ -273,7 +273,7 @@ void lessonFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   if (g.states.inGame) return lessonMatchFrame(g, state, pixels);
   LessonRun& r = g_lesson;
   if (state == k_stateMainMenu && held == 40 && r.phase == 0) {
-    r.lessonsBefore = g.career.progress.counterA;
+    r.lessonsBefore = g.career.progress.lessonsPassed;
     touch(124, 52);  // help
     r.phase = 1;
   } else if (state == k_stateHelpMenu && held == 30 && r.phase == 1) {
@@ -312,7 +312,7 @@ void lessonMatchFrame(cGame& g, int state, const uint16_t* pixels) {
   } else if (state == k_stateSpinSelector && r.phase == 9 && now() > r.wait) {
     if (pixels) wince::writePng((workDir(kLessonDir) / "lesson_text_box.png").string(), pixels, 240, 320);
     std::ofstream(workDir(kLessonDir) / "result.txt")
-        << r.lessonsBefore << ' ' << g.career.progress.counterA << ' ' << g.tutorial.textId << ' '
+        << r.lessonsBefore << ' ' << g.career.progress.lessonsPassed << ' ' << g.tutorial.textId << ' '
         << g.match.lessonNumber << " states" << r.match.states << '\n';
     std::exit(0);
   }

@@ -273,7 +273,7 @@ void frontEndFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   } else if (state == k_stateTutorialChoice && held == 30) {
     // Back from a lesson: the one played is saved as passed.
     if (r.phase == 3) {
-      r.passed = g.career.progress.counterA;
+      r.passed = g.career.progress.lessonsPassed;
       if (!(r.passed & (1u << r.lesson))) fail(r.lesson, "not passed");
       r.lesson += 1;
       r.step = 0;

@@ -217,7 +217,7 @@ TEST(MatchEndProgram, CareerWinAnnouncesAChallengeAndACharacterThenTheMenu) {
   // A career under way: character 0 against the first rival, no notice due.
   savefile::Career career;
   career.started = true;
-  career.flagB = false;
+  career.tutorialOfferPending = false;
   career.shopExplanationPending = false;
   const auto image = savefile::writeImage({}, career);
   std::ofstream(dir / "write" / "save.sav", std::ios::binary)

@@ -157,7 +157,7 @@ void matchFrame(cGame& g, int state, int held, const uint16_t* pixels) {
             g.career.characterAvailable[c] = c == 0 || c == 1 || c == 5 || c == 9;
           }
           g.career.progress.money = 1000;
-          g.career.progress.flagB = 0;  // not its first match: no tutorial question
+          g.career.progress.tutorialOfferPending = 0;  // not its first match: no tutorial question
           g.match.gameType = k_gameTypeCareer;
           g.setup.rivalMatch = 0;
           g.setState(k_stateRulesChoice);

@@ -119,7 +119,7 @@ struct GuideCheck {
   int checked = 0, sliding = 0, wrong = 0;
   std::string where;
   void onFrame(cGame& g, int state, const uint16_t* pixels) {
-    if (!pixels || (state != k_stateAim && state != k_stateShotPower) || !g.turn.aimGuideShown || !g.career.option7)
+    if (!pixels || (state != k_stateAim && state != k_stateShotPower) || !g.turn.aimGuideShown || !g.career.aimGuideOn)
       return;
     if (g.world.shot.masse) return;
     int x = 0, y = 0, ball = -1;

@@ -92,7 +92,7 @@ TEST(TournamentProgram, PickedTwoPlayerTournamentFromThePubToThePrize) {
   career.won[9] = career.won[1] = true;  // the rivals of slots 0 and 1: characters 9 and 1
   career.money = kStartMoney;
   career.shopExplanationPending = false;
-  career.counterC = 2;
+  career.tournamentLosses = 2;
   savefile::Settings settings;
   settings.firstQuickMatch = false;
   const auto image = savefile::writeImage(settings, career);

@@ -99,16 +99,16 @@ TEST_F(FrontEnd, OptionsSoundOnRestartsTheMusicOutsideAMatchAndClicksOverOne) {
 
 TEST_F(FrontEnd, OptionTogglesWriteSettingsBytesOneAndTwo) {
   start(k_stateOptions);
-  const uint8_t guide = game->career.option7, option8 = game->career.option8;
+  const uint8_t guide = game->career.aimGuideOn, skipComputerShots = game->career.skipComputerShots;
   choose(k_textOptionAimingGuide);
   EXPECT_EQ(savedByte(1), guide ? 0 : 1);
   EXPECT_EQ(getMenuEntryFlags(*game, k_textOptionAimingGuide), 2u | (guide ? k_textOff : k_textOn) << 16);
-  choose(k_textOption8);
-  EXPECT_EQ(savedByte(2), option8 ? 0 : 1);
+  choose(k_textOptionSkipShots);
+  EXPECT_EQ(savedByte(2), skipComputerShots ? 0 : 1);
   choose(k_textOptionAimingGuide);
-  choose(k_textOption8);
+  choose(k_textOptionSkipShots);
   EXPECT_EQ(savedByte(1), guide);
-  EXPECT_EQ(savedByte(2), option8);
+  EXPECT_EQ(savedByte(2), skipComputerShots);
 }
 
 TEST_F(FrontEnd, ResetQuestionAnswersReturnToTheOptions) {
@@ -119,7 +119,7 @@ TEST_F(FrontEnd, ResetQuestionAnswersReturnToTheOptions) {
   };
   for (const Case& c : {Case{kSelect, k_textYes, true}, Case{kSelect, k_textNo, false}, Case{kBack, 0, false}}) {
     start(k_stateOptions);
-    game->career.option7 = 0;
+    game->career.aimGuideOn = 0;
     game->career.progress.money = 123;
     saveSettings(*game);
     choose(k_textResetAll);
@@ -128,7 +128,7 @@ TEST_F(FrontEnd, ResetQuestionAnswersReturnToTheOptions) {
     if (c.entry) selectMenuEntryById(*game, c.entry);
     frame({c.key});
     EXPECT_EQ(game->states.gameState, k_stateOptions);
-    EXPECT_EQ(game->career.option7, c.reset ? 1 : 0);
+    EXPECT_EQ(game->career.aimGuideOn, c.reset ? 1 : 0);
     EXPECT_EQ(savedByte(1), c.reset ? 1 : 0);
     EXPECT_EQ(game->career.progress.money != 123u, c.reset);
   }
@@ -252,7 +252,7 @@ TEST_F(FrontEnd, QuestionActionTable) {
     game->rules = RuleState();
     game->rules.pushOutAvailable = game->rules.pushOutAnswered = 1;
     game->match.currentPlayer = 0;
-    game->career.option8 = c.answer == kYesAnswer ? 0 : 1;
+    game->career.skipComputerShots = c.answer == kYesAnswer ? 0 : 1;
     game->match.gameType = k_gameTypeSingleMatch;
     int32_t returnState = c.action == 5 || c.action == 7 || c.action == 4 ? k_stateShop : k_stateMainMenu;
     if (c.inGame) {
@@ -295,7 +295,7 @@ TEST_F(FrontEnd, QuestionActionTable) {
       EXPECT_EQ(game->match.currentPlayer, c.answer == kNoAnswer ? 1 : 0) << "no passes the table";
     }
     if (c.action == 11 && c.answer != kBackAnswer) {
-      EXPECT_EQ(game->career.option8, c.answer == kYesAnswer ? 1 : 0);
+      EXPECT_EQ(game->career.skipComputerShots, c.answer == kYesAnswer ? 1 : 0);
       EXPECT_EQ(savedByte(2), c.answer == kYesAnswer ? 1 : 0);
     }
     if (c.action == 14 && c.state == k_stateTournamentStage) {

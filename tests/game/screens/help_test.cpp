@@ -250,7 +250,7 @@ TEST_F(Help, ScrollArrowsShowOnlyWhereTheListGoesOn) {
 }
 
 TEST_F(Help, PassedLessonsKeepTheirTicksWhenTheListScrolls) {
-  game->career.progress.counterA = 0x12;  // lessons 1 and 4
+  game->career.progress.lessonsPassed = 0x12;  // lessons 1 and 4
   start(k_stateTutorialChoice);
   auto ticks = [&] {
     std::string s;

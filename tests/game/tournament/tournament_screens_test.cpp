@@ -193,14 +193,14 @@ TEST_F(TournamentScreens, ThreePicksCompleteTheFieldAndNoOnTheConfirmationDropsI
 
 TEST_F(TournamentScreens, BracketRevealsOneEntryEveryThreeHundredMillisecondsBeforeSelectActs) {
   game->career.progress.character = 0;
-  game->career.progress.counterC = 2;
+  game->career.progress.tournamentLosses = 2;
   winOnly({9, 3});
   t().level = 2;
   t().round = -1;
   t().pickedCount = 0;
   start(k_stateTournamentStage);
   EXPECT_EQ(t().round, 0);
-  EXPECT_EQ(game->career.progress.counterC, 0u) << "a new bracket resets the losses";
+  EXPECT_EQ(game->career.progress.tournamentLosses, 0u) << "a new bracket resets the losses";
   const int rival = t().entries[2][1 - t().playerPosition];
   EXPECT_TRUE(rival == 9 || rival == 3);
   EXPECT_EQ(t().prize, rival == 9 ? 85 : 200);
@@ -351,11 +351,11 @@ TEST_F(TournamentScreens, PrizeScreenUnlocksTheRivalMatchOnceEveryCategoryIsComp
 
 TEST_F(TournamentScreens, LossesReadFromTheFileStayWithinThree) {
   for (const uint32_t stored : {0u, 2u, 3u, 7u, 0xFFFFFFFFu}) {
-    game->career.progress.counterC = stored;
+    game->career.progress.tournamentLosses = stored;
     saveProgress(*game);
-    game->career.progress.counterC = 99;
+    game->career.progress.tournamentLosses = 99;
     loadProgress(*game);
-    EXPECT_EQ(game->career.progress.counterC, std::min(stored, 3u)) << stored;
+    EXPECT_EQ(game->career.progress.tournamentLosses, std::min(stored, 3u)) << stored;
   }
 }
 

@@ -207,7 +207,7 @@ TEST_F(MatchTest, ComputerAgainstComputerPlaysEachRuleSetToItsResult) {
       loadMatch(k_gameTypeTournament, c.ruleSet, 1234 + c.ruleSet);
       game->match.playerProfile[0] = 0;
       game->match.playerProfile[1] = 0;
-      game->career.option8 = c.skip ? 1 : 0;
+      game->career.skipComputerShots = c.skip ? 1 : 0;
       const Result r = play(60000, false);
       EXPECT_EQ(r.failure, "");
       EXPECT_EQ(r.finalState, k_stateResultLines) << "shots " << r.shots;
@@ -223,7 +223,7 @@ TEST_F(MatchTest, ComputerAgainstComputerPlaysEachRuleSetToItsResult) {
 
 TEST_F(MatchTest, ScriptedHumanPlaysAFrameAgainstTheComputer) {
   loadMatch(k_gameTypeTournament, k_ruleSetEightBall, 99);
-  game->career.progress.counterC = 0;
+  game->career.progress.tournamentLosses = 0;
   // The computer thinks as long as its animation plays, as in a real match.
   game->turn.fastThinking = 0;
   const Result r = play(60000, true);

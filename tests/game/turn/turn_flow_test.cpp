@@ -514,7 +514,7 @@ TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
   for (const Case& c : cases) {
     game->match.gameType = k_gameTypeCareer;
     game->match.ruleSet = k_ruleSetEightBall;
-    game->career.progress.flagB = 0;
+    game->career.progress.tutorialOfferPending = 0;
     startMatch(*game, k_gameTypeCareer, 1, 4);
     game->setup.betPosition = c.bet;
     game->rules.winner = c.winner;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   auto bytes = [](const std::array<uint8_t, savefile::kSize>& a) { return std::string(a.begin(), a.end()); };
   const std::string defaults = bytes(savefile::writeImage());
   savefile::Settings s;
-  s.option6 = true;
+  s.vibrationOn = true;
   s.achievementMask = 0x2A5;
   s.characterAvailable = {true, true, true, false, true, false, false, true, false, true};
   savefile::Career c;
