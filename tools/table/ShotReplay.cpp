@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kUnit = 16384.0;
 constexpr int32_t kChallengeRuleSet = 3;
-constexpr uint32_t kScored = 0x2000;
 // Play area of a ball's disc, Q14 (y negative down the table).
 constexpr int64_t kRadius = 0x12000, kLeft = -16384, kRight = 170 * 16384, kTop = -2 * 16384, kBottom = -300 * 16384;
 
@@ -103,7 +102,7 @@ void ShotReplay::startChallenge(int32_t challenge, const TableLayoutGroup& group
   m_setup.challengeNumber = challenge;
   m_rules.rulesMode = RuleState::kModeChallenge;
   rulesFor().startChallengeRules();
-  m_rules.shotOutcome = kScored;
+  m_rules.shotOutcome = ruleids::k_outScored;
 }
 
 void ShotReplay::startLesson(int32_t lesson, const TableLayoutGroup& group) {

@@ -7,10 +7,14 @@
 
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 
 namespace tablelayout {
 
 namespace {
+
+using ruleids::k_outLose;
+using ruleids::k_outWin;
 
 constexpr double kUnit = 16384.0;
 constexpr int32_t kPanelX = 67;  // the view's x offset with player 0 at the table
@@ -150,8 +154,8 @@ TouchRepeat repeatByTouch(ShotReplay& replay, int32_t challenge, const std::vect
     if (!t.found || !t.inArea) break;
     const ShotResult p = replay.play(t.shot);
     r.shots.push_back({p.firstHit, p.ghostX, p.ghostY});
-    if (p.outcome & 0x18) {
-      r.solved = (p.outcome & 0x18) == 0x8;
+    if (p.outcome & (k_outWin | k_outLose)) {
+      r.solved = (p.outcome & (k_outWin | k_outLose)) == k_outWin;
       break;
     }
   }
@@ -191,8 +195,8 @@ bool solvedByTouch(ShotReplay& replay, int32_t challenge, const std::vector<Repl
       return false;
     }
     const ShotResult r = replay.play(t.shot);
-    if (r.outcome & 0x8) return true;
-    if (r.outcome & 0x10) {
+    if (r.outcome & k_outWin) return true;
+    if (r.outcome & k_outLose) {
       std::snprintf(line, sizeof line, "shot %d at (%d, %d) meets %d first, pots %#x, text %u", s, t.x, t.y,
                     r.firstHit, r.pottedMask, r.messageText);
       if (why) *why = line;
@@ -211,7 +215,7 @@ bool reachShot(ShotReplay& replay, int32_t challenge, const std::vector<ReplaySh
   replay.startChallenge(challenge);
   for (int32_t k = 0; k < count; ++k) {
     const TouchShot t = touchShot(replay.world(), shots[k]);
-    if (!t.found || !t.inArea || (replay.play(t.shot).outcome & 0x18)) return false;
+    if (!t.found || !t.inArea || (replay.play(t.shot).outcome & (k_outWin | k_outLose))) return false;
   }
   return true;
 }

@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 #include "tools/table/ShotReplay.h"
 #include "tools/table/TouchShot.h"
@@ -61,6 +62,8 @@ using tablelayout::ReplayShot;
 using tablelayout::ShotReplay;
 using tablelayout::ShotResult;
 using Clock = std::chrono::steady_clock;
+using ruleids::k_outLose;
+using ruleids::k_outWin;
 
 constexpr int32_t kOffX = 200;
 // Where a ball's centre may rest: clear of every rail by a radius.
@@ -310,19 +313,19 @@ class Author {
         if (st.shot == s && st.pockets && !(st.pockets >> r.pocketOf[st.ball] & 1u)) return false;
       }
       if (m_plan.lesson) {
-        if (complete && !(r.outcome & 0x8)) return false;
-        if (r.outcome & 0x10 && complete) return false;
+        if (complete && !(r.outcome & k_outWin)) return false;
+        if ((r.outcome & k_outLose) && complete) return false;
         if (r.firstHit != 3) return false;
         continue;
       }
       const bool last = s + 1 == static_cast<int32_t>(m_plan.shots.size());
-      if (r.outcome & 0x10) {
+      if (r.outcome & k_outLose) {
         // Running out of shots is what a partial layout does; anything else fails.
         const uint32_t failText = static_cast<uint32_t>(ChallengeDefinition[m_plan.number][7]);
         if (complete || r.messageText != failText) return false;
       }
-      if (complete && last && !(r.outcome & 0x8)) return false;
-      if (complete && !last && (r.outcome & 0x8)) return false;
+      if (complete && last && !(r.outcome & k_outWin)) return false;
+      if (complete && !last && (r.outcome & k_outWin)) return false;
     }
     return true;
   }
@@ -951,7 +954,8 @@ class ChainAuthor {
         l.on[first.ball] = false;
         if (!t.found || !t.inArea) break;
         const ShotResult r = m_replay.play(t.shot, 0);
-        if (r.pottedMask != 1u << first.ball || r.pocketOf[first.ball] != a.pocket[0] || (r.outcome & 0x10)) continue;
+        if (r.pottedMask != 1u << first.ball || r.pocketOf[first.ball] != a.pocket[0] || (r.outcome & k_outLose))
+          continue;
         // The cue ball's way from its contact with the first ball.
         size_t from = 0;
         while (from < r.contact.size() && r.contact[from] != 1) ++from;
@@ -1036,7 +1040,7 @@ class ChainAuthor {
     if (!r.settled || r.offTableMask || r.pottedMask != w.mask || (r.touchedMask & ~(w.mask | 1u))) return false;
     for (size_t i = 0; i < w.balls.size(); ++i)
       if (!(w.pockets[i] >> r.pocketOf[w.balls[i]] & 1u)) return false;
-    return !(r.outcome & 0x10) && (!last || (r.outcome & 0x8));
+    return !(r.outcome & k_outLose) && (!last || (r.outcome & k_outWin));
   }
 
   // Whether shot k (stored as `stored`) stands: its window from the nominal
@@ -1265,8 +1269,8 @@ int check(const std::string& source) {
     for (int32_t s = 0; s < challengeDemoShotCount(c) && !solved; ++s) {
       const ShotResult r = replay.play(tablelayout::demoShot(c, s));
       std::printf(" [potted %#x out %#x text %u first %d]", r.pottedMask, r.outcome, r.messageText, r.firstHit);
-      solved = (r.outcome & 0x18) == 0x8;
-      if (r.outcome & 0x10) break;
+      solved = (r.outcome & (k_outWin | k_outLose)) == k_outWin;
+      if (r.outcome & k_outLose) break;
     }
     std::printf(" %s\n", solved ? "solved" : "NOT SOLVED");
     bad += solved ? 0 : 1;
@@ -1282,7 +1286,7 @@ int check(const std::string& source) {
       shot.aimY = ball->position.y - cue->position.y;
     }
     const ShotResult r = replay.play(shot);
-    const bool passed = (r.outcome & 0x18) == 0x8;
+    const bool passed = (r.outcome & (k_outWin | k_outLose)) == k_outWin;
     std::printf("lesson %d: [potted %#x out %#x first %d] %s\n", l, r.pottedMask, r.outcome, r.firstHit,
                 passed ? "passed" : "NOT PASSED");
     bad += passed ? 0 : 1;
@@ -1328,7 +1332,7 @@ int printTouchShots(const std::string& source, int32_t challenge) {
     if (!t.found || !t.inArea) return 1;
     printDemoShot(t.shot);
     std::fprintf(stderr, "shot %d: touch (%d, %d)\n", s, t.x, t.y);
-    if (replay.play(t.shot).outcome & 0x18) break;
+    if (replay.play(t.shot).outcome & (k_outWin | k_outLose)) break;
   }
   return 0;
 }

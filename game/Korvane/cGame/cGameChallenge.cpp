@@ -9,6 +9,7 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "zul/3d/Angles.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 constexpr int32_t kChallenges = 32;
 constexpr int32_t kPerCategory = 8;
 constexpr int32_t kChallengeRuleSet = 3;
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10, kOutStart = 0x2000;
 constexpr int32_t kStepMs = 800;
 constexpr Q14 kAimStep = 0xccc;         // a fifth of the way a frame
 constexpr Q14 kAimSnap = 0x1e0000;      // closer than this the aim is set outright
@@ -107,7 +107,7 @@ void startChallenge(cGame& game) {
   startScriptedFrame(game, RuleState::kModeChallenge, isChallenge(game.match.challengeNumber));
   game.challenges.demoCurrentShot = 0;
   startChallengeRules(game);
-  game.rules.shotOutcome = kOutStart;
+  game.rules.shotOutcome = ruleids::k_outScored;
   game.turn.prizeShown = 0;
   game.challenges.demoTimer = 0;
   game.stylus.spinArrowsLocked = 0;
@@ -206,8 +206,8 @@ Q14 getChallengeDemoPower(cGame& game) { return getChallengeDemoShotValue(game, 
 
 void updateChallengeAfterShot(cGame& game) {
   const uint32_t out = game.rules.shotOutcome;
-  const bool won = (out & kOutWin) != 0;
-  const bool lost = !won && (out & kOutLose) != 0;
+  const bool won = (out & ruleids::k_outWin) != 0;
+  const bool lost = !won && (out & ruleids::k_outLose) != 0;
   const int32_t c = game.match.challengeNumber;
   int32_t& state = challengeState(game, c);
   const int32_t prize = k_challengePrizes[std::clamp(c, 0, kChallenges - 1) % kPerCategory];

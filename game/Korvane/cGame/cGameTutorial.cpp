@@ -9,6 +9,7 @@
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 
@@ -16,7 +17,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 constexpr int32_t kHintTextBoxClosed = 13;
 constexpr int32_t kTextBoxAnchor = 0x110;  // left, top
 constexpr int32_t kTextBoxPalette = 1;
@@ -212,8 +212,8 @@ void clearTutorialWait(cGame& game) { game.turn.messageDone = 0; }
 
 void checkTutorialShotResult(cGame& game) {
   const uint32_t out = game.rules.shotOutcome;
-  const bool passed = (out & kOutWin) != 0;
-  const bool failed = !passed && (out & kOutLose) != 0;
+  const bool passed = (out & ruleids::k_outWin) != 0;
+  const bool failed = !passed && (out & ruleids::k_outLose) != 0;
   if (!game.turn.messageDone) {
     // The coach waits for a box of the shot ("Nice shot!") to be closed.
     if ((passed || failed) && isMatchOnHold(game)) return;

@@ -4,11 +4,10 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 
 namespace {
 
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
-constexpr uint32_t kOutFoulA = 0x4000, kOutFoulB = 0x40000;
 constexpr Q14 kLagOffset = 0x48000;  // 18.0
 
 void enterAfterShot(cGame& game) {
@@ -21,7 +20,8 @@ void enterAfterShot(cGame& game) {
     cue->state = 3;
   }
   if (game.rules.respotPending) respotBalls(game);
-  if (game.match.ruleSet == k_ruleSetNineBall && (game.rules.shotOutcome & (kOutFoulA | kOutFoulB))) {
+  if (game.match.ruleSet == k_ruleSetNineBall &&
+      (game.rules.shotOutcome & (ruleids::k_outFoul | ruleids::k_outUkFoul))) {
     PottedBalls& list = game.turn.potted[game.rules.previousPlayer & 1];
     for (int32_t k = 0; k < list.count; ++k) {
       if (list.balls[k] != 9) continue;
@@ -65,7 +65,7 @@ void updateAfterShot(cGame& game) {
     return;
   }
   const uint32_t out = game.rules.shotOutcome;
-  if (out & (kOutWin | kOutLose)) {
+  if (out & (ruleids::k_outWin | ruleids::k_outLose)) {
     game.setInGameState(k_stateFrameWon);
     return;
   }

@@ -5,10 +5,10 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 
 namespace {
 
-constexpr uint32_t kOutFoulA = 0x4000, kOutFoulB = 0x40000, kOutFoulCue = 0x40;
 constexpr int32_t kSkipQuestionCount = 3;
 
 void startBallsMoving(cGame& game) {
@@ -72,7 +72,7 @@ void leaveBallsMoving(cGame& game) {
   game.turn.leftSoftKeyText = -1;
   if (isComputerAtTable(game)) return;
   const uint32_t out = game.rules.shotOutcome;
-  if (out & (kOutFoulA | kOutFoulB | kOutFoulCue)) {
+  if (out & (ruleids::k_outFoul | ruleids::k_outUkFoul | ruleids::k_outCueFoul)) {
     if (!game.rules.crowdSoundPlayed) {
       playSound(game, k_soundCrowdAww, 0, 100, 100);
       vibrate(game, game.sound.vibrationTime);

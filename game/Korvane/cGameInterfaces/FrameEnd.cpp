@@ -8,6 +8,7 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "platform/brew/GameHost.h"
 
 namespace F = interfaceformat;
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kHudInterface = 56;
 constexpr int32_t kSpecialRival = 10;
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 constexpr int32_t kFastFrameMs = 120000;
 // The money line of the prize: gold for money won, orange for money lost.
 constexpr int32_t kPaletteWon = 1, kPaletteLost = 2;
@@ -99,20 +99,20 @@ void enterResultLines(cGame& game) {
   if (game.match.gameType != k_gameTypeCareer) return;
   resetInterfaceAnimation(game, true);
   const uint32_t out = game.rules.shotOutcome;
-  if (!(out & kOutLose) && (out & kOutWin)) {
+  if (!(out & ruleids::k_outLose) && (out & ruleids::k_outWin)) {
     if (isTopRivalOfClassA(game))
       unlockAchievement(game, 15);
     else if (isTopRivalOfClassB(game))
       unlockAchievement(game, 14);
   }
-  if ((out & kOutLose) && game.setup.opponentSlot != kSpecialRival) {
+  if ((out & ruleids::k_outLose) && game.setup.opponentSlot != kSpecialRival) {
     const int32_t c = getRivalCharacter(game, game.setup.opponentSlot);
     if (c >= 0 && c < 10) {
       (kRivalClass[c] ? game.career.progress.classBLosses : game.career.progress.classALosses) += 1;
       saveProgress(game);
     }
   }
-  if ((out & kOutWin) && game.setup.opponentSlot == 8 && game.career.progress.classALosses == 0 &&
+  if ((out & ruleids::k_outWin) && game.setup.opponentSlot == 8 && game.career.progress.classALosses == 0 &&
       game.career.progress.classBLosses == 0)
     unlockAchievement(game, 13);
 }

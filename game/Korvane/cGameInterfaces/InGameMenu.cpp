@@ -7,6 +7,7 @@
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "zul/memory/Debug.h"
 
 const uint32_t k_igmMenuItems[5] = {k_textResume, k_textIGMRestart, k_textIGMOptions, k_textQuitMatch, k_textExit};
@@ -15,7 +16,6 @@ const uint32_t k_cheatMenuItems[5] = {k_textCheatWin, k_textCheatLose, k_textChe
 
 namespace {
 
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 constexpr uint32_t kHidden = 1;
 constexpr int32_t kCharacters = 10;
 
@@ -243,8 +243,8 @@ void applyCheat(cGame& game, int32_t id) {
     case k_textCheatLose: {
       const bool win = id == k_textCheatWin;
       if (!win && game.match.gameType == k_gameTypeChallenge) return;
-      game.rules.shotOutcome =
-          win ? (game.rules.shotOutcome | kOutWin) & ~kOutLose : (game.rules.shotOutcome | kOutLose) & ~kOutWin;
+      game.rules.shotOutcome = win ? (game.rules.shotOutcome | ruleids::k_outWin) & ~ruleids::k_outLose
+                                   : (game.rules.shotOutcome | ruleids::k_outLose) & ~ruleids::k_outWin;
       game.rules.winner = win ? 0 : 1;
       game.match.currentPlayer = win ? 0 : 1;
       notice(win ? 0 : 1);
