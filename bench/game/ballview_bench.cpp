@@ -127,7 +127,7 @@ void BM_PredictPottedBallOnTheBreak(benchmark::State& state) {
   shot.aim.set(0, 16384);
   shot.englishPoint.set(0, 0);
   shot.masse = 0;
-  shot.powerGauge = 17384;
+  shot.powerGauge = ShotRecord::kFullGauge;
   std::vector<double> us;
   int32_t found = -1;
   for (auto _ : state) {

@@ -160,7 +160,7 @@ int32_t aimAPottingStroke(cGame& g) {
   ShotRecord& shot = g.world.shot;
   for (int32_t u = 0; u < 4096; u += 16) {
     shot.aim.set(cosQ14(u), sinQ14(u));
-    shot.powerGauge = 17384;
+    shot.powerGauge = ShotRecord::kFullGauge;
     const int32_t ball = predictPottedBall(g);
     if (ball >= 0) return ball;
   }

@@ -48,7 +48,7 @@ struct Table {
     world.balls[1]->position.subtract(world.shot.aim, world.cueBall->position);
     world.shot.englishPoint.set(0, 0);
     world.shot.masse = 0;
-    world.shot.powerGauge = 17384;
+    world.shot.powerGauge = ShotRecord::kFullGauge;
     world.breakPlayed = 0;
     world.strikeCueBall(*world.cueBall, false, 100, false);
   }

@@ -21,7 +21,6 @@ constexpr int32_t kPanelX = 67;  // the view's x offset with player 0 at the tab
 // The touch area that aims (player 0's side, above the bar) and the least
 // distance from the cue ball a player touches to aim finely.
 constexpr int32_t kLeft = 85, kRight = 239, kBottom = 299, kNear = 20;
-constexpr int32_t kGaugeFull = 17384;
 
 // Whether a touch at (x, y) aims and does nothing else: in the area, off
 // the right soft key, whose touch rectangle reaches up into the table (a
@@ -62,7 +61,8 @@ Vector2 reachedTip(int32_t ex, int32_t ey) {
 
 // The gauge stopped `points` percent of full away from `power`.
 int32_t gaugeMoved(int32_t power, int32_t points) {
-  return std::clamp(power + static_cast<int32_t>(std::lround(points * kGaugeFull / 100.0)), 0, kGaugeFull);
+  return std::clamp(power + static_cast<int32_t>(std::lround(points * ShotRecord::kFullGauge / 100.0)), 0,
+                    ShotRecord::kFullGauge);
 }
 
 }  // namespace
@@ -246,7 +246,7 @@ TouchWindow touchWindow(ShotReplay& replay, int32_t challenge, int32_t pixels, i
           }
           char miss[64];
           std::snprintf(miss, sizeof miss, "shot %d touch (%d, %d) gauge %d%%: ", s, t.x, t.y,
-                        static_cast<int>(std::lround(gaugeMoved(t.shot.power, p) * 100.0 / kGaugeFull)));
+                        static_cast<int>(std::lround(gaugeMoved(t.shot.power, p) * 100.0 / ShotRecord::kFullGauge)));
           w.misses.push_back(miss + why);
         }
       }

@@ -5,12 +5,10 @@
 
 namespace {
 
-constexpr Q14 kFullGauge = 17384;
-constexpr Q14 kPreviewPower = 8692;
+constexpr Q14 kPreviewPower = ShotRecord::kFullGauge / 2;
 constexpr Q14 kSpeedPerPower = 0x4b0000;  // 300.0
 constexpr Q14 kJumpThreshold = 0x2666;    // 0.6 percent
 constexpr Q14 kJumpCentre = 0x40000;      // 4.0: within 2.0 of the centre
-constexpr Q14 kTipRadius = 0x28000;       // 10.0
 constexpr Q14 kTopSpinLimit = -0x18000;   // -6.0
 constexpr Q14 kSpinScale = 0x340000;      // 208.0
 constexpr Q14 kMasseCurve = -0x3333;      // -0.8
@@ -37,7 +35,7 @@ class MutedHooks {
 void PhysicsWorld::strikeCueBall(PhysicalObject& ball, bool preview, int32_t maxPower, bool cushionFirst) {
   shot.sideSpinFlag = 0;
   shot.previewFlag = preview ? 1 : 0;
-  int32_t full = static_cast<int32_t>(int64_t{maxPower} * kFullGauge / 100);
+  int32_t full = static_cast<int32_t>(int64_t{maxPower} * ShotRecord::kFullGauge / 100);
   int32_t power = static_cast<int32_t>(int64_t{shot.powerGauge} * maxPower / 100);
   if (preview) full = power = kPreviewPower;
 
@@ -64,8 +62,8 @@ void PhysicsWorld::strikeCueBall(PhysicalObject& ball, bool preview, int32_t max
   } else {
     if (&ball == cueBall) shot.drawFlag = tip.y > 0 ? 1 : 0;
     const Q14 ey = tip.y < -0x17fff ? kTopSpinLimit : tip.y;
-    const Q14 sx = q14Div(tip.x, kTipRadius);
-    Q14 sy = q14Div(wrapNeg(ey), kTipRadius);
+    const Q14 sx = q14Div(tip.x, ShotRecord::kTipRadius);
+    Q14 sy = q14Div(wrapNeg(ey), ShotRecord::kTipRadius);
     if (cushionFirst) sy = 0;
     if (shot.masse && sy < kMasseCurve && absQ14(sx) <= kMasseSide)
       sy = static_cast<Q14>(int64_t{sy} * power / 16384);

@@ -25,6 +25,24 @@ void ShotRecord::moveEnglishPoint(Q14 dx, Q14 dy) {
   aimChanged = 1;
 }
 
+int64_t ShotRecord::swungGauge(int32_t rate, int32_t frameMs) const {
+  const int64_t step = (int64_t{rate} * 8400 / 100 * (frameMs > 0 ? frameMs : 0)) >> 10;
+  return powerGauge + ((int64_t{powerDirection} * step) >> 14);
+}
+
+void ShotRecord::swingGauge(int32_t rate, int32_t frameMs) {
+  const int64_t gauge = swungGauge(rate, frameMs);
+  if (gauge > kFullGauge) {
+    powerGauge = kFullGauge;
+    powerDirection = -kQ14One;
+  } else if (gauge < 0) {
+    powerGauge = 0;
+    powerDirection = kQ14One;
+  } else {
+    powerGauge = static_cast<Q14>(gauge);
+  }
+}
+
 void ShotRecord::renormalise(Vector2& v) {
   const uint64_t sq = static_cast<uint64_t>(int64_t{v.x} * v.x) + static_cast<uint64_t>(int64_t{v.y} * v.y);
   if (sq == 0) return;

@@ -26,6 +26,10 @@ struct ShotRecord {
   };
 
   static constexpr Q14 kTipRadius = 0x28000;  // 10.0
+  // The power gauge's top: full power (of the cue's maximum).
+  static constexpr Q14 kFullGauge = 17384;
+  // The swing speed of a gauge that no cue slows or speeds.
+  static constexpr int32_t kPlainSwingRate = 100;
 
   // Turns the aim by angle (Q14 degrees); forgets the chosen target and marks the aim changed.
   void rotateAim(Q14 angle);
@@ -34,6 +38,13 @@ struct ShotRecord {
   void aimAlong(int32_t dx, int32_t dy);
   // Moves the cue-tip point and keeps it within kTipRadius.
   void moveEnglishPoint(Q14 dx, Q14 dy);
+  // Where the swinging gauge gets in frameMs at `rate` (the cue's swing
+  // speed): rate x 84 x frameMs / 1024 along powerDirection, before any
+  // bounce or stop.
+  int64_t swungGauge(int32_t rate, int32_t frameMs) const;
+  // The player's swing: the gauge moves and bounces between 0 and full,
+  // whatever the frame's length.
+  void swingGauge(int32_t rate, int32_t frameMs);
   // Back to unit length by an exact root (the vector's own length is too
   // coarse to hold a unit vector steady over many turns).
   static void renormalise(Vector2& v);

@@ -21,7 +21,6 @@ constexpr int32_t kStepMs = 800;
 constexpr Q14 kAimStep = 0xccc;         // a fifth of the way a frame
 constexpr Q14 kAimSnap = 0x1e0000;      // closer than this the aim is set outright
 constexpr int32_t kEnglishRate = 20;
-constexpr int32_t kPowerRate = 8400;
 constexpr int32_t kStateWon = 2;
 constexpr int32_t kMaxAttempts = 31;    // the save keeps the word in a signed byte
 constexpr int32_t kAchievementHalf = 3, kAchievementAll = 29;
@@ -174,8 +173,7 @@ void updateChallengeDemoSpin(cGame& game) {
 void updateChallengeDemoPower(cGame& game) {
   ShotRecord& shot = game.world.shot;
   const int32_t target = getChallengeDemoShotValue(game, k_demoPower);
-  const int64_t step = (static_cast<int64_t>(std::max(game.frame.frameTime, 0)) * kPowerRate) >> 10;
-  const int64_t gauge = shot.powerGauge + ((static_cast<int64_t>(shot.powerDirection) * step) >> 14);
+  const int64_t gauge = shot.swungGauge(ShotRecord::kPlainSwingRate, game.frame.frameTime);
   // The stored power may lie above the gauge's top (challenge 8): the gauge
   // is set to it as it is.
   if (gauge < target) {

@@ -17,7 +17,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr Q14 kFullGauge = 17384;
 constexpr Q14 kShadowCentreX = 0x152000;  // 84.5
 constexpr Q14 kShadowCentreY = 0x25c000;  // 151.0
 constexpr Q14 kTrailSpeed = 16000;
@@ -220,8 +219,8 @@ void paintPowerBar(cGame& game) {
     if (bank) height = bank->getFrameHeight(elementParam(e, F::kSpriteFrame));
   }
   const int32_t bottom = top + height;
-  const Q14 gauge = std::clamp(game.world.shot.powerGauge, 0, kFullGauge);
-  top = bottom - static_cast<int32_t>(int64_t{gauge} * height / kFullGauge);
+  const Q14 gauge = std::clamp(game.world.shot.powerGauge, 0, ShotRecord::kFullGauge);
+  top = bottom - static_cast<int32_t>(int64_t{gauge} * height / ShotRecord::kFullGauge);
   g->setClip(0, top, 240, bottom - top);
   paintSpriteElementTo(game, fill, game.table.hudOffset, 0, false, g);
   game.resetClip(g);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t kKeyDemo = 0x2;
-constexpr int32_t kGaugeFull = 17384;
 
 // ---- power (530)
 
@@ -36,19 +35,7 @@ void updatePower(cGame& game) {
     return;
   }
   const int32_t item = std::clamp(game.career.equippedLevel[2], 0, 5);
-  const int32_t rate = k_cuePowerRates[item];
-  const int64_t stepSize = (static_cast<int64_t>(rate) * 8400 / 100 * std::max(game.frame.frameTime, 0)) >> 10;
-  const int64_t gauge = shot.powerGauge + ((static_cast<int64_t>(shot.powerDirection) * stepSize) >> 14);
-  // The bounce keeps the gauge within 0 .. full, whatever the frame's length.
-  if (gauge > kGaugeFull) {
-    shot.powerGauge = kGaugeFull;
-    shot.powerDirection = -kQ14One;
-  } else if (gauge < 0) {
-    shot.powerGauge = 0;
-    shot.powerDirection = kQ14One;
-  } else {
-    shot.powerGauge = static_cast<Q14>(gauge);
-  }
+  shot.swingGauge(k_cuePowerRates[item], game.frame.frameTime);
   if (game.keys.isPressed(k_keySelect)) {
     game.setInGameState(k_stateStroke);
   } else if (game.keys.isPressed(rightSoftMask(game))) {
@@ -75,9 +62,9 @@ void updateStroke(cGame& game) {
   // The cue moves in; the strike comes when the tip reaches the ball.
   if (game.world.cueStick) game.world.cueStick->update(game.world);
   if (shot.cueDistance > 0x12000 && game.world.cueStick) return;
-  const int32_t gauge = std::clamp(shot.powerGauge, 0, kGaugeFull);
+  const int32_t gauge = std::clamp(shot.powerGauge, 0, ShotRecord::kFullGauge);
   if (gauge > 0) {
-    const int32_t volume = 50 + gauge * 50 / kGaugeFull;
+    const int32_t volume = 50 + gauge * 50 / ShotRecord::kFullGauge;
     playSound(game, game.world.breakPlayed ? k_soundStickHard : k_soundBreakHard, 0, volume, volume);
     vibrate(game, game.sound.vibrationTime);
   } else {
