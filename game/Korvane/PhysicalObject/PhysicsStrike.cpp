@@ -17,19 +17,6 @@ constexpr Q14 kShadowFullSpeed = 8192000;  // 500.0
 constexpr int32_t kPreviewSlice = 10;
 constexpr int32_t kPreviewSteps = 15000;  // 3,000 frames of 50
 
-// Mutes the game's hooks while the shadows play a question out.
-class MutedHooks {
- public:
-  explicit MutedHooks(PhysicsWorld& w) : world(w), saved(w.hooks) { w.hooks = nullptr; }
-  ~MutedHooks() { world.hooks = saved; }
-  MutedHooks(const MutedHooks&) = delete;
-  MutedHooks& operator=(const MutedHooks&) = delete;
-
- private:
-  PhysicsWorld& world;
-  PoolHooks* saved;
-};
-
 }  // namespace
 
 void PhysicsWorld::strikeCueBall(PhysicalObject& ball, bool preview, int32_t maxPower, bool cushionFirst) {
@@ -86,7 +73,7 @@ void PhysicsWorld::strikeCueBall(PhysicalObject& ball, bool preview, int32_t max
 
 bool PhysicsWorld::isFirstContactCushion() {
   if (!cueBall || !cueBall->shadow) return false;
-  MutedHooks muted(*this);
+  const QuietRun quiet(*this);
   copyBallsToShadows();
   PhysicalObject& s = *cueBall->shadow;
   const ShotRecord kept = shot;

@@ -63,6 +63,26 @@ void deleteSlots(PhysicalObject* (&slots)[N]) {
 
 PhysicsWorld::PhysicsWorld() = default;
 
+PhysicsWorld::QuietRun::QuietRun(PhysicsWorld& world)
+    : m_world(world),
+      m_hooks(world.hooks),
+      m_random(world.random),
+      m_movingMask(world.movingMask),
+      m_zoneMask(world.zoneMaskValue),
+      m_pair{world.currentPair[0], world.currentPair[1]} {
+  world.hooks = nullptr;
+  world.random = nullptr;
+}
+
+PhysicsWorld::QuietRun::~QuietRun() {
+  m_world.hooks = m_hooks;
+  m_world.random = m_random;
+  m_world.movingMask = m_movingMask;
+  m_world.zoneMaskValue = m_zoneMask;
+  m_world.currentPair[0] = m_pair[0];
+  m_world.currentPair[1] = m_pair[1];
+}
+
 PhysicsWorld::~PhysicsWorld() {
   freeTableObjects();
   releaseMarkers();

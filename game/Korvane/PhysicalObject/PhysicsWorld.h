@@ -103,6 +103,27 @@ class PhysicsWorld : public PhysicsWorldData {
 
   PhysicsWorld();
   ~PhysicsWorld();
+
+  // While one lives, what runs on the world stays the world's own (a shot
+  // played out on the shadows, a trial search): the hooks hear nothing and
+  // the generator is not drawn from. When it ends they are back, and the
+  // moving mask, zone mask and current pair the searches leave are as they
+  // were before.
+  class QuietRun {
+   public:
+    explicit QuietRun(PhysicsWorld& world);
+    ~QuietRun();
+    QuietRun(const QuietRun&) = delete;
+    QuietRun& operator=(const QuietRun&) = delete;
+
+   private:
+    PhysicsWorld& m_world;
+    PoolHooks* m_hooks;
+    Random* m_random;
+    uint32_t m_movingMask;
+    uint32_t m_zoneMask;
+    PhysicalObject* m_pair[2];
+  };
   // An exact copy: the same objects, looks included, in the same lists and
   // slots; the generator and hooks are shared. A trial run on the copy
   // gives the same bits as on the original and leaves the original as it was.

@@ -299,11 +299,7 @@ int32_t predictPottedBall(cGame& game) {
   strikeCueBall(game, w.cueBall->shadow, false);
   w.shot.previewFlag = 1;
   // The played-out shot reaches neither the game's reactions nor its draws.
-  PoolHooks* const savedHooks = w.hooks;
-  Random* const savedRandom = w.random;
-  const uint32_t savedMoving = w.movingMask;
-  w.hooks = nullptr;
-  w.random = nullptr;
+  const PhysicsWorld::QuietRun quiet(w);
 
   bool eligible[PhysicsWorld::kBallSlots] = {};
   bool moved[PhysicsWorld::kBallSlots] = {};
@@ -363,9 +359,6 @@ int32_t predictPottedBall(cGame& game) {
       game.ballView.potTarget[1] = tableToViewY(static_cast<Q14>(sy / n));
     }
   }
-  w.hooks = savedHooks;
-  w.random = savedRandom;
-  w.movingMask = savedMoving;
   copyBallsToShadows(game);
   // Real contacts count again even when no strike follows.
   w.shot.previewFlag = 0;

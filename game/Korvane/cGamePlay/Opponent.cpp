@@ -40,28 +40,6 @@ Q14 absQ(Q14 v) { return v < 0 ? wrapNeg(v) : v; }
 // point or ghost ball on the cue ball itself, when it touches the ball.
 bool tooShort(const Vector2& leg) { return leg.preciseLength() < kBallRadius; }
 
-// Runs with the world's hooks silenced and its search fields kept.
-struct QuietWorld {
-  explicit QuietWorld(PhysicsWorld& world)
-      : w(world), hooks(world.hooks), moving(world.movingMask), zone(world.zoneMaskValue) {
-    pair[0] = world.currentPair[0];
-    pair[1] = world.currentPair[1];
-    w.hooks = nullptr;
-  }
-  ~QuietWorld() {
-    w.hooks = hooks;
-    w.movingMask = moving;
-    w.zoneMaskValue = zone;
-    w.currentPair[0] = pair[0];
-    w.currentPair[1] = pair[1];
-  }
-  PhysicsWorld& w;
-  PoolHooks* hooks;
-  uint32_t moving;
-  uint32_t zone;
-  PhysicalObject* pair[2];
-};
-
 }  // namespace
 
 class Opponent::ShadowScope {
@@ -182,7 +160,7 @@ bool Opponent::inArea(const Vector2& p) {
 bool Opponent::pathClear(PhysicalObject* ball, const Vector2& from, const Vector2& step, const PhysicalObject* goal) {
   PhysicalObject* sh = ball ? ball->shadow : nullptr;
   if (!sh) return false;
-  QuietWorld quiet(w);
+  const PhysicsWorld::QuietRun quiet(w);
   const Vector2 position = sh->position, oldStep = sh->step, direction = sh->direction;
   const Q14 speed = sh->speed;
   const uint8_t pocketed = sh->pocketed, hidden = sh->hidden;
