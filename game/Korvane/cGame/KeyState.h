@@ -15,6 +15,8 @@ constexpr uint32_t k_keyLeft = 0x1020;
 constexpr uint32_t k_keyRight = 0x4080;
 constexpr uint32_t k_keyLeftSoft = 0x20000;
 constexpr uint32_t k_keyRightSoft = 0x40000;
+// Key 1: the challenges' show-me key (aim, spin, power of the demonstration).
+constexpr uint32_t k_keyDemo = 0x2;
 // Key 22: tested by the title, versus and no-space screens.
 constexpr uint32_t k_keyExtra22 = 0x400000;
 

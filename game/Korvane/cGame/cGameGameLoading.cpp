@@ -11,7 +11,6 @@
 #include "zul/2d/SpriteAnimPlayer.h"
 
 namespace {
-constexpr uint32_t kBackKey = 0x100000;
 constexpr int32_t kEffectRawColour = 6;
 constexpr int32_t kLastCharacter = 10;
 constexpr int32_t kPortraitSlot = 13;
@@ -229,7 +228,7 @@ void updateGameLoading(cGame& game) {
     selectInterface(game, 58);
     game.states.subState = k_subStateUpdate;
   }
-  if (game.keys.isPressed(kBackKey)) {
+  if (game.keys.isPressed(k_keyBack)) {
     const bool known =
         game.states.previousState == k_stateTutorialChoice || game.states.previousState == k_stateChallengeList;
     game.loading.pendingReturnState = known ? game.states.previousState : k_stateVersus;

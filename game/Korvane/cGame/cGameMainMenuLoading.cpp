@@ -13,7 +13,6 @@
 #include "zul/2d/SpriteAnimPlayer.h"
 
 namespace {
-constexpr uint32_t kBackKey = 0x100000;
 
 // Interface sprite elements whose banks keep their raw module data.
 struct KeptElement {
@@ -190,7 +189,7 @@ void updateMainMenuLoading(cGame& game) {
     game.frontEnd.loadingScreenUp = 1;
     game.states.subState = k_subStateUpdate;
   }
-  if (game.keys.isPressed(kBackKey)) {
+  if (game.keys.isPressed(k_keyBack)) {
     if (game.loading.firstLoad) {
       game.loading.quitRequested = 1;
       if (AppletGameBridge* bridge = getAppletGameBridge())

@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint32_t kKeyFineRight = 0x10, kKeyFineLeft = 0x4;
 constexpr uint32_t kKeyInvert = 0x8000, kKeyNumbers = 0x200;
-constexpr uint32_t kKeyDemo = 0x2;
 constexpr uint32_t kBallNumbersMs = 1000;
 
 void enterAim(cGame& game) {
@@ -41,7 +40,7 @@ void updateAiming(cGame& game) {
   const bool normal =
       game.rules.normalPlay && game.match.gameType != k_gameTypeChallenge && game.match.gameType != k_gameTypeTutorial;
   if (normal && game.table.hudHint != -1) game.turn.leftSoftKeyText = k_textSpin;
-  if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(kKeyDemo)) setChallengeDemoAim(game);
+  if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(k_keyDemo)) setChallengeDemoAim(game);
   // Challenges and lessons are aimed by touch too: a frame in play, not the lag.
   const bool touched = game.rules.normalPlay && game.pointerY < 300 && aimAtStylus(game);
   const bool inverted = game.keys.isPressed(kKeyInvert) &&
@@ -51,7 +50,7 @@ void updateAiming(cGame& game) {
   if (touched || turned) game.tutorial.playerAimed = 1;
   // The lesson's hook looks at the aim after its half turn.
   if (inverted) onTutorialAimInverted(game);
-  if (!turned && game.keys.isReleased(rightSoftMask(game) | kKeyDemo) && !tutorialSpinLocked(game) &&
+  if (!turned && game.keys.isReleased(rightSoftMask(game) | k_keyDemo) && !tutorialSpinLocked(game) &&
       !game.turn.showBallNumbers) {
     game.pushState(k_stateSpinSelector);
     return;

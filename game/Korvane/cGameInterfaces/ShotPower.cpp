@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kKeyDemo = 0x2;
-
 // ---- power (530)
 
 void enterShotPower(cGame& game) {
@@ -29,7 +27,7 @@ void updatePower(cGame& game) {
     return;
   }
   ShotRecord& shot = game.world.shot;
-  if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(kKeyDemo)) {
+  if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(k_keyDemo)) {
     shot.powerGauge = getChallengeDemoPower(game);
     game.setInGameState(k_stateStroke);
     return;

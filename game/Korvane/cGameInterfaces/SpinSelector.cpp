@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kKeyMasse = 0x10000, kKeyDemo = 0x2;
+constexpr uint32_t kKeyMasse = 0x10000;
 
 void enterSpinSelector(cGame& game) {
   moveEnglishPoint(game, 0, 0);
@@ -32,7 +32,7 @@ void updateSpin(cGame& game) {
     updateChallengeDemoSpin(game);
     return;
   }
-  if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(kKeyDemo)) setChallengeDemoSpin(game);
+  if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(k_keyDemo)) setChallengeDemoSpin(game);
   auto key = [&game](uint32_t m) { return game.keys.isPressed(m) || game.keys.isHeld(m); };
   if (key(k_keyRight)) moveEnglishPoint(game, kQ14One, 0);
   if (key(k_keyLeft)) moveEnglishPoint(game, -kQ14One, 0);
@@ -43,7 +43,7 @@ void updateSpin(cGame& game) {
     onTutorialMasse(game);
     if (!game.world.shot.masse) rotateAim(game, 0);
   }
-  if (game.keys.isReleased(rightSoftMask(game) | k_keyDismiss | kKeyDemo | k_keyBack)) game.popState();
+  if (game.keys.isReleased(rightSoftMask(game) | k_keyDismiss | k_keyDemo | k_keyBack)) game.popState();
 }
 
 void leaveSpinSelector(cGame& game) {
