@@ -93,8 +93,8 @@ void cGame::init() {
 
   states.stackDepth = 0;
   question.returnState = -1;
-  question.action = -1;
-  question.pendingAction = -1;
+  question.action = k_actionNone;
+  question.pendingAction = k_actionNone;
   menu = MenuList();
   this->menu.savedSelection = 0;
   interfaces.currentElements = nullptr;

@@ -31,14 +31,12 @@ bool isChallenge(int32_t c) { return c >= 0 && c < kChallenges; }
 // No to the demonstration: the retry question.
 void declineChallengeDemo(cGame& game) { game.setInGameState(k_stateInGameQuestion); }
 
-constexpr int32_t kActionChallengeDemo = 8;
-
 }  // namespace
 
 const Question k_questionChallengeDemo = {.title = k_textDemoTitle,
                                           .body = k_textDemoQuestion,
                                           .returnState = k_stateMatchInit,
-                                          .action = kActionChallengeDemo,
+                                          .action = k_actionChallengeDemo,
                                           .yes = launchChallengeDemo,
                                           .no = declineChallengeDemo,
                                           .back = openMenuOverQuestion};

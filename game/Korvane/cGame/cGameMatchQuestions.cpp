@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int32_t kActionPushOutOffer = 9, kActionPushOutPlay = 10, kActionSkipShots = 11;
-
 void takePushOut(cGame& game) {
   answerPushOutOffer(game, true);
   game.popState();
@@ -56,21 +54,21 @@ void paintSkipShotsQuestion(cGame& game) {
 const Question k_questionPushOutOffer = {.title = k_textPushOutTitle,
                                          .body = k_textPushOutOffer,
                                          .returnState = k_stateAfterShot,
-                                         .action = kActionPushOutOffer,
+                                         .action = k_actionPushOutOffer,
                                          .yes = takePushOut,
                                          .no = declinePushOut,
                                          .back = openMenuOverQuestion};
 const Question k_questionPushOutPlay = {.title = k_textPushOutTitle,
                                         .body = k_textPushOutPlay,
                                         .returnState = k_stateAfterShot,
-                                        .action = kActionPushOutPlay,
+                                        .action = k_actionPushOutPlay,
                                         .yes = playFromPushOut,
                                         .no = passPushOutBack,
                                         .back = openMenuOverQuestion};
 const Question k_questionSkipShots = {.title = k_textSkipShotsTitle,
                                       .body = k_textSkipShotsQuestion,
                                       .returnState = k_stateAfterShot,
-                                      .action = kActionSkipShots,
+                                      .action = k_actionSkipShots,
                                       .yes = skipShotsFromNowOn,
                                       .no = keepWatchingShots,
                                       .back = openMenuOverQuestion,

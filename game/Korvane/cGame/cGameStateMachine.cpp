@@ -60,10 +60,10 @@ void cGame::changeInGameState(int32_t state, bool runInit, bool runLeave) {
   // A new match starts with an empty stack.
   if (state == k_stateMatchInit) states.stackDepth = 0;
   keys.lock(2);
-  if (!runInit && state == k_stateQuestion && question.pendingAction != -1) {
+  if (!runInit && state == k_stateQuestion && question.pendingAction != k_actionNone) {
     question.menuFlag = 0;
     setInGameState(k_stateQuestionMenu);
-    question.pendingAction = -1;
+    question.pendingAction = k_actionNone;
   }
   if (runInit || state == k_stateContinue || state == k_stateInGameQuestion) {
     states.subState = k_subStateInit;

@@ -31,14 +31,12 @@ bool isLesson(int32_t lesson) { return lesson >= 0 && lesson < kTutorialLessonCo
 
 void startFirstLesson(cGame& game) { startTutorial(game, 0); }
 
-constexpr int32_t kActionTutorialOffer = 6;
-
 }  // namespace
 
 const Question k_questionTutorialOffer = {.title = k_textTutorialTitle,
                                           .body = k_textTutorialOffer,
                                           .returnState = k_stateContinue,
-                                          .action = kActionTutorialOffer,
+                                          .action = k_actionTutorialOffer,
                                           .yes = startFirstLesson,
                                           .back = openMenuOverQuestion};
 

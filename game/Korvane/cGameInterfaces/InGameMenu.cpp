@@ -42,8 +42,6 @@ void restartMatch(cGame& game) {
   game.setInGameState(k_stateMatchInit);
 }
 
-constexpr int32_t kActionQuitMatch = 2, kActionRestartMatch = 3;
-
 // The menu's questions come back to it and show its panel.
 Question askedHere(Question q) {
   q.returnState = k_stateIGM;
@@ -56,7 +54,7 @@ Question askedHere(Question q) {
 const Question k_questionQuitMatch = {.title = k_textQuitMatchTitle,
                                       .body = k_textQuestionBody,
                                       .returnState = k_stateIGM,
-                                      .action = kActionQuitMatch,
+                                      .action = k_actionQuitMatch,
                                       .panel = k_interfaceIGM,
                                       .yes = quitMatch,
                                       .setUp = showTournamentMatchNote,
@@ -64,7 +62,7 @@ const Question k_questionQuitMatch = {.title = k_textQuitMatchTitle,
 const Question k_questionRestartMatch = {.title = k_textRestartMatch,
                                          .body = k_textQuestionBody,
                                          .returnState = k_stateIGM,
-                                         .action = kActionRestartMatch,
+                                         .action = k_actionRestartMatch,
                                          .panel = k_interfaceIGM,
                                          .yes = restartMatch};
 

@@ -29,7 +29,6 @@ constexpr int64_t kRunSpeed = 102400;       // 400 px/s
 constexpr int32_t kRowGone = 240;
 constexpr int32_t kPulsePeriod = 64;
 constexpr uint32_t kVeil = 0xAA000000;
-constexpr int32_t kActionExit = 0;
 
 // Yes to the exit question: a tutorial left this way counts as left, and the
 // program ends.
@@ -145,7 +144,7 @@ void updateMainMenu(cGame& game) {
 const Question k_questionExit = {.title = k_textExit,
                                  .body = k_textQuestionBody,
                                  .returnState = k_stateMainMenu,
-                                 .action = kActionExit,
+                                 .action = k_actionExit,
                                  .panel = k_interfaceMainMenu,
                                  .yes = quitProgram,
                                  .setUp = showTournamentMatchNote,

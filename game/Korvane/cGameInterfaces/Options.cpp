@@ -20,13 +20,12 @@ void resetAll(cGame& game) {
   leaveQuestion(game, k_stateOptions);
 }
 
-constexpr int32_t kActionResetAll = 1;
 }  // namespace
 
 const Question k_questionResetAll = {.title = k_textResetAll,
                                      .body = k_textQuestionBody,
                                      .returnState = k_stateOptions,
-                                     .action = kActionResetAll,
+                                     .action = k_actionResetAll,
                                      .panel = k_interfaceOptions,
                                      .yes = resetAll};
 

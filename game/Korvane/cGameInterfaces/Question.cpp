@@ -100,7 +100,7 @@ namespace {
 using namespace touch;
 
 void mapQuestion(cGame& g) {
-  if (g.question.action < 0 || g.question.action > 14) return;
+  if (g.question.action < k_actionExit || g.question.action > k_actionLast) return;
   const Rect rows[] = {row(150, 40), row(202, 40)};
   menuRows(g, rows, 2);
 }

@@ -53,14 +53,12 @@ void paintBuyQuestion(cGame& game) {
   drawElementStringLen(game, k_questionBody, game.text.strings.work, game.text.strings.workLength, -1);
 }
 
-constexpr int32_t kActionBuy = 5, kActionEquip = 7;
-
 }  // namespace
 
 const Question k_questionBuyItem = {.title = k_textShopTitle,
                                     .body = k_textBuyQuestion,
                                     .returnState = k_stateShop,
-                                    .action = kActionBuy,
+                                    .action = k_actionBuyItem,
                                     .panel = k_interfaceShop,
                                     .yes = buy,
                                     .setUp = showBuyDetails,
@@ -68,7 +66,7 @@ const Question k_questionBuyItem = {.title = k_textShopTitle,
 const Question k_questionEquipItem = {.title = k_textShopTitle,
                                       .body = k_textEquipQuestion,
                                       .returnState = k_stateShop,
-                                      .action = kActionEquip,
+                                      .action = k_actionEquipItem,
                                       .panel = k_interfaceShop,
                                       .yes = equip};
 

@@ -60,14 +60,12 @@ void paintQuitTournament(cGame& game) {
   paintQuestionNote(game, game.tournaments.draw.isFinished() ? k_textCupKeptNote : k_textTournamentNote);
 }
 
-constexpr int32_t kActionQuitTournament = 14;
-
 }  // namespace
 
 const Question k_questionQuitTournament = {.title = k_textQuitTournament,
                                            .body = k_textQuestionBody,
                                            .returnState = k_stateTournamentStage,
-                                           .action = kActionQuitTournament,
+                                           .action = k_actionQuitTournament,
                                            .panel = k_interfaceBracket,
                                            .yes = quitTournament,
                                            .no = resumeBracket,
