@@ -9,8 +9,6 @@ namespace {
 
 constexpr double kUnit = 16384.0;
 constexpr int32_t kChallengeRuleSet = 3;
-// Play area of a ball's disc, Q14 (y negative down the table).
-constexpr int64_t kRadius = 0x12000, kLeft = -16384, kRight = 170 * 16384, kTop = -2 * 16384, kBottom = -300 * 16384;
 
 bool isRail(uint32_t type) {
   return type == PhysicalObject::kLine || type == PhysicalObject::kJaw || type == PhysicalObject::kLineB ||
@@ -149,8 +147,7 @@ ShotResult ShotReplay::play(const ReplayShot& in, int32_t traceBall) {
     for (int32_t n = 0; n < PhysicsWorld::kBallSlots && m_world.balls[n]; ++n) {
       PhysicalObject* b = m_world.balls[n];
       if (b->pocketed) continue;
-      const int64_t x = b->position.x, y = b->position.y;
-      if (x + kRadius < kLeft || x - kRadius > kRight || y - kRadius > kTop || y + kRadius < kBottom) {
+      if (!PhysicsWorld::isOnTable(b->position)) {
         b->offTable = 1;
         b->pocketed = 1;
       }

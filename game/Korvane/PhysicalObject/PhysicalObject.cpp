@@ -6,14 +6,11 @@
 namespace {
 
 constexpr const char* kSource = "PhysicalObject";
-constexpr Q14 kRadius = 0x12000;          // 4.5
-constexpr Q14 kFriction = 0x30000;        // 12.0
 constexpr Q14 kSpinWear = 0x240000;       // 144.0
 constexpr Q14 kAirDivisor = 49152;        // 3.0
 constexpr Q14 kFastDrop = 240 << 14;      // entry speed of drop kind 3
 constexpr Q14 kMediumDrop = 90 << 14;     // entry speed of drop kind 1
 constexpr Q14 kLandLeft = 17 << 14, kLandRight = 152 << 14, kLandTop = 20 << 14, kLandBottom = 282 << 14;
-constexpr int64_t kJumpOverEight = 0x144000;  // 81.0: centres within 9.0
 constexpr int32_t kJumpOverEightId = 4;
 
 void push(PhysicalObject*& head, PhysicalObject* o) {
@@ -255,8 +252,8 @@ void PhysicalObject::land(PhysicsWorld& world) {
     return;
   }
   const int64_t x = position.x, y = -static_cast<int64_t>(position.y);
-  if (x - kRadius <= kLandLeft || x + kRadius >= kLandRight || y - kRadius <= kLandTop ||
-      y + kRadius >= kLandBottom) {
+  if (x - kBallRadius <= kLandLeft || x + kBallRadius >= kLandRight || y - kBallRadius <= kLandTop ||
+      y + kBallRadius >= kLandBottom) {
     speed = 0;
     world.hook().onContact(this, world.offTableDetector);
     pocketed = 1;
@@ -356,7 +353,7 @@ void PhysicalObject::updateBall(PhysicsWorld& world) {
     if (animPlayer) animPlayer->setAnim(frame);
     PhysicalObject* eight = world.ball8;
     if (eight && !eight->pocketed && !pocketed && world.hook().isJumpOverEightWatched() &&
-        distanceSquared(position, eight->position) < kJumpOverEight)
+        distanceSquared(position, eight->position) < kTouchingSquared)
       world.hook().unlockAchievement(kJumpOverEightId);
   }
   toScreen(world, position, m_screenX, m_screenY);
@@ -428,7 +425,7 @@ void PhysicalObject::updateHandCursor(PhysicsWorld& world) {
 void PhysicalObject::updateCueStick(PhysicsWorld& world) {
   ShotRecord& shot = world.shot;
   Q14& d = shot.cueDistance;
-  constexpr Q14 kMin = 0x12000;
+  constexpr Q14 kMin = ShotRecord::kStrikeDistance;
   switch (frame) {
     case 3: d = wrapAdd(d, 32768); break;
     case 4:

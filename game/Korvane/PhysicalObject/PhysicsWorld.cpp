@@ -10,16 +10,10 @@
 namespace {
 
 constexpr const char* kSource = "PhysicsWorld";
-constexpr int64_t kPocketRadiusSquared = 0x100000;  // 64.0
 constexpr Q14 kCaptureGlide = 5734;                 // 0.35
 constexpr int32_t kJawFlag = 2;                     // value 4 of a cushion point: no jaw here
-constexpr int64_t kTouchingSquared = 0x144000;      // 81.0: centres 9.0 apart
 constexpr Q14 kApart = 0x24000 + 8;                 // a hair beyond touching
 constexpr int32_t kSettlePasses = 64;
-
-// Play area in half file units: a ball is placed when its disc of radius 4.5
-// overlaps x -1..170, y 2..300.
-constexpr int32_t kAreaLeft2 = -2, kAreaRight2 = 340, kAreaTop2 = 4, kAreaBottom2 = 600, kRadius2 = 9;
 
 Vector2 tablePoint(int32_t x, int32_t y) { return Vector2(wrapMul(x, kQ14One), wrapNeg(wrapMul(y, kQ14One))); }
 
@@ -35,7 +29,7 @@ void unlink(PhysicalObject*& head, PhysicalObject* o) {
 
 bool overlapping(const Vector2& a, const Vector2& b) {
   const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
-  return ((dx * dx) >> 14) + ((dy * dy) >> 14) < kTouchingSquared;
+  return ((dx * dx) >> 14) + ((dy * dy) >> 14) < PhysicalObject::kTouchingSquared;
 }
 
 // Two overlapping balls moved apart along their centres to touching, each by
@@ -347,10 +341,7 @@ void PhysicsWorld::placeBalls(const TableLayoutGroup& group) {
   for (int32_t n = 0; n < kBallSlots; ++n) {
     PhysicalObject* b = balls[n];
     if (!b || !group.has(n)) continue;
-    const int32_t x2 = 2 * group.x(n), y2 = 2 * group.y(n);
-    if (x2 + kRadius2 < kAreaLeft2 || x2 - kRadius2 > kAreaRight2 || y2 + kRadius2 < kAreaTop2 ||
-        y2 - kRadius2 > kAreaBottom2)
-      continue;
+    if (!isOnTable(tablePoint(group.x(n), group.y(n)))) continue;
     b->position = b->pointA = tablePoint(group.x(n), group.y(n));
     // A ball potted in an earlier frame is in no pocket now: a stale pocket
     // would hide it from the off-table check.
@@ -427,10 +418,16 @@ void PhysicsWorld::relinkShadows() {
   *tail = nullptr;
 }
 
+bool PhysicsWorld::isOnTable(const Vector2& p) {
+  constexpr int64_t r = PhysicalObject::kBallRadius;
+  const int64_t x = p.x, y = p.y;
+  return x + r >= -0x4000 && x - r <= 0x2a8000 && y - r <= -0x8000 && y + r >= -0x4b0000;
+}
+
 bool PhysicsWorld::isInPocket(const PhysicalObject& ball, const PhysicalObject& pocket) {
   const int64_t dx = static_cast<int64_t>(pocket.position.x) - ball.position.x;
   const int64_t dy = static_cast<int64_t>(pocket.position.y) - ball.position.y;
-  return ((dx * dx) >> 14) + ((dy * dy) >> 14) < kPocketRadiusSquared;
+  return ((dx * dx) >> 14) + ((dy * dy) >> 14) < kCaptureSquared;
 }
 
 void PhysicsWorld::capturePocket(PhysicalObject& ball, PhysicalObject& pocket) {

@@ -15,6 +15,8 @@ struct ShotRecord {
   // Room behind the 200 kept for pocket, off-table and landing events.
   static constexpr int32_t kReservedEvents = 48;
   static constexpr Q14 kRestDistance = 0x20000;  // 8.0
+  // The cue's tip at the ball: the stroke strikes at this distance.
+  static constexpr Q14 kStrikeDistance = 0x12000;  // 4.5
 
   struct Target {
     int32_t angle;  // whole degrees

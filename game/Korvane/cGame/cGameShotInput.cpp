@@ -16,11 +16,7 @@ constexpr uint32_t kFineRight = 16, kFineLeft = 4, kReverse = 32768;
 constexpr uint32_t kPreviousTarget = 256, kNextTarget = 1024;
 
 // The ball-in-hand limits (Q14 table units).
-constexpr Q14 kRightLimit = 0x24e000;     // 147.5
-constexpr Q14 kLeftLimit = 0x56000;       // 21.5
 constexpr Q14 kHeadLine = -3309568;       // -202.0
-constexpr Q14 kTopLimit = -401408;        // -24.5
-constexpr Q14 kBottomLimit = -4546560;    // -277.5
 constexpr Q14 kDRight = 0x1e8000;         // 122.0
 constexpr Q14 kDLeft = 0xc0000;           // 48.0
 constexpr Q14 kDBottom = -3899392;        // -238.0
@@ -185,7 +181,7 @@ int32_t moveCueBallInHand(cGame& game) {
       clampIntoD(p);
       p.x = std::min(p.x, kDRight);
     } else {
-      p.x = std::min(p.x, kRightLimit);
+      p.x = std::min(p.x, PhysicsWorld::kInsideRight);
     }
     moved = 1;
   }
@@ -195,13 +191,13 @@ int32_t moveCueBallInHand(cGame& game) {
       clampIntoD(p);
       p.x = std::max(p.x, kDLeft);
     } else {
-      p.x = std::max(p.x, kLeftLimit);
+      p.x = std::max(p.x, PhysicsWorld::kInsideLeft);
     }
     moved = 1;
   }
   if (down(k_keyUp)) {
     hand->offsetPosition(0, h);
-    p.y = std::min(p.y, restricted ? kHeadLine : kTopLimit);
+    p.y = std::min(p.y, restricted ? kHeadLine : PhysicsWorld::kInsideTop);
     moved = 1;
   }
   if (down(k_keyDown)) {
@@ -210,7 +206,7 @@ int32_t moveCueBallInHand(cGame& game) {
       clampIntoD(p);
       p.y = std::max(p.y, kDBottom);
     } else {
-      p.y = std::max(p.y, kBottomLimit);
+      p.y = std::max(p.y, PhysicsWorld::kInsideBottom);
     }
     moved = 1;
   }

@@ -25,12 +25,6 @@ constexpr int32_t kExpressionLife = 2000;  // ms
 constexpr int32_t kBallFrame = 50;         // physics time units a frame
 constexpr int32_t kBlendMode = 4;
 
-// The play rectangle a ball's disc must touch to stay on the table.
-bool discOnTable(const Vector2& p) {
-  constexpr Q14 r = 0x12000;  // 4.5
-  return p.x + r >= -0x4000 && p.x - r <= 0x2a8000 && r - p.y >= 0x8000 && -p.y - r <= 0x4b0000;
-}
-
 // The slot of a drawing element of the current interface: its sprite frame
 // word, or null.
 int16_t* spriteElement(cGame& g, int32_t i) {
@@ -412,7 +406,7 @@ bool updateBalls(cGame& game) {
   game.world.physicsStep(game.world.ballList, kBallFrame);
   for (int32_t i = 0; i < PhysicsWorld::kBallSlots && game.world.balls[i]; ++i) {
     PhysicalObject* b = game.world.balls[i];
-    if (!b->pocketed && !discOnTable(b->position)) {
+    if (!b->pocketed && !PhysicsWorld::isOnTable(b->position)) {
       b->offTable = 1;
       b->pocketed = 1;
     }
@@ -431,7 +425,7 @@ bool updateShadowBalls(cGame& game) {
   game.world.physicsStep(game.world.shadowHead, kBallFrame);
   for (int32_t i = 0; i < PhysicsWorld::kBallSlots && game.world.balls[i]; ++i) {
     PhysicalObject* s = game.world.balls[i]->shadow;
-    if (s && !s->pocketed && !discOnTable(s->position)) s->pocketed = 1;
+    if (s && !s->pocketed && !PhysicsWorld::isOnTable(s->position)) s->pocketed = 1;
   }
   return game.world.movingMask == 0;
 }

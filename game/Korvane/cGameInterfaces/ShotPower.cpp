@@ -59,7 +59,7 @@ void updateStroke(cGame& game) {
   ShotRecord& shot = game.world.shot;
   // The cue moves in; the strike comes when the tip reaches the ball.
   if (game.world.cueStick) game.world.cueStick->update(game.world);
-  if (shot.cueDistance > 0x12000 && game.world.cueStick) return;
+  if (shot.cueDistance > ShotRecord::kStrikeDistance && game.world.cueStick) return;
   const int32_t gauge = std::clamp(shot.powerGauge, 0, ShotRecord::kFullGauge);
   if (gauge > 0) {
     const int32_t volume = 50 + gauge * 50 / ShotRecord::kFullGauge;

@@ -13,7 +13,6 @@ constexpr Q14 kMaxSpeed = 32768;         // 2.0
 constexpr Q14 kLengthScale = 2560 << 14;
 constexpr Q14 kMinGauge = 3276;          // q14Div(1.0, 5.0)
 constexpr Q14 kTouchOffset = 0x12000;    // 4.5
-constexpr Q14 kBallRadius = 0x12000;     // 4.5
 constexpr Q14 kHalvingStep = 0x1b0001;   // 108.0 and a bit
 constexpr int32_t kPathTime = 1024;
 
@@ -38,7 +37,7 @@ Q14 absQ(Q14 v) { return v < 0 ? wrapNeg(v) : v; }
 
 // A leg shorter than a ball's radius has no direction to play: a safety
 // point or ghost ball on the cue ball itself, when it touches the ball.
-bool tooShort(const Vector2& leg) { return leg.preciseLength() < kBallRadius; }
+bool tooShort(const Vector2& leg) { return leg.preciseLength() < PhysicalObject::kBallRadius; }
 
 }  // namespace
 
@@ -154,7 +153,8 @@ void Opponent::makePocketRoots() {
 // ---- legs
 
 bool Opponent::inArea(const Vector2& p) {
-  return p.x >= kLeft && p.x <= kRight && p.y >= kBottom && p.y <= kTop;
+  return p.x >= PhysicsWorld::kInsideLeft && p.x <= PhysicsWorld::kInsideRight && p.y >= PhysicsWorld::kInsideBottom &&
+         p.y <= PhysicsWorld::kInsideTop;
 }
 
 bool Opponent::pathClear(PhysicalObject* ball, const Vector2& from, const Vector2& step, const PhysicalObject* goal) {
@@ -247,13 +247,13 @@ Vector2 Opponent::mirrorPoint(int32_t cushion, const Vector2& s, const Vector2& 
   };
   switch (cushion) {
     case 0:
-      return Vector2(kLeft, cross(kLeft, s.x, p.x, s.y, p.y));
+      return Vector2(PhysicsWorld::kInsideLeft, cross(PhysicsWorld::kInsideLeft, s.x, p.x, s.y, p.y));
     case 1:
-      return Vector2(cross(kTop, s.y, p.y, s.x, p.x), kTop);
+      return Vector2(cross(PhysicsWorld::kInsideTop, s.y, p.y, s.x, p.x), PhysicsWorld::kInsideTop);
     case 2:
-      return Vector2(kRight, cross(kRight, s.x, p.x, s.y, p.y));
+      return Vector2(PhysicsWorld::kInsideRight, cross(PhysicsWorld::kInsideRight, s.x, p.x, s.y, p.y));
     default:
-      return Vector2(cross(kBottom, s.y, p.y, s.x, p.x), kBottom);
+      return Vector2(cross(PhysicsWorld::kInsideBottom, s.y, p.y, s.x, p.x), PhysicsWorld::kInsideBottom);
   }
 }
 
@@ -264,12 +264,13 @@ bool Opponent::onRail(const Vector2& h) const {
     if (!l) continue;
     const Vector2 along = minus(l->pointB, l->pointA);
     const int64_t length = along.preciseLength();
-    if (length <= 2 * int64_t{kBallRadius}) continue;
+    if (length <= 2 * int64_t{PhysicalObject::kBallRadius}) continue;
     const Vector2 rel = minus(h, l->pointA);
     // Distances in Q14 along the rail and off it (its unit direction and normal).
     const int64_t t = (int64_t{rel.x} * l->direction.x + int64_t{rel.y} * l->direction.y) >> 14;
     const int64_t off = (int64_t{rel.x} * l->normal.x + int64_t{rel.y} * l->normal.y) >> 14;
-    if (off <= 0 && off >= -kReach && t >= kBallRadius && t <= length - kBallRadius) return true;
+    if (off <= 0 && off >= -kReach && t >= PhysicalObject::kBallRadius && t <= length - PhysicalObject::kBallRadius)
+      return true;
   }
   return false;
 }
@@ -558,7 +559,9 @@ bool Opponent::placementSearch() {
     Vector2 p = n.target->position;
     for (int32_t k = 0; k < 64; ++k) {
       p.addInPlace(stepBack);
-      if (p.y >= kTop || p.y <= kBottom || p.x <= kLeft || p.x >= kRight) break;
+      if (p.y >= PhysicsWorld::kInsideTop || p.y <= PhysicsWorld::kInsideBottom || p.x <= PhysicsWorld::kInsideLeft ||
+          p.x >= PhysicsWorld::kInsideRight)
+        break;
       cue->position = p;
       if (!w.isBallPlacementBlocked(*cue)) {
         placeCueBall(p);

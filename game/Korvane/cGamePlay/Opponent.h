@@ -158,11 +158,6 @@ struct OpponentTurn {
 
 class Opponent {
  public:
-  // Search area of ball centres: the cushions' insides.
-  static constexpr Q14 kLeft = 0x56000;       // 21.5
-  static constexpr Q14 kRight = 2416640;      // 147.5
-  static constexpr Q14 kTop = -401408;        // -24.5
-  static constexpr Q14 kBottom = -4546560;    // -277.5
   static constexpr Q14 kGhost = 147456;       // 9.0
   static constexpr Q14 kPlacementStep = 294912;  // 18.0
   static constexpr int32_t kClearTime = 1016;
