@@ -25,6 +25,7 @@ void AppletGameBridge::createGame() {
     requestQuit();
     return;
   }
+  m_game->setBridge(this);
   m_game->init();
 }
 

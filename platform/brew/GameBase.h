@@ -7,6 +7,7 @@
 
 #include "windows_brew/GameServices.h"
 
+class AppletGameBridge;
 class GameHost;
 class MutableImage;
 class Graphics;
@@ -35,8 +36,15 @@ class GameBase : public GameServices {
   GameHost& host() const { return *m_host; }
   void setHost(GameHost* services);
 
+  // What the game reaches of the applet: the bridge that made it, handed
+  // over before init (null for a game made without one). Its keys and its
+  // quit request go through it.
+  AppletGameBridge* bridge() const { return m_bridge; }
+  void setBridge(AppletGameBridge* bridge) { m_bridge = bridge; }
+
  protected:
   MutableImage* m_image;
   Graphics* m_graphics;
   GameHost* m_host;
+  AppletGameBridge* m_bridge = nullptr;
 };

@@ -189,8 +189,9 @@ extern const uint8_t k_startingRivalSide[10];
 extern const int32_t k_pubSpots[6];
 extern const int32_t k_pubSeats[10];
 
-// The running game (through the applet's bridge), or null; the second
-// name gives the same.
+// The running game, found through the shell's applet and its bridge, or
+// null; the second name gives the same. For the resource stream opened by id
+// and for tests: the game itself reaches its bridge through bridge().
 cGame* getGame();
 cGame* getGameInstance();
 // The running game's resource manager, or null.

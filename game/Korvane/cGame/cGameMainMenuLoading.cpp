@@ -192,8 +192,7 @@ void updateMainMenuLoading(cGame& game) {
   if (game.keys.isPressed(k_keyBack)) {
     if (game.loading.firstLoad) {
       game.loading.quitRequested = 1;
-      if (AppletGameBridge* bridge = getAppletGameBridge())
-        if (bridge->getGame() == static_cast<GameBase*>((&game))) bridge->requestQuit();
+      if (AppletGameBridge* bridge = game.bridge()) bridge->requestQuit();
     } else if (!game.loading.pendingSetByMatchLoading) {
       game.loading.pendingReturnState = -1;
     }

@@ -17,11 +17,10 @@ namespace {
 
 constexpr int32_t kNoPoint = -1;
 
-// Keys go through the bridge's key entry when this game is the bridge's;
-// otherwise (a game without an applet) straight to the key operations.
+// Keys go through the key entry of the bridge the game was handed; without
+// one (a game made without an applet) straight to the key operations.
 void sendKey(cGame& g, bool down, int32_t key) {
-  AppletGameBridge* bridge = getAppletGameBridge();
-  if (bridge && bridge->getGame() == static_cast<GameBase*>(&g)) {
+  if (AppletGameBridge* bridge = g.bridge()) {
     bridge->keyEvent(down ? 1 : 0, key);
   } else if (down) {
     g.keyPressed(key);

@@ -64,8 +64,8 @@ constexpr Rect row(int32_t y, int32_t h) { return {18, y, 212, h}; }
 
 constexpr bool contains(const Rect& r, int32_t px, int32_t py) { return touchRectContains(r.x, r.y, r.w, r.h, px, py); }
 
-// Keys go through the bridge's key entry when this game is the bridge's;
-// otherwise (a game without an applet) straight to the key operations.
+// Keys go through the key entry of the bridge the game was handed; without
+// one (a game made without an applet) straight to the key operations.
 void press(cGame& g, int32_t key);
 void release(cGame& g, int32_t key);
 void pair(cGame& g, int32_t key);  // a press and its release

@@ -39,8 +39,7 @@ void quitProgram(cGame& game) {
   }
   game.setState(k_stateNone);
   game.loading.quitRequested = 1;
-  if (AppletGameBridge* bridge = getAppletGameBridge())
-    if (bridge->getGame() == static_cast<GameBase*>(&game)) bridge->requestQuit();
+  if (AppletGameBridge* bridge = game.bridge()) bridge->requestQuit();
 }
 
 int32_t wrapIndex(int32_t i, int32_t count) {

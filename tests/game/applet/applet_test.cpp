@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/Game/Game.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MainMenu.h"
 #include "platform/brew/AppletGameBridge.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/NoticeFont.h"
@@ -201,4 +203,36 @@ TEST_F(AppletTest, ReleaseTwiceIsHarmless) {
   shell->releaseApplet();
   shell->runAppletFrame();  // no bridge: nothing runs
   EXPECT_EQ(getAppletWord(), 0);
+}
+
+namespace {
+
+// A bridge that counts the keys passing through it.
+class CountingBridge : public AppletGameBridge {
+ public:
+  using AppletGameBridge::AppletGameBridge;
+  void keyEvent(uint8_t down, int32_t keyIndex) override {
+    (down ? presses : releases).push_back(keyIndex);
+    AppletGameBridge::keyEvent(down, keyIndex);
+  }
+  std::vector<int32_t> presses, releases;
+};
+
+}  // namespace
+
+// A game reaches the bridge that made it, not the running applet's: a second
+// game's touch keys and its quit request reach its own bridge alone.
+TEST_F(AppletTest, AGameSendsThroughTheBridgeThatMadeIt) {
+  MutableImage image(240, 320, 16);
+  CountingBridge other(nullptr, &image);
+  other.createGame();
+  cGame* second = static_cast<cGame*>(other.getGame());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, game);
+  touch::pair(*second, k_touchKeyFire);
+  EXPECT_EQ(other.presses, std::vector<int32_t>{k_touchKeyFire});
+  EXPECT_EQ(other.releases, std::vector<int32_t>{k_touchKeyFire});
+  k_questionExit.yes(*second);
+  EXPECT_TRUE(other.isQuitRequested());
+  EXPECT_FALSE(applet->getBridge()->isQuitRequested());
 }
