@@ -1,5 +1,7 @@
 // The strike: jump values, spin, side kick, power limits; the cushion-first
 // question and aiming at a ball.
+#include <optional>
+
 #include "TableFixture.h"
 
 using pooltest::q;
@@ -100,6 +102,40 @@ TEST_F(Strike, CushionFirstAndAimAtBall) {
     EXPECT_EQ(world().aimReachesBall(1), c.reaches);
   }
   EXPECT_EQ(recorder.contacts, 0);
+}
+
+// A shot played out on the shadows in a quiet run is heard by no hook and
+// draws nothing from the generator, and the search's leftovers come back;
+// out loud the same run is heard, and ball 9 comes to rest on a drawn frame.
+TEST_F(Strike, QuietRunLeavesNoTrace) {
+  put(9, 84.5, -100);
+  PhysicsWorld& pw = world();
+  for (const bool quiet : {true, false}) {
+    SCOPED_TRACE(quiet);
+    pw.copyBallsToShadows();
+    pw.movingMask = 0x55;
+    pw.zoneMaskValue = 0x123;
+    pw.currentPair[0] = cue;
+    pw.currentPair[1] = nullptr;
+    const int64_t heard = recorder.contacts;
+    const uint32_t seed = w.random.x;
+    {
+      std::optional<PhysicsWorld::QuietRun> run;
+      if (quiet) run.emplace(pw);
+      pw.strikeCueBall(*cue->shadow, false, 100, false);
+      for (int f = 0; f < 400 && PhysicalObject::anyObjectMoving(pw.shadowHead); ++f) pw.physicsStep(pw.shadowHead, 50);
+      ASSERT_FALSE(PhysicalObject::anyObjectMoving(pw.shadowHead));
+    }
+    EXPECT_EQ(recorder.contacts == heard, quiet);
+    EXPECT_EQ(w.random.x == seed, quiet);
+    EXPECT_EQ(pw.hooks, &recorder);
+    EXPECT_EQ(pw.random, &w.random);
+    if (!quiet) continue;
+    EXPECT_EQ(pw.movingMask, 0x55u);
+    EXPECT_EQ(pw.zoneMaskValue, 0x123u);
+    EXPECT_EQ(pw.currentPair[0], cue);
+    EXPECT_EQ(pw.currentPair[1], nullptr);
+  }
 }
 
 TEST_F(Strike, ShadowFullSpeed) {
