@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "tests/DataSet.h"
+#include "tests/wince/audio/HeldCompletion.h"
 #include "tools/sound/SoundSynth.h"
 #include "wince/crt.h"
 #include "wince/layer.h"
@@ -303,33 +304,19 @@ TEST(OggPlayerStress, StopAgainstCompletion) {
 
 namespace {
 
-// A channel of the test's own whose completion holds the audio thread until
-// released, so the player's buffers come back only after it has closed.
-struct HeldThread {
-  std::mutex m;
-  std::condition_variable cv;
-  bool entered = false;
-  bool released = false;
-  static void done(HWAVEOUT, UINT message, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
-    if (message != WOM_DONE) return;
-    auto* h = reinterpret_cast<HeldThread*>(self);
-    std::unique_lock<std::mutex> lock(h->m);
-    h->entered = true;
-    h->cv.notify_all();
-    h->cv.wait(lock, [h] { return h->released; });
-  }
-};
-
 TEST_F(OggPlayer, ClosingWhileTheDeviceStillHoldsABufferIsSafe) {
   auto* p = new OggSoundPlayer();
   loadOneByOne(*p, {"m_title.ogg"});
   ASSERT_EQ(p->play(0, 1), 1);
   ASSERT_TRUE(p->isAnyPlaying());
 
-  HeldThread held;
+  // A channel of the test's own whose completion holds the audio thread
+  // until released, so the player's buffers come back only after it has
+  // closed.
+  HeldCompletion held;
   WAVEFORMATEX format = p->format();
   HWAVEOUT out = nullptr;
-  ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&HeldThread::done),
+  ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&HeldCompletion::done),
                         reinterpret_cast<DWORD_PTR>(&held), CALLBACK_FUNCTION),
             MMSYSERR_NOERROR);
   std::vector<char> pcm(4096);
@@ -339,17 +326,10 @@ TEST_F(OggPlayer, ClosingWhileTheDeviceStillHoldsABufferIsSafe) {
   waveOutPrepareHeader(out, &header, sizeof header);
   waveOutWrite(out, &header, sizeof header);
   waveOutReset(out);
-  {
-    std::unique_lock<std::mutex> lock(held.m);
-    ASSERT_TRUE(held.cv.wait_for(lock, std::chrono::seconds(5), [&] { return held.entered; }));
-  }
+  ASSERT_TRUE(held.waitEntered());
   // The player stops and closes while its buffer waits behind the held one.
   delete p;
-  {
-    std::lock_guard<std::mutex> lock(held.m);
-    held.released = true;
-  }
-  held.cv.notify_all();
+  held.release();
   ceAudioSync();
   waveOutUnprepareHeader(out, &header, sizeof header);
   EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
