@@ -181,7 +181,11 @@ class AudioDevice {
         wake.wait_for(lock, std::chrono::microseconds(wait), woken);
       }
     }
+    threadEnds();
   }
+
+  // The thread's last act: what a backend keeps for the thread goes with it.
+  void threadEnds();
 
   // Clock listener: an advance of the virtual clock to or past the next due
   // buffer completes it before the program goes on.
