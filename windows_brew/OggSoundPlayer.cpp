@@ -499,8 +499,13 @@ int getOggSoundsFromRoot(OggSoundPlayer* p, const WCHAR* const* names, int count
 }
 
 int OggSoundPlayer::findFreeChannel() {
+  // A channel that failed to open is passed over while others are open:
+  // taken, it would fail every play while they stand idle. With none open
+  // the lowest free one is taken, and its play fails.
+  bool anyOpen = false;
+  for (HWAVEOUT h : m_handles) anyOpen = anyOpen || h != nullptr;
   for (int c = 0; c < kChannels; ++c)
-    if (m_handles[c] && !m_headers[c]) return c;
+    if (!m_headers[c] && (m_handles[c] || !anyOpen)) return c;
   return -1;
 }
 

@@ -199,8 +199,13 @@ TEST_F(OggPlayer, NoDeviceOpensNothing) {
   ceAudioSetDeviceCount(1);
   EXPECT_FALSE(p.channelsOpen());
   EXPECT_GT(p.slotSize(0), 0u);
-  EXPECT_EQ(p.play(0, 0), 1);  // no channel: counts as all busy, plays nothing
-  EXPECT_EQ(p.isAnyPlaying(), 0);
+  // The lowest channel whose header is null is taken; with nothing open
+  // its buffer cannot be prepared: the play fails and the channel is free.
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_EQ(p.findFreeChannel(), 0);
+    EXPECT_EQ(p.play(0, 0), 0);
+    EXPECT_EQ(p.isAnyPlaying(), 0);
+  }
 }
 
 // What the file decoder of the same library gives for a file.
