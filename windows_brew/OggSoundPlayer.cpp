@@ -1,10 +1,11 @@
 #include "windows_brew/OggSoundPlayer.h"
 
-#include <tremor/ivorbiscodec.h>
+#include <ogg/ogg.h>
+#include <tremor/ivorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -41,27 +42,37 @@ std::u16string wideOf(const WCHAR* s) {
   return out;
 }
 
-// CRC-32 of an Ogg page: polynomial 0x04C11DB7, not reflected, starting
-// at 0, over the page with its checksum field as zeros.
-struct OggCrcTable {
-  uint32_t entries[256];
-  constexpr OggCrcTable() : entries() {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t r = i << 24;
-      for (int b = 0; b < 8; ++b) r = r & 0x80000000u ? r << 1 ^ 0x04C11DB7u : r << 1;
-      entries[i] = r;
-    }
-  }
-};
-constexpr OggCrcTable kOggCrc;
+constexpr int64_t kMiB = 1 << 20;
 
-uint32_t oggCrc(uint32_t crc, const uint8_t* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) crc = crc << 8 ^ kOggCrc.entries[(crc >> 24 ^ p[i]) & 0xFF];
-  return crc;
-}
+std::string megabytes(int64_t n) { return std::to_string((n + kMiB - 1) / kMiB) + " MB"; }
 
 uint32_t le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// Opens a sound file (a file of at most maxFile bytes) for reading, at its
+// start. Empty when it did, else what is wrong, and *file is null.
+std::string openSoundFile(const char* path, int64_t maxFile, FILE** file) {
+  *file = nullptr;
+  const int kind = ceFileKind(path);
+  if (kind == kCeFileNone) return "is missing";
+  FILE* f = ceFopen(path, "rb");
+  if (!f) return kind == kCeFileOther ? "is not a file" : "cannot be read";
+  int64_t length = -1;
+  if (::fseeko(f, 0, SEEK_END) == 0) length = ::ftello(f);
+  std::string problem;
+  if (length < 0 || ::fseeko(f, 0, SEEK_SET) != 0)
+    problem = "cannot be read";
+  else if (length == 0)
+    problem = "is empty";
+  else if (length > maxFile)
+    problem = "is too large: " + megabytes(length) + ", at most " + megabytes(maxFile);
+  if (!problem.empty()) {
+    std::fclose(f);
+    return problem;
+  }
+  *file = f;
+  return problem;
 }
 
 // What the pages of a whole file say of its sound.
@@ -71,189 +82,130 @@ struct OggFacts {
   int64_t samples = -1;  // the last page's granule position
 };
 
-// The packets of a stream, their bytes one after another.
-struct OggPackets {
-  struct Packet {
-    std::size_t at, size;
-    int64_t granule;  // the page's, on the last packet that ends on it; else -1
-    bool last;        // the stream's last
-  };
-  std::vector<uint8_t> bytes;
-  std::vector<Packet> list;
+// libogg's page sync, and its packet assembly for the stream's headers.
+struct OggReader {
+  ogg_sync_state sync{};
+  ogg_stream_state stream{};
+  bool streaming = false;
+  OggReader() { ogg_sync_init(&sync); }
+  ~OggReader() {
+    ogg_sync_clear(&sync);
+    if (streaming) ogg_stream_clear(&stream);
+  }
+  OggReader(const OggReader&) = delete;
+  OggReader& operator=(const OggReader&) = delete;
 };
 
 std::string pageProblem(uint32_t page, const char* what) { return "is damaged: page " + std::to_string(page) + what; }
 
-// Walks every page of a file held in memory, first byte to last: each an
-// Ogg page (version 0) whose header and body lie inside the file and whose
-// checksum holds, one after another with nothing between, of one stream in
-// sequence, the first starting it and only the last ending it; the first
-// three packets are the Vorbis headers. Empty when all holds, else what is
-// wrong ("is cut short: ...", "is damaged: ..."). With `packets`, every
-// packet is gathered there.
-std::string walkOggPages(const std::vector<uint8_t>& file, OggFacts& facts, OggPackets* packets = nullptr) {
-  constexpr std::size_t kHeader = 27;
-  const std::size_t size = file.size();
-  // The first bytes of the three header packets, gathered across pages.
-  uint8_t heads[3][30] = {};
+// Reads a sound file from where it stands to its end through libogg's page
+// sync, which checks each page's checksum and tells of every byte it skips:
+// each byte must be in a page that holds, the pages of one stream in
+// sequence, the first starting it and only the last ending it, and the
+// stream's first three packets the Vorbis headers. Empty when all holds,
+// else what is wrong ("cannot be read", "is cut short: ...", "is damaged: ...").
+std::string scanOggPages(FILE* f, OggFacts& facts) {
+  constexpr long kScanChunk = 16384;
+  constexpr std::size_t kHeadBytes = 30;  // the identification header's length
+  OggReader r;
+  uint8_t heads[3][kHeadBytes] = {};
   std::size_t headLength[3] = {};
-  std::size_t packet = 0, packetStart = 0;
-  bool inPacket = false, ended = false;
-  uint32_t serial = 0, sequence = 0;
-  std::size_t at = 0;
-  if (packets) {
-    packets->bytes.clear();
-    packets->bytes.reserve(size);
-    packets->list.clear();
-  }
-  for (uint32_t page = 0; at < size; ++page) {
-    const uint8_t* p = file.data() + at;
+  int headers = 0;
+  uint32_t page = 0, serial = 0, sequence = 0;
+  bool ended = false, atEnd = false;
+  for (;;) {
+    const long unread = r.sync.fill - r.sync.returned;
+    const bool capture = unread >= 4 && std::memcmp(r.sync.data + r.sync.returned, "OggS", 4) == 0;
+    ogg_page og;
+    const long got = ogg_sync_pageseek(&r.sync, &og);
+    if (got == 0) {
+      if (atEnd) break;
+      char* into = ogg_sync_buffer(&r.sync, kScanChunk);
+      const std::size_t n = into ? std::fread(into, 1, kScanChunk, f) : 0;
+      if (!into || std::ferror(f)) return "cannot be read";
+      atEnd = n == 0;
+      ogg_sync_wrote(&r.sync, static_cast<long>(n));
+      continue;
+    }
     if (ended) return "is damaged: it goes on after its last page";
-    const bool isPage = size - at >= 5 && std::memcmp(p, "OggS", 4) == 0 && p[4] == 0;
-    if (!isPage && (size - at >= 5 || page == 0))
-      return page == 0 ? "is damaged: it is not an Ogg Vorbis sound" : pageProblem(page, " is not an Ogg page");
-    if (size - at < kHeader || size - at < kHeader + p[26]) return "is cut short: its last page is missing";
-    const std::size_t segments = p[26];
-    std::size_t body = 0;
-    for (std::size_t i = 0; i < segments; ++i) body += p[kHeader + i];
-    const std::size_t length = kHeader + segments + body;
-    if (length > size - at) return "is cut short: its last page is missing";
-    if (oggPageChecksum(p, length) != le32(p + 22)) return pageProblem(page, " fails its checksum");
-    const uint8_t flags = p[5];
+    // Skipped bytes: no page starts here, or one whose checksum fails.
+    if (got < 0) {
+      if (page == 0 && !capture) return "is damaged: it is not an Ogg Vorbis sound";
+      return pageProblem(page, capture ? " fails its checksum" : " is not an Ogg page");
+    }
+    if (ogg_page_version(&og) != 0) return pageProblem(page, " is not an Ogg page");
+    const uint32_t pageSerial = static_cast<uint32_t>(ogg_page_serialno(&og));
+    const uint32_t pageSequence = static_cast<uint32_t>(ogg_page_pageno(&og));
     if (page == 0) {
-      serial = le32(p + 14);
-      sequence = le32(p + 18);
-      if (!(flags & 0x02)) return "is damaged: it is not an Ogg Vorbis sound";
-    } else if ((flags & 0x02) || le32(p + 14) != serial || le32(p + 18) != ++sequence) {
+      if (!ogg_page_bos(&og)) return "is damaged: it is not an Ogg Vorbis sound";
+      serial = pageSerial;
+      sequence = pageSequence;
+      r.streaming = ogg_stream_init(&r.stream, static_cast<int>(serial)) == 0;
+      if (!r.streaming) return "cannot be read";
+    } else if (ogg_page_bos(&og) || pageSerial != serial || pageSequence != ++sequence) {
       return pageProblem(page, " is out of its place");
     }
-    // A continued packet on a page that follows a finished one, or none on
-    // one that should carry it on, is a page lost between.
-    if (((flags & 0x01) != 0) != inPacket) return pageProblem(page, " is out of its place");
-    int64_t granule = 0;
-    for (int b = 7; b >= 0; --b) granule = granule << 8 | p[6 + b];
-    const uint8_t* data = p + kHeader + segments;
-    const std::size_t firstOnPage = packets ? packets->list.size() : 0;
-    for (std::size_t i = 0; i < segments; ++i) {
-      const std::size_t lace = p[kHeader + i];
-      if (packet < 3) {
-        const std::size_t take = std::min(lace, sizeof heads[0] - headLength[packet]);
-        std::memcpy(heads[packet] + headLength[packet], data, take);
-        headLength[packet] += take;
-      }
-      if (packets) packets->bytes.insert(packets->bytes.end(), data, data + lace);
-      data += lace;
-      inPacket = lace == 255;
-      if (inPacket) continue;
-      ++packet;
-      if (packets) {
-        packets->list.push_back({packetStart, packets->bytes.size() - packetStart, -1, false});
-        packetStart = packets->bytes.size();
+    if (headers < 3) {
+      ogg_stream_pagein(&r.stream, &og);
+      ogg_packet op;
+      for (int out; headers < 3 && (out = ogg_stream_packetout(&r.stream, &op)) != 0; ++headers) {
+        if (out < 0) return pageProblem(page, " is out of its place");
+        headLength[headers] = std::min<std::size_t>(kHeadBytes, static_cast<std::size_t>(op.bytes));
+        std::memcpy(heads[headers], op.packet, headLength[headers]);
       }
     }
-    ended = (flags & 0x04) != 0;
-    if (packets && packets->list.size() > firstOnPage) {
-      packets->list.back().granule = granule;
-      packets->list.back().last = ended;
-    }
-    if (ended) facts.samples = granule;
-    at += length;
+    ended = ogg_page_eos(&og) != 0;
+    if (ended) facts.samples = ogg_page_granulepos(&og);
+    ++page;
   }
-  if (at == 0 || !ended) return "is cut short: its last page is missing";
-  static const char* kSignature = "vorbis";
+  if (r.sync.fill > r.sync.returned) return ended ? "is damaged: it goes on after its last page"
+                                                  : "is cut short: its last page is missing";
+  if (page == 0 || !ended) return "is cut short: its last page is missing";
+  static const char kSignature[] = "vorbis";
   const uint8_t* id = heads[0];
-  if (packet < 3 || headLength[0] < 30 || id[0] != 1 || std::memcmp(id + 1, kSignature, 6) != 0 || le32(id + 7) != 0 ||
-      heads[1][0] != 3 || std::memcmp(heads[1] + 1, kSignature, 6) != 0 || heads[2][0] != 5 ||
-      std::memcmp(heads[2] + 1, kSignature, 6) != 0)
+  if (headers < 3 || headLength[0] < kHeadBytes || id[0] != 1 || std::memcmp(id + 1, kSignature, 6) != 0 ||
+      le32(id + 7) != 0 || headLength[1] < 7 || heads[1][0] != 3 || std::memcmp(heads[1] + 1, kSignature, 6) != 0 ||
+      headLength[2] < 7 || heads[2][0] != 5 || std::memcmp(heads[2] + 1, kSignature, 6) != 0)
     return "is damaged: it is not an Ogg Vorbis sound";
   facts.channels = id[11];
   facts.rate = static_cast<long>(le32(id + 12));
   return std::string();
 }
 
-// Reads a whole sound file (at most maxFile bytes) into `bytes`. Empty
-// when it did, else what is wrong: a read that gives less than the file
-// holds is an I/O error.
-std::string readSoundFile(const char* path, int64_t maxFile, std::vector<uint8_t>& bytes) {
-  constexpr int64_t kMiB = 1 << 20;
-  auto megabytes = [](int64_t n) { return std::to_string((n + kMiB - 1) / kMiB) + " MB"; };
-  const int kind = ceFileKind(path);
-  if (kind == kCeFileNone) return "is missing";
-  FILE* f = ceFopen(path, "rb");
-  if (!f) return kind == kCeFileOther ? "is not a file" : "cannot be read";
-  int64_t length = -1;
-  if (::fseeko(f, 0, SEEK_END) == 0) length = ::ftello(f);
-  std::string problem;
-  if (length < 0 || ::fseeko(f, 0, SEEK_SET) != 0) {
-    problem = "cannot be read";
-  } else if (length == 0) {
-    problem = "is empty";
-  } else if (length > maxFile) {
-    problem = "is too large: " + megabytes(length) + ", at most " + megabytes(maxFile);
-  } else {
-    bytes.resize(static_cast<std::size_t>(length));
-    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) problem = "cannot be read";
-  }
-  std::fclose(f);
-  if (!problem.empty()) bytes.clear();
-  return problem;
+// Looks over an open sound file from its start: its pages, then what they
+// say of the sound against what the player takes.
+std::string lookOver(FILE* f, int64_t maxPcm, OggFacts& facts) {
+  const std::string problem = scanOggPages(f, facts);
+  if (!problem.empty()) return problem;
+  if (facts.channels < 1 || facts.channels > 2 || facts.rate < 1000 || facts.rate > 192000)
+    return "is damaged: it is not a sound this game plays";
+  if (facts.samples < 0) return "is damaged: its length cannot be read";
+  if (facts.samples == 0) return "is damaged: it holds no sound";
+  if (facts.samples > maxPcm / (2 * facts.channels))
+    return "is too large: it decodes to " + megabytes(facts.samples * 2 * facts.channels) + ", at most " +
+           megabytes(maxPcm);
+  return std::string();
 }
 
-}  // namespace
-
-// A Vorbis decoder kept from one sound to the next: a sound whose headers
-// are those of the one before (the game's are all alike) starts over on its
-// set-up, which is most of the cost of decoding a short sound.
-struct OggDecoder {
-  vorbis_info info{};
-  vorbis_dsp_state dsp{};
-  vorbis_block block{};
-
-  OggDecoder() { vorbis_info_init(&info); }
-  ~OggDecoder() {
-    clear();
-    vorbis_info_clear(&info);
-  }
-  OggDecoder(const OggDecoder&) = delete;
-  OggDecoder& operator=(const OggDecoder&) = delete;
-
-  // Ready for a stream with these three header packets; false when they do
-  // not decode.
-  bool prepare(const ogg_packet (&headers)[3]) {
-    auto same = [](const std::vector<uint8_t>& kept, const ogg_packet& op) {
-      return kept.size() == static_cast<std::size_t>(op.bytes) && std::memcmp(kept.data(), op.packet, kept.size()) == 0;
-    };
-    if (ready_ && same(identity_, headers[0]) && same(setup_, headers[2])) return vorbis_synthesis_restart(&dsp) == 0;
-    clear();
-    vorbis_info_clear(&info);
-    vorbis_info_init(&info);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    bool ok = true;
-    for (const ogg_packet& h : headers)
-      ok = ok && vorbis_synthesis_headerin(&info, &comment, const_cast<ogg_packet*>(&h)) == 0;
-    vorbis_comment_clear(&comment);
-    if (!ok || vorbis_synthesis_init(&dsp, &info) != 0) return false;
-    vorbis_block_init(&dsp, &block);
-    ready_ = true;
-    identity_.assign(headers[0].packet, headers[0].packet + headers[0].bytes);
-    setup_.assign(headers[2].packet, headers[2].packet + headers[2].bytes);
-    return true;
-  }
-
- private:
-  void clear() {
-    if (ready_) {
-      vorbis_block_clear(&block);
-      vorbis_dsp_clear(&dsp);
-    }
-    ready_ = false;
-  }
-  bool ready_ = false;
-  std::vector<uint8_t> identity_, setup_;
-};
-
-namespace {
+// Tremor reads the file the layer opened through these.
+size_t readSource(void* to, size_t size, size_t count, void* source) {
+  FILE* f = static_cast<FILE*>(source);
+  // The decoder takes a read of nothing with errno set for a failed read:
+  // errno speaks of this read alone.
+  errno = 0;
+  const size_t n = std::fread(to, size, count, f);
+  if (!std::ferror(f))
+    errno = 0;
+  else if (errno == 0)
+    errno = EIO;
+  return n;
+}
+int seekSource(void* source, ogg_int64_t offset, int whence) {
+  return ::fseeko(static_cast<FILE*>(source), static_cast<off_t>(offset), whence);
+}
+int closeSource(void* source) { return std::fclose(static_cast<FILE*>(source)); }
+long tellSource(void* source) { return static_cast<long>(::ftello(static_cast<FILE*>(source))); }
+const ov_callbacks kFileCalls = {readSource, seekSource, closeSource, tellSource};
 
 // Where a decoded sound goes: a buffer of the bytes its stream states, from
 // the caller's allocator.
@@ -264,82 +216,65 @@ struct PcmBuffer {
   std::size_t size = 0;
 };
 
-ogg_packet packetOf(OggPackets& packets, std::size_t i) {
-  const OggPackets::Packet& k = packets.list[i];
-  ogg_packet op{};
-  op.packet = packets.bytes.data() + k.at;
-  op.bytes = static_cast<long>(k.size);
-  op.b_o_s = i == 0;
-  op.e_o_s = k.last;
-  op.granulepos = k.granule;
-  op.packetno = static_cast<ogg_int64_t>(i);
-  return op;
-}
-
-// Decodes a whole file into pcm; false (and nothing kept) when it cannot be
-// read, is larger than the player takes, any of its pages is damaged or
-// missing, or its data does not decode, or gives more than the stream
-// states. Output goes in pieces of at most `chunk` bytes, each followed by
-// the pause.
-bool decodeFile(const std::string& path, int chunk, PcmBuffer& pcm, int* channels, long* rate,
-                OggDecoder* decoder = nullptr, int32_t pauseMs = 0, int32_t* total = nullptr) {
-  std::vector<uint8_t> bytes;
+// Decodes a whole file into pcm with Tremor's file reader, `chunk` bytes a
+// read, each read that gives something followed by the pause. Empty when it
+// did, else what is wrong (and nothing kept): the file cannot be read, is
+// larger than the player takes, a page is damaged or missing (the decoder
+// meets a hole) or the sound ends short of the length its last page states,
+// or goes on past it.
+std::string decodeFile(const std::string& path, int chunk, PcmBuffer& pcm, int* channels, long* rate,
+                       int32_t pauseMs = 0, int32_t* total = nullptr) {
+  FILE* f = nullptr;
   OggFacts facts;
-  OggPackets packets;
-  if (!readSoundFile(path.c_str(), OggSoundPlayer::kMaxFileBytes, bytes).empty() ||
-      !walkOggPages(bytes, facts, &packets).empty())
-    return false;
-  OggDecoder own;
-  OggDecoder& d = decoder ? *decoder : own;
-  ogg_packet headers[3] = {packetOf(packets, 0), packetOf(packets, 1), packetOf(packets, 2)};
-  if (!d.prepare(headers)) return false;
-  *channels = d.info.channels;
-  *rate = d.info.rate;
-  const int64_t frameBytes = 2 * int64_t{d.info.channels};
-  if (d.info.channels < 1 || facts.samples <= 0 || facts.samples > OggSoundPlayer::kMaxPcmBytes / frameBytes)
-    return false;
+  std::string problem = openSoundFile(path.c_str(), OggSoundPlayer::kMaxFileBytes, &f);
+  if (problem.empty()) problem = lookOver(f, OggSoundPlayer::kMaxPcmBytes, facts);
+  if (problem.empty() && ::fseeko(f, 0, SEEK_SET) != 0) problem = "cannot be read";
+  OggVorbis_File vf;
+  if (problem.empty()) {
+    const int opened = ov_open_callbacks(f, &vf, nullptr, 0, kFileCalls);
+    if (opened < 0) problem = opened == OV_EREAD ? "cannot be read" : "is damaged: its headers do not decode";
+  }
+  if (!problem.empty()) {
+    if (f) std::fclose(f);
+    return problem;
+  }
+  const vorbis_info* info = ov_info(&vf, -1);
+  *channels = info->channels;
+  *rate = info->rate;
+  const int64_t frameBytes = 2 * int64_t{info->channels};
   const std::size_t want = static_cast<std::size_t>(facts.samples * frameBytes);
-  uint8_t* out = pcm.allocate(want);
-  if (!out) return false;
+  uint8_t* out = info->channels == facts.channels ? pcm.allocate(want) : nullptr;
+  if (!out) problem = "is damaged: its headers do not decode";
   std::size_t have = 0;
-  bool ok = true;
-  for (std::size_t i = 3; i < packets.list.size() && ok; ++i) {
-    ogg_packet op = packetOf(packets, i);
-    // A packet that does not decode is damage (skipping it would leave the
-    // sound short).
-    if (vorbis_synthesis(&d.block, &op) != 0 || vorbis_synthesis_blockin(&d.dsp, &d.block) != 0) {
-      ok = false;
+  std::vector<char> past;  // a read beyond the stated length goes here
+  for (int section = 0; problem.empty();) {
+    // Reads go straight into the sound, up to its stated length.
+    const bool inside = have < want;
+    if (!inside) past.resize(static_cast<std::size_t>(chunk));
+    char* into = inside ? reinterpret_cast<char*>(out + have) : past.data();
+    const std::size_t ask = inside ? std::min<std::size_t>(static_cast<std::size_t>(chunk), want - have) : past.size();
+    const long n = ov_read(&vf, into, static_cast<int>(ask), &section);
+    if (n < 0) {
+      problem = n == OV_EREAD ? "cannot be read" : "is damaged: a page of it is missing or does not decode";
+    } else if (n == 0) {
+      if (have < want) problem = "is damaged: it ends short of its length";
       break;
-    }
-    ogg_int32_t** planes = nullptr;
-    for (int n; ok && (n = vorbis_synthesis_pcmout(&d.dsp, &planes)) > 0;) {
-      const int piece = std::min(n, std::max(1, static_cast<int>(chunk / frameBytes)));
-      if (static_cast<std::size_t>(piece * frameBytes) > want - have) {
-        ok = false;
-        break;
-      }
-      // Interleaved 16-bit samples of the decoder's fixed point, clipped.
-      auto* to = reinterpret_cast<int16_t*>(out + have);
-      for (int c = 0; c < d.info.channels; ++c) {
-        const ogg_int32_t* from = planes[c];
-        for (int k = 0; k < piece; ++k) {
-          const ogg_int32_t v = from[k] >> 9;
-          to[k * d.info.channels + c] = static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-        }
-      }
-      vorbis_synthesis_read(&d.dsp, piece);
-      have += static_cast<std::size_t>(piece * frameBytes);
-      if (total) *total += static_cast<int32_t>(piece * frameBytes);
+    } else if (!inside) {
+      problem = "is damaged: it goes on past its length";
+    } else {
+      have += static_cast<std::size_t>(n);
+      if (total) *total += static_cast<int32_t>(n);
       if (pauseMs >= 1) Sleep(static_cast<DWORD>(pauseMs));
     }
   }
-  if (ok && have > 0) {
-    pcm.data = out;
-    pcm.size = have;
-    return true;
+  ov_clear(&vf);  // closes the file
+  if (!problem.empty()) {
+    if (out) pcm.release(out);
+    return problem;
   }
-  pcm.release(out);
-  return false;
+  pcm.data = out;
+  pcm.size = have;
+  return problem;
 }
 
 // Slots hold their PCM in the memory tracker's blocks, like the game's own
@@ -370,31 +305,16 @@ void printResult(MMRESULT r) {
 void setSoundRootPath(const WCHAR* root) { g_rootPath = wideOf(root); }
 
 std::string checkOggFile(const char* path, int64_t maxFile, int64_t maxPcm) {
-  constexpr int64_t kMiB = 1 << 20;
-  auto megabytes = [](int64_t bytes) { return std::to_string((bytes + kMiB - 1) / kMiB) + " MB"; };
   // Every page is looked over (shape and checksum) and the stream's headers
   // and length are read from them; the decoder itself runs when the sound
   // loads.
-  std::vector<uint8_t> bytes;
-  std::string problem = readSoundFile(path, maxFile, bytes);
-  OggFacts facts;
-  if (problem.empty()) problem = walkOggPages(bytes, facts);
+  FILE* f = nullptr;
+  std::string problem = openSoundFile(path, maxFile, &f);
   if (!problem.empty()) return problem;
-  if (facts.channels < 1 || facts.channels > 2 || facts.rate < 1000 || facts.rate > 192000)
-    return "is damaged: it is not a sound this game plays";
-  if (facts.samples < 0) return "is damaged: its length cannot be read";
-  if (facts.samples > maxPcm / (2 * facts.channels))
-    return "is too large: it decodes to " + megabytes(facts.samples * 2 * facts.channels) + ", at most " +
-           megabytes(maxPcm);
-  return std::string();
-}
-
-uint32_t oggPageChecksum(const uint8_t* page, std::size_t length) {
-  static const uint8_t kZeros[4] = {};
-  if (length < 26) return 0;
-  uint32_t crc = oggCrc(0, page, 22);
-  crc = oggCrc(crc, kZeros, 4);
-  return oggCrc(crc, page + 26, length - 26);
+  OggFacts facts;
+  problem = lookOver(f, maxPcm, facts);
+  std::fclose(f);
+  return problem;
 }
 
 std::string checkOggSound(const WCHAR* name) {
@@ -491,6 +411,7 @@ void OggSoundPlayer::openChannels(bool fromRoot) {
 
 int getOggSounds(OggSoundPlayer* p, const WCHAR* const* names, int count, int installFolderFlag) {
   p->m_ownsData = 1;
+  p->m_loadProblem.clear();
   const bool firstCall = p->m_loadedCount == 0;
   int decoded = 0;
   for (int i = 0; i < count; ++i) {
@@ -503,8 +424,10 @@ int getOggSounds(OggSoundPlayer* p, const WCHAR* const* names, int count, int in
     PcmBuffer pcm{newSlotData, deleteSlotData};
     int channels = 0;
     long rate = 0;
-    if (!p->m_decoder) p->m_decoder = std::make_unique<OggDecoder>();
-    if (!installFolderFlag || !decodeFile(path, OggSoundPlayer::kReadChunk, pcm, &channels, &rate, p->m_decoder.get())) {
+    const std::string problem =
+        installFolderFlag ? decodeFile(path, OggSoundPlayer::kReadChunk, pcm, &channels, &rate) : "is missing";
+    if (!problem.empty()) {
+      p->m_loadProblem = problem;
       std::printf("\n");
       std::printf("\nFAIL getOggSounds: Cannot open ogg file %s", path.c_str());
       p->adoptSlot(slot, nullptr, 0);
@@ -533,6 +456,7 @@ int getOggSounds(OggSoundPlayer* p, const WCHAR* const* names, int count, int in
 
 int getOggSoundsFromRoot(OggSoundPlayer* p, const WCHAR* const* names, int count, int rootPathFlag) {
   p->m_ownsData = 1;
+  p->m_loadProblem.clear();
   if (p->m_data || p->m_sizes) p->closeAll();
   p->m_capacity = count < 0 ? 0 : count;
   p->m_sizes = new uint32_t[static_cast<std::size_t>(p->m_capacity)]();
@@ -551,9 +475,10 @@ int getOggSoundsFromRoot(OggSoundPlayer* p, const WCHAR* const* names, int count
     PcmBuffer pcm{newSlotData, deleteSlotData};
     int channels = 0;
     long rate = 0;
-    if (!p->m_decoder) p->m_decoder = std::make_unique<OggDecoder>();
-    if (!rootPathFlag ||
-        !decodeFile(path, OggSoundPlayer::kRootReadChunk, pcm, &channels, &rate, p->m_decoder.get())) {
+    const std::string problem =
+        rootPathFlag ? decodeFile(path, OggSoundPlayer::kRootReadChunk, pcm, &channels, &rate) : "is missing";
+    if (!problem.empty()) {
+      p->m_loadProblem = problem;
       fail("getOggSounds: Cannot open ogg file %s", path.c_str());
       p->adoptSlot(i, nullptr, 0);
       continue;
@@ -574,8 +499,13 @@ int getOggSoundsFromRoot(OggSoundPlayer* p, const WCHAR* const* names, int count
 }
 
 int OggSoundPlayer::findFreeChannel() {
+  // A channel that failed to open is passed over while others are open:
+  // taken, it would fail every play while they stand idle. With none open
+  // the lowest free one is taken, and its play fails.
+  bool anyOpen = false;
+  for (HWAVEOUT h : m_handles) anyOpen = anyOpen || h != nullptr;
   for (int c = 0; c < kChannels; ++c)
-    if (m_handles[c] && !m_headers[c]) return c;
+    if (!m_headers[c] && (m_handles[c] || !anyOpen)) return c;
   return -1;
 }
 
@@ -805,7 +735,7 @@ void OggLoaderThread::run() {
   int channels = 0;
   long rate = 0;
   m_path[sizeof m_path - 1] = 0;
-  if (!decodeFile(m_path, OggSoundPlayer::kReadChunk, pcm, &channels, &rate, nullptr, m_pauseMs, &m_totalBytes)) {
+  if (!decodeFile(m_path, OggSoundPlayer::kReadChunk, pcm, &channels, &rate, m_pauseMs, &m_totalBytes).empty()) {
     m_result = -1;
     m_done = 1;
     return;

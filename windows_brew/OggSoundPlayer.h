@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "wince/threads.h"
 
 class OggSoundPlayer;
-struct OggDecoder;
 
 // One per playing channel; lives in the header's user field until the
 // completion routine deletes it.
@@ -69,6 +67,10 @@ class OggSoundPlayer {
   int playingId(int channel);
   HWAVEOUT channelHandle(int channel) const { return m_handles[channel]; }
   WAVEHDR* channelHeader(int channel);
+  // What was wrong with the last file the last load could not decode, said
+  // of the file ("cannot be read", "is damaged: ..."); empty when it
+  // decoded every file.
+  const std::string& loadProblem() const { return m_loadProblem; }
 
  private:
   friend int getOggSounds(OggSoundPlayer*, const WCHAR* const*, int, int);
@@ -94,8 +96,7 @@ class OggSoundPlayer {
   uint32_t m_savedVolumes[kChannels] = {};
   int32_t m_playingIds[kChannels] = {-1, -1, -1, -1};
   uint8_t m_ownsData = 0;
-  // The decoder, kept from one load to the next (main thread only).
-  std::unique_ptr<OggDecoder> m_decoder;
+  std::string m_loadProblem;
   WAVEFORMATEX m_format{};
   bool m_formatSet = false;
   // Guards the channel slots against the completion routine; never held
@@ -117,14 +118,12 @@ void waveOutDoneCallback(HWAVEOUT device, UINT message, DWORD_PTR instance, DWOR
 // the stream starts with the Vorbis headers, has one or two channels at a
 // usable rate, and decodes to at most maxPcm bytes. Empty when it will do,
 // else what is wrong with it, said of the file ("is too large: ...",
-// "cannot be read" for a read that fails).
+// "cannot be read" for a read that fails). The loaders look each file over
+// so before they decode it.
 std::string checkOggFile(const char* path, int64_t maxFile = OggSoundPlayer::kMaxFileBytes,
                          int64_t maxPcm = OggSoundPlayer::kMaxPcmBytes);
 // The same for a sound of the install folder, where getOggSounds looks.
 std::string checkOggSound(const WCHAR* name);
-// The checksum an Ogg page of `length` bytes (header and body) carries in
-// its bytes 22-25 (those bytes count as zeros).
-uint32_t oggPageChecksum(const uint8_t* page, std::size_t length);
 
 // Where the root-path loader finds its files (the shell's root path, wide).
 // Set by the shell; tests may point it elsewhere.

@@ -31,14 +31,17 @@ if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null && command -v xa
     "$demo" --frames 30 --script "$work/click.txt" >"$work/out.txt" 2>"$work/err.txt"
   check "SDL under Xvfb" sdl
   # The game itself on SDL in the sanitizer build, leaks detected: it ends
-  # by itself with code 0 (the suppressions name what is not ours).
+  # by itself with code 0 (the suppressions name what is not ours). A
+  # thousand frames (half a minute) take it past the sound question (yes)
+  # to the main menu, its sound played through the audio thread.
   asan=${KV_ASAN_BUILD_DIR:-build/asan}
   if [ -x "$asan/korvane" ]; then
     mkdir -p "$work/write"
+    printf '9000 down 118 135\n9100 up 118 135\n11000 down 120 200\n11100 up 120 200\n' >"$work/sound.txt"
     status=0
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/.ci/lsan.supp":print_suppressions=0 \
-      SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER \
-      "$asan/korvane" --backend=sdl --data "$asan/data" --write "$work/write" --frames 60 \
+      SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER \
+      "$asan/korvane" --backend=sdl --data "$asan/data" --write "$work/write" --frames 1000 --script "$work/sound.txt" \
       >"$work/out.txt" 2>"$work/err.txt" || status=$?
     [ "$status" -eq 0 ] || { echo "SDL game, sanitizer build: exit code $status"; tail -40 "$work/err.txt"; exit 1; }
     echo "SDL game, sanitizer build: ok"

@@ -49,9 +49,10 @@ class GameHost {
   virtual bool hasSoundPlayer() { return false; }
   // Empties the player and makes room for `count` sounds.
   virtual void setSoundSlots(int32_t /*count*/) {}
-  // Decodes a sound file of the install folder into the next slot; false
-  // when it does not (the slot is taken all the same).
-  virtual bool loadSound(const char16_t* /*name*/) { return false; }
+  // Decodes a sound file of the install folder into the next slot. Empty
+  // when it did, else what is wrong with the file, said of it ("cannot be
+  // read", "is damaged: ..."); the slot is taken all the same.
+  virtual std::string loadSound(const char16_t* /*name*/) { return "is missing"; }
   virtual void playSound(int32_t /*slot*/, int32_t /*loop*/) {}
   virtual void stopAllSounds() {}
   virtual bool isAnySoundPlaying() { return false; }

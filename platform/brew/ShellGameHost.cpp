@@ -108,10 +108,11 @@ class ShellGameHost final : public GameHost {
     if (OggSoundPlayer* p = player()) p->setCapacity(count);
   }
 
-  bool loadSound(const char16_t* name) override {
+  std::string loadSound(const char16_t* name) override {
     OggSoundPlayer* p = player();
+    if (!p) return "cannot be played: there is no sound player";
     const WCHAR* names[1] = {name};
-    return p && getOggSounds(p, names, 1, 1) == 1;
+    return getOggSounds(p, names, 1, 1) == 1 ? std::string() : p->loadProblem();
   }
 
   void playSound(int32_t slot, int32_t loop) override {

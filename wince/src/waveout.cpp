@@ -133,6 +133,7 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR header, UINT size) {
     // Its end is not known until the thread's next turn: the next advance of
     // a virtual clock waits for that turn.
     d.due.store(0);
+    ++d.wakes;
   }
   d.wake.notify_all();
   return MMSYSERR_NOERROR;
@@ -152,6 +153,7 @@ MMRESULT waveOutReset(HWAVEOUT hwo) {
     ch->position = 0;
     ch->framesSinceStart = 0;
     ch->startTick = GetTickCount();
+    ++d.wakes;
   }
   d.wake.notify_all();
   return MMSYSERR_NOERROR;
@@ -196,6 +198,7 @@ void AudioDevice::sync() {
   std::unique_lock<std::mutex> lock(m);
   if (!running) return;
   uint64_t want = ++syncRequested;
+  ++wakes;
   wake.notify_all();
   synced.wait(lock, [&] { return syncDone >= want || !running; });
 }

@@ -53,6 +53,12 @@ class AudioDevice {
   UINT deviceCount = 1;
   uint64_t syncRequested = 0;
   uint64_t syncDone = 0;
+  // Counts what gives the thread new work (a buffer written or reset, a sync
+  // asked for, the stop), bumped under the lock before `wake` is notified.
+  // The thread sleeps only while it is unchanged since the start of its
+  // turn: a notification that came while it ran a completion routine, with
+  // the lock released, is not lost.
+  uint64_t wakes = 0;
   bool running = false;
   std::thread thread;
   // SDL output (backend/sdl/waveout_sdl.cpp).
@@ -71,8 +77,10 @@ class AudioDevice {
       std::lock_guard<std::mutex> g(m);
       if (!running) return;
       running = false;
+      ++wakes;
     }
     wake.notify_all();
+    synced.notify_all();
     if (thread.joinable()) thread.join();
     if (clockListener) removeClockListener(clockListener);
     clockListener = 0;
@@ -132,6 +140,7 @@ class AudioDevice {
   void run() {
     std::unique_lock<std::mutex> lock(m);
     while (running) {
+      const uint64_t seen = wakes;
       uint64_t request = syncRequested;
       const bool sdlOut = mode == CeAudioMode::Sdl && sdlTurn();
       if (!sdlOut) processHeadless(GetTickCount());
@@ -159,19 +168,24 @@ class AudioDevice {
       }
       syncDone = request;
       synced.notify_all();
-      if (syncRequested != request || wait == 0) continue;
+      if (wait == 0) continue;
+      const auto woken = [&] { return !running || wakes != seen; };
       if (wait == kNever) {
-        wake.wait(lock);
+        wake.wait(lock, woken);
       } else if (isVirtualClock()) {
         // Virtual time moves only when the program advances it; the advance
         // that passes the due time syncs. The real-time bound only guards a
         // clock that stops being virtual.
-        wake.wait_for(lock, std::chrono::seconds(1));
+        wake.wait_for(lock, std::chrono::seconds(1), woken);
       } else {
-        wake.wait_for(lock, std::chrono::microseconds(wait));
+        wake.wait_for(lock, std::chrono::microseconds(wait), woken);
       }
     }
+    threadEnds();
   }
+
+  // The thread's last act: what a backend keeps for the thread goes with it.
+  void threadEnds();
 
   // Clock listener: an advance of the virtual clock to or past the next due
   // buffer completes it before the program goes on.

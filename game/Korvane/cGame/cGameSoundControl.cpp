@@ -30,13 +30,12 @@ void loadSound(cGame& game, int32_t id) {
   if (id == 0) host.setSoundSlots(kSoundCount);
   const char16_t* name = getSoundFileName(id);
   // An id without a file still takes its slot, so later ids keep theirs.
-  if (host.loadSound(name ? name : u"") || !name) return;
+  const std::string problem = host.loadSound(name ? name : u"");
+  if (problem.empty() || !name) return;
   std::string narrow;
   for (const char16_t* c = name; *c; ++c) narrow.push_back(static_cast<char>(*c & 0xFF));
-  // What a look at the file finds (it may have gone, or fail to read);
-  // else its data does not decode.
-  const std::string problem = host.checkSoundFile(name);
-  reportDataError(game, narrow.c_str(), "%s", problem.empty() ? "is damaged: it does not decode" : problem.c_str());
+  // The loader says what it met: a read that failed, or damage.
+  reportDataError(game, narrow.c_str(), "%s", problem.c_str());
 }
 
 int32_t playSound(cGame& game, int32_t id, int32_t /*loop*/, int32_t volume, int32_t volume2) {

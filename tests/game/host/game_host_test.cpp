@@ -41,7 +41,7 @@ class FakeHost final : public GameHost {
   int32_t freeStorage() override { return freeBytes; }
   bool hasSoundPlayer() override { return true; }
   void setSoundSlots(int32_t count) override { log.push_back("slots " + std::to_string(count)); }
-  bool loadSound(const char16_t* name) override { return narrow(name) != brokenSound; }
+  std::string loadSound(const char16_t* name) override { return narrow(name) == brokenSound ? loadProblem : ""; }
   void playSound(int32_t slot, int32_t) override { log.push_back("play " + std::to_string(slot)); }
   void stopAllSounds() override { log.push_back("stop"); }
   bool isAnySoundPlaying() override { return true; }
@@ -53,6 +53,7 @@ class FakeHost final : public GameHost {
   bool quitting = false;
   int32_t freeBytes = 1 << 20;
   std::string brokenSound;
+  std::string loadProblem;  // what the loader meets in brokenSound
   std::map<std::string, std::vector<uint8_t>> saved;
   std::vector<std::string> log;
 };
@@ -106,10 +107,13 @@ TEST_F(GameOnFakeHost, NoSaveFileIsStartedWhileQuittingOrShortOfSpace) {
 
 TEST_F(GameOnFakeHost, TheSoundGuardRunsOnTheHostsClock) {
   host.brokenSound = "sfx_hit_hard.ogg";
+  // A read that failed at the load is told as the loader met it, whatever
+  // a later look at the file finds.
+  host.loadProblem = "cannot be read";
   auto game = newGame();
   initSound(*game);
   for (int32_t id = 0; id < k_soundCount; ++id) loadSound(*game, id);
-  EXPECT_STREQ(game->files.fatalError, "sfx_hit_hard.ogg is damaged: page 2 fails its checksum");
+  EXPECT_STREQ(game->files.fatalError, "sfx_hit_hard.ogg cannot be read");
   EXPECT_EQ(host.log, (std::vector<std::string>{"slots 15"}));
 
   game->sound.enabled = 1;

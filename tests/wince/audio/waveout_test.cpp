@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "../test_util.h"
+#include "tests/wince/audio/HeldCompletion.h"
 #include "wince/mmsystem.h"
+#include "wince/src/waveout.h"
 
 namespace {
 
@@ -158,6 +162,52 @@ TEST_F(WaveOutVirtual, BufferCompletesOnTheAdvanceThatReachesItsEnd) {
   }
   EXPECT_EQ(ceAudioCaptured(h).size(), 2 * pcm.size());
   EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+}
+
+}  // namespace
+
+namespace {
+
+// The device is stopped (as the program's exit does) while its thread runs
+// a completion routine with the lock let go: the thread must see the stop
+// when it comes back, not sleep on with nothing left to wake it.
+TEST(WaveOut, AStopDuringACompletionEndsTheThread) {
+  wince::AudioDevice device;  // the test's own, beside the layer's
+  HeldCompletion held;
+  HWAVEOUT__ channel;
+  channel.format = mono22k();
+  channel.callback = &HeldCompletion::done;
+  channel.instance = reinterpret_cast<DWORD_PTR>(&held);
+  std::vector<char> pcm(64);
+  WAVEHDR header{};
+  header.lpData = pcm.data();
+  header.dwBufferLength = static_cast<DWORD>(pcm.size());
+  {
+    std::unique_lock<std::mutex> lock(device.m);
+    device.channels.push_back(&channel);
+    device.ensureThread(lock);
+    device.complete(&channel, &header);
+    ++device.wakes;
+  }
+  device.wake.notify_all();
+  ASSERT_TRUE(held.waitEntered());
+  std::promise<void> stopped;
+  std::thread stopper([&] {
+    device.shutdown();
+    stopped.set_value();
+  });
+  // The stop is made (and its notice given) before the routine returns.
+  for (bool running = true; running; std::this_thread::yield()) {
+    std::lock_guard<std::mutex> lock(device.m);
+    running = device.running;
+  }
+  held.release();
+  std::future<void> done = stopped.get_future();
+  EXPECT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+      << "the audio thread slept through the stop";
+  // A thread that slept through it is woken by hand, so that the test ends.
+  while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) device.wake.notify_all();
+  stopper.join();
 }
 
 }  // namespace

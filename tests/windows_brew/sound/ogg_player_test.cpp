@@ -3,18 +3,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include <ogg/ogg.h>
 #include <tremor/ivorbisfile.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "tests/DataSet.h"
+#include "tests/wince/audio/HeldCompletion.h"
 #include "tools/sound/SoundSynth.h"
 #include "wince/crt.h"
 #include "wince/layer.h"
@@ -194,8 +199,13 @@ TEST_F(OggPlayer, NoDeviceOpensNothing) {
   ceAudioSetDeviceCount(1);
   EXPECT_FALSE(p.channelsOpen());
   EXPECT_GT(p.slotSize(0), 0u);
-  EXPECT_EQ(p.play(0, 0), 1);  // no channel: counts as all busy, plays nothing
-  EXPECT_EQ(p.isAnyPlaying(), 0);
+  // The lowest channel whose header is null is taken; with nothing open
+  // its buffer cannot be prepared: the play fails and the channel is free.
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_EQ(p.findFreeChannel(), 0);
+    EXPECT_EQ(p.play(0, 0), 0);
+    EXPECT_EQ(p.isAnyPlaying(), 0);
+  }
 }
 
 // What the file decoder of the same library gives for a file.
@@ -249,6 +259,119 @@ TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
     EXPECT_EQ(std::memcmp(p.slotData(static_cast<int>(i)), want.data(), want.size()), 0);
   }
   wince::setDataDir(before);
+  std::filesystem::remove_all(dir);
+}
+
+std::string readWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every game sound decodes to as many samples as the reference decoder
+// (oggdec, of the floating-point library) gives, each within the one step
+// by which that decoder's rounding and the integer decoder's truncation can
+// part.
+TEST_F(OggPlayer, EveryGameSoundDecodesAsOggdecDoes) {
+  if (std::system("command -v oggdec >/dev/null 2>&1") != 0) GTEST_SKIP() << "oggdec is not installed";
+  const std::filesystem::path data = testdata::dataSet("sfx_tally.ogg");
+  const std::filesystem::path raw =
+      std::filesystem::temp_directory_path() / ("kv_oggdec_" + std::to_string(::getpid()) + ".raw");
+  int sounds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (entry.path().extension() != ".ogg") continue;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ++sounds;
+    const std::string command = "oggdec -Q -R -o '" + raw.string() + "' '" + entry.path().string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string want = readWhole(raw);
+    OggSoundPlayer p;
+    loadOneByOne(p, {name});
+    ASSERT_EQ(p.slotSize(0), want.size());
+    const auto* got = reinterpret_cast<const int16_t*>(p.slotData(0));
+    const auto* ref = reinterpret_cast<const int16_t*>(want.data());
+    int worst = 0;
+    for (std::size_t i = 0; i < want.size() / 2; ++i) worst = std::max(worst, std::abs(got[i] - ref[i]));
+    EXPECT_LE(worst, 1);
+  }
+  std::filesystem::remove(raw);
+  EXPECT_EQ(sounds, 15);
+}
+
+// Where each Ogg page of a file starts, and its header's length.
+std::vector<std::pair<std::size_t, std::size_t>> pagesOf(const std::string& file) {
+  std::vector<std::pair<std::size_t, std::size_t>> pages;
+  for (std::size_t at = 0; at + 27 <= file.size();) {
+    const auto* p = reinterpret_cast<const uint8_t*>(file.data() + at);
+    std::size_t length = 27u + p[26];
+    for (int i = 0; i < p[26]; ++i) length += p[27 + i];
+    pages.emplace_back(at, 27u + p[26]);
+    at += length;
+  }
+  return pages;
+}
+
+// A sound damaged each way a disk or a copy damages one: the look at
+// start-up and the loader refuse it alike, and say what is wrong; what only
+// decoding shows, the loader alone.
+TEST_F(OggPlayer, DamageIsRefusedByTheLookAndTheLoader) {
+  const std::string whole = readWhole(std::filesystem::path(testdata::dataSet("sfx_clap.ogg")) / "sfx_clap.ogg");
+  const auto pages = pagesOf(whole);
+  ASSERT_GE(pages.size(), 4u);
+  const std::size_t last = pages.size() - 1;
+  const std::string lastPage = std::to_string(last);
+  // Flips a bit in the body of page k.
+  auto flip = [&](std::size_t k) {
+    return [&, k](std::string& f) { f[pages[k].first + pages[k].second + 3] ^= 0x10; };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    uint64_t readFaultAfter;  // 0: none
+    std::string look, load;
+  } cases[] = {
+      {"whole", [](std::string&) {}, 0, "", ""},
+      {"a bit of page 2", flip(2), 0, "is damaged: page 2 fails its checksum", ""},
+      {"a bit of the last page", flip(last), 0, "is damaged: page " + lastPage + " fails its checksum", ""},
+      {"the last page lost", [&](std::string& f) { f.resize(pages[last].first); }, 0,
+       "is cut short: its last page is missing", ""},
+      {"bytes after the end", [](std::string& f) { f += "trailing"; }, 0,
+       "is damaged: it goes on after its last page", ""},
+      {"page 2 twice", [&](std::string& f) { f.insert(pages[3].first, f, pages[2].first, pages[3].first - pages[2].first); },
+       0, "is damaged: page 3 is out of its place", ""},
+      {"a read that fails", [](std::string&) {}, 3000, "cannot be read", ""},
+      // A length beyond the sound's, stated by a last page whose checksum
+      // holds: only decoding finds it.
+      {"a longer length stated",
+       [&](std::string& f) {
+         auto* p = reinterpret_cast<uint8_t*>(f.data() + pages[last].first);
+         p[8] = static_cast<uint8_t>(p[8] + 1);  // 65,536 samples more
+         ogg_page page{p, static_cast<long>(pages[last].second), p + pages[last].second,
+                       static_cast<long>(f.size() - pages[last].first - pages[last].second)};
+         ogg_page_checksum_set(&page);
+       },
+       0, "", "is damaged: it ends short of its length"},
+  };
+  const std::string data = wince::dataDir();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kv_ogg_damage_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  wince::setDataDir(dir.string());
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = whole;
+    c.damage(bytes);
+    std::ofstream(dir / "sfx_clap.ogg", std::ios::binary | std::ios::trunc) << bytes;
+    wince::setReadFault(c.readFaultAfter ? "sfx_clap.ogg" : "", c.readFaultAfter);
+    EXPECT_EQ(checkOggSound(u"sfx_clap.ogg"), c.look);
+    OggSoundPlayer p;
+    loadOneByOne(p, {"sfx_clap.ogg"});
+    const std::string load = c.load.empty() ? c.look : c.load;
+    EXPECT_EQ(p.loadProblem(), load);
+    EXPECT_EQ(p.slotData(0) != nullptr, load.empty());
+  }
+  wince::setReadFault("", 0);
+  wince::setDataDir(data);
   std::filesystem::remove_all(dir);
 }
 
@@ -307,33 +430,19 @@ TEST(OggPlayerStress, StopAgainstCompletion) {
 
 namespace {
 
-// A channel of the test's own whose completion holds the audio thread until
-// released, so the player's buffers come back only after it has closed.
-struct HeldThread {
-  std::mutex m;
-  std::condition_variable cv;
-  bool entered = false;
-  bool released = false;
-  static void done(HWAVEOUT, UINT message, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
-    if (message != WOM_DONE) return;
-    auto* h = reinterpret_cast<HeldThread*>(self);
-    std::unique_lock<std::mutex> lock(h->m);
-    h->entered = true;
-    h->cv.notify_all();
-    h->cv.wait(lock, [h] { return h->released; });
-  }
-};
-
 TEST_F(OggPlayer, ClosingWhileTheDeviceStillHoldsABufferIsSafe) {
   auto* p = new OggSoundPlayer();
   loadOneByOne(*p, {"m_title.ogg"});
   ASSERT_EQ(p->play(0, 1), 1);
   ASSERT_TRUE(p->isAnyPlaying());
 
-  HeldThread held;
+  // A channel of the test's own whose completion holds the audio thread
+  // until released, so the player's buffers come back only after it has
+  // closed.
+  HeldCompletion held;
   WAVEFORMATEX format = p->format();
   HWAVEOUT out = nullptr;
-  ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&HeldThread::done),
+  ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&HeldCompletion::done),
                         reinterpret_cast<DWORD_PTR>(&held), CALLBACK_FUNCTION),
             MMSYSERR_NOERROR);
   std::vector<char> pcm(4096);
@@ -343,17 +452,10 @@ TEST_F(OggPlayer, ClosingWhileTheDeviceStillHoldsABufferIsSafe) {
   waveOutPrepareHeader(out, &header, sizeof header);
   waveOutWrite(out, &header, sizeof header);
   waveOutReset(out);
-  {
-    std::unique_lock<std::mutex> lock(held.m);
-    ASSERT_TRUE(held.cv.wait_for(lock, std::chrono::seconds(5), [&] { return held.entered; }));
-  }
+  ASSERT_TRUE(held.waitEntered());
   // The player stops and closes while its buffer waits behind the held one.
   delete p;
-  {
-    std::lock_guard<std::mutex> lock(held.m);
-    held.released = true;
-  }
-  held.cv.notify_all();
+  held.release();
   ceAudioSync();
   waveOutUnprepareHeader(out, &header, sizeof header);
   EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);

@@ -3,6 +3,7 @@
 // as the sound loading does. Inputs whose first byte is odd have the
 // checksum of each page they hold put right first, so that what follows the
 // page check is reached too.
+#include <ogg/ogg.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size_t length = 27u + p[26];
       for (size_t i = 0; i < p[26]; ++i) length += p[27 + i];
       if (length > size - at) break;
-      const uint32_t crc = oggPageChecksum(p, length);
-      for (int b = 0; b < 4; ++b) p[22 + b] = static_cast<uint8_t>(crc >> (8 * b));
+      ogg_page page{p, 27L + p[26], p + 27 + p[26], static_cast<long>(length) - 27L - p[26]};
+      ogg_page_checksum_set(&page);
       at += length;
     }
   }

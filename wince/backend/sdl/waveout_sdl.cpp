@@ -108,6 +108,13 @@ uint64_t AudioDevice::sdlWait() const {
   return std::max<uint64_t>(2000, queued > low ? (queued - low) * 1000000 / freq : 0);
 }
 
+void AudioDevice::threadEnds() {
+  // SDL keeps per-thread data (its error text, for one) for every thread
+  // that calls it and frees it by itself only for threads it started: this
+  // thread, which queued the output, gives it back before it ends.
+  if (sdl) SDL_TLSCleanup();
+}
+
 void AudioDevice::sdlClose() {
   if (!sdl) return;
   if (sdl->device) SDL_CloseAudioDevice(sdl->device);
