@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "korvane/gl.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/GameHost.h"
@@ -151,14 +152,19 @@ void cGame::suspend(int32_t /*value*/) {
 
 void cGame::resume(int32_t /*value*/) {
   if (!frame.suspended) return;
-  int32_t s = states.gameState;
-  if (isMatchState(s) && s != k_stateFrameWon && s != k_stateSpinSelector && !frontEnd.menusOverMatch &&
-      !isMessageQueued(*this) && !isMatchOnHold(*this))
-    enterIGM(*this);
-  if (s == k_stateQuestion || s == k_stateQuestionMenu || s == k_stateFirstRunQuestion ||
-      s == k_stateTournamentFieldConfirm)
-    menu.selection = 1;
-  if (s == k_stateTitle || s == k_stateMainMenu) playMusic(*this, 11);
+  switch (currentScreen(*this).resume) {
+    case ScreenResume::InGameMenu:
+      if (!frontEnd.menusOverMatch && !isMessageQueued(*this) && !isMatchOnHold(*this)) enterIGM(*this);
+      break;
+    case ScreenResume::AnswerNo:
+      menu.selection = 1;
+      break;
+    case ScreenResume::TitleMusic:
+      playMusic(*this, 11);
+      break;
+    case ScreenResume::AsItWas:
+      break;
+  }
   keys.lock(5);
   frame.gameClock = host().tickCount();
   frame.lastTick = frame.gameClock;

@@ -84,15 +84,18 @@ class cGame : public GameBase {
   void keyPressed(int32_t keyIndex) override;
   void keyReleased(int32_t keyIndex) override;
 
-  // State machine (cGameStateMachine.cpp): each state is a screen's row of
-  // the front-end or in-game table; a state is left (destroy), entered
-  // (init) and then updated and painted every frame.
+  // State machine (cGameStateMachine.cpp): each state is a row of the
+  // screen tables (cGameScreens.h); the machine runs its row's steps: enter,
+  // then update and paint every frame, and leave at an in-game change.
   int32_t setState(int32_t state);
   int32_t getState() const { return states.gameState; }
   void setInGameState(int32_t state);
   void changeInGameState(int32_t state, bool runInit, bool runLeave);
   void pushState(int32_t state);
   void popState();
+  // A front-end state entered in this frame runs its entry step at once
+  // (an in-game change has run it already).
+  void enterNow();
   void updateCurrentState();
   void paintCurrentState(Graphics* graphics);
   void resetClip(Graphics* graphics);

@@ -1,6 +1,7 @@
 // The computer opponent in the game: the profiles of "misc.bar", and the
 // think machine run on the game's world and rules for the player at the table.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "zul/memory/Debug.h"
 
@@ -13,8 +14,8 @@ Opponent opponentOf(cGame& g) {
   OpponentTurn turn;
   turn.ballInHand = g.match.playerProfile[p] >= 0 && (g.rules.ballInHand || g.rules.cueAwaitsPlacing);
   // The flow has placed the cue ball itself once it is in a ball-in-hand state.
-  turn.inHandState = g.states.gameState == k_stateComputerBallInHand || g.states.gameState == k_stateBallInHand ||
-                     g.states.previousState == k_stateBallInHand || g.states.previousState == k_stateComputerBallInHand;
+  turn.inHandState =
+      currentScreen(g).has(kScreenBallInHand) || screenOf(g, g.states.previousState).has(kScreenBallInHand);
   g.opponent.giveUpAllowed = g.rules.pushOutAnswered;
   g.world.random = g.engine.random;
   return Opponent(g.opponent, g.world, g.rules, g.match, turn);

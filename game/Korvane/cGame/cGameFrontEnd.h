@@ -1,20 +1,20 @@
 // The front-end screen pattern: what every menu screen of the front end does
 // on its first frame, once a frame and when it paints. A screen is a row of
-// the screen tables (cGameScreens.h) whose update and paint call these
+// the screen tables (cGameScreens.h) whose steps and paint call these
 // helpers (cGameFrontEnd.cpp):
 //
-//   void updateExample(cGame& game) {
-//     if (game.states.subState == k_subStateInit) {
-//       FrontEndScreen s;
-//       s.interfaceId = k_interfaceExample;
-//       s.menu = kExampleItems;            // text ids; leave null for no list
-//       s.listElement = 10;
-//       s.count = 4;                       // rows stay -1: every entry has a row
-//       s.music = k_musicTitle;            // or -1
-//       setUpScreen(game, s);              // ends in sub-state 10, selection -1
-//       setMenuEntryFlags(game, 40, 1);    // entry flags after the set-up
-//       return;                            // (or go on to run the frame)
-//     }
+//   void enterExample(cGame& game) {       // the row's enter: the first frame
+//     FrontEndScreen s;
+//     s.interfaceId = k_interfaceExample;
+//     s.menu = kExampleItems;            // text ids; leave null for no list
+//     s.listElement = 10;
+//     s.count = 4;                       // rows stay -1: every entry has a row
+//     s.music = k_musicTitle;            // or -1
+//     setUpScreen(game, s);              // ends in the running sub-state, selection -1
+//     setMenuEntryFlags(game, 40, 1);    // entry flags after the set-up
+//   }                                    // (or go on: updateExample(game))
+//
+//   void updateExample(cGame& game) {      // the row's update: every frame after
 //     const int32_t id = updateScreen(game);  // timers + the list: id, -1 back, 0
 //     if (id < 0) game.setState(k_stateMainMenu);
 //   }

@@ -6,6 +6,7 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/SpriteAnimPlayer.h"
@@ -212,25 +213,26 @@ void runGameLoadingStep(cGame& game, int32_t step) {
   if (step >= 0 && step < k_gameLoadingSteps && kSteps[step]) kSteps[step](game);
 }
 
-void updateGameLoading(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    game.loading.step = 0;
-    game.loading.stepCount = k_gameLoadingSteps;
-    game.setup.matchAchievementFlag = 0;
-    if (game.loading.player) {
-      game.loading.player->resetAnim();
-      game.loading.player->setAnim(0);
-    }
-    pickLoadingHint(game);
-    clearAchievementNotices(game);
-    game.loading.pendingSetByMatchLoading = 0;
-    game.frontEnd.loadingScreenUp = 1;
-    selectInterface(game, 58);
-    game.states.subState = k_subStateUpdate;
+void startGameLoading(cGame& game) {
+  game.loading.step = 0;
+  game.loading.stepCount = k_gameLoadingSteps;
+  game.setup.matchAchievementFlag = 0;
+  if (game.loading.player) {
+    game.loading.player->resetAnim();
+    game.loading.player->setAnim(0);
   }
+  pickLoadingHint(game);
+  clearAchievementNotices(game);
+  game.loading.pendingSetByMatchLoading = 0;
+  game.frontEnd.loadingScreenUp = 1;
+  selectInterface(game, 58);
+  game.states.subState = k_subStateUpdate;
+  updateGameLoading(game);
+}
+
+void updateGameLoading(cGame& game) {
   if (game.keys.isPressed(k_keyBack)) {
-    const bool known =
-        game.states.previousState == k_stateTutorialChoice || game.states.previousState == k_stateChallengeList;
+    const bool known = screenOf(game, game.states.previousState).has(kScreenLoadsMatch);
     game.loading.pendingReturnState = known ? game.states.previousState : k_stateVersus;
     game.loading.pendingSetByMatchLoading = 1;
     game.setState(k_stateMainMenuLoading);

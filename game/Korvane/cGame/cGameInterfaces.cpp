@@ -7,6 +7,7 @@
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/InterfaceParser.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/memory/Debug.h"
@@ -246,7 +247,7 @@ void paintInterfaceAt(cGame& game, int32_t dx, int32_t dy, bool backLayerPass) {
     switch (e[F::kWordType]) {
       case F::kSprite:
         if (param(e, F::kSpriteVisible) != 0) {
-          const bool unshifted = game.states.gameState == k_stateTournamentStage && i == kUnshiftedElement;
+          const bool unshifted = i == kUnshiftedElement && currentScreen(game).has(kScreenBracketInPlace);
           paintSpriteElementAt(game, i, unshifted ? 0 : dx, unshifted ? 0 : dy, backLayerPass);
         }
         break;
@@ -267,13 +268,9 @@ void paintInterfaceAt(cGame& game, int32_t dx, int32_t dy, bool backLayerPass) {
 
 void paintPanelElement(cGame& game, int16_t* e) {
   if (game.frontEnd.paintingPubScenery) return;  // a panel inside the scenery would paint it again, without end
-  const bool rulesOverMatch = game.states.gameState == k_stateRulesChoice && game.states.previousState != k_statePub &&
-                              game.states.previousState != k_stateChallengeMenu &&
-                              game.match.gameType != k_gameTypeTournament && game.match.gameType != k_gameTypeCareer;
-  const bool questionFromMenu =
-      game.states.gameState == k_stateQuestion &&
-      (game.states.previousState == k_stateMainMenu || game.states.previousState == k_stateOptions);
-  if (param(e, F::kPanelPlain) == 0 && !rulesOverMatch && !questionFromMenu) {
+  const cGameScreen& screen = currentScreen(game);
+  const bool plain = screen.plainPanel && screen.plainPanel(game);
+  if (param(e, F::kPanelPlain) == 0 && !plain) {
     int16_t** elements = game.interfaces.currentElements;
     const int32_t count = game.interfaces.currentElementCount, id = game.interfaces.currentInterface;
     game.frontEnd.paintingPubScenery = 1;
@@ -580,12 +577,10 @@ void paintSoftKeysAt(cGame& game, int32_t leftTextId, int32_t rightTextId, int32
   if (!font || !g) return;
   const int32_t savedPalette = font->getCurrentPalette();
   font->setCurrentPalette(1);
-  const int32_t s = game.states.gameState;
-  const bool single = leftTextId == 29 || leftTextId == 12 || leftTextId == 24 || notice ||
-                      game.frontEnd.singleSoftKey ||
-                      (game.states.inGame == 1 && !game.frontEnd.matchPaused &&
-                       (s == k_stateOpponentIntro || s == k_stateResultLines || s == k_stateMessageBox ||
-                        isMessageQueued(game) || isDialogBoxOpen(game)));
+  const bool single =
+      leftTextId == 29 || leftTextId == 12 || leftTextId == 24 || notice || game.frontEnd.singleSoftKey ||
+      (game.states.inGame == 1 && !game.frontEnd.matchPaused &&
+       (currentScreen(game).has(kScreenHudCentredSoftKey) || isMessageQueued(game) || isDialogBoxOpen(game)));
   int16_t* box = single ? getInterfaceElement(game, kHudInterface,
                                               game.frontEnd.wideMessages ? kSoftKeyCentreWide : kSoftKeyCentre)
                         : nullptr;

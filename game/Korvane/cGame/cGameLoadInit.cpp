@@ -153,12 +153,13 @@ bool takeCharMap(cGame& game, uint8_t* map, int32_t size) {
   return game.text.charMap != nullptr;
 }
 
+void startLoadInit(cGame& game) {
+  game.loading.step = 0;
+  game.loading.stepCount = k_loadInitSteps;
+  game.states.subState = k_subStateUpdate;
+}
+
 bool updateLoadInit(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    game.loading.step = 0;
-    game.loading.stepCount = k_loadInitSteps;
-    game.states.subState = k_subStateUpdate;
-  }
   switch (game.loading.step) {
     case 0:
       resetLanguage(game);

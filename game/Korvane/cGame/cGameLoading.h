@@ -12,6 +12,8 @@ class Graphics;
 
 constexpr int32_t k_matchBankCount = 10;  // in-game banks A-J
 
+// Start-up loading (state 5), one step a frame; true after the last.
+void startLoadInit(cGame& game);
 bool updateLoadInit(cGame& game);
 // A bank from entry of the open archive, or null (reported) when the
 // archive, the entry or its bytes are bad. Alpha marks it translucent.
@@ -27,8 +29,12 @@ void fillSprite(cGame& game, int32_t slot, int32_t entry, int32_t build, bool al
 void freeSprite(cGame& game, int32_t slot);
 void freeSprites(cGame& game);
 void freeMatchBanks(cGame& game);
+// The main-menu loading (20) and the match loading (370): the first frame
+// sets up and runs the first step, every frame after one step.
+void startMainMenuLoading(cGame& game);
 void updateMainMenuLoading(cGame& game);
 void paintMainMenuLoading(cGame& game, Graphics* g);
+void startGameLoading(cGame& game);
 void updateGameLoading(cGame& game);
 void paintGameLoading(cGame& game, Graphics* g);
 void runMainMenuLoadingStep(cGame& game, int32_t step);

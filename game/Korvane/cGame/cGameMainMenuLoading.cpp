@@ -6,6 +6,7 @@
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "platform/brew/AppletGameBridge.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -175,20 +176,22 @@ void runMainMenuLoadingStep(cGame& game, int32_t step) {
   if (step >= 0 && step < k_mainMenuLoadingSteps && kSteps[step]) kSteps[step](game);
 }
 
-void updateMainMenuLoading(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    game.loading.step = 0;
-    game.loading.stepCount = k_mainMenuLoadingSteps;
-    if (game.loading.player) {
-      game.loading.player->resetAnim();
-      game.loading.player->setAnim(0);
-    }
-    game.states.redrawCounters[0] += 1;
-    clearAchievementNotices(game);
-    pickLoadingHint(game);
-    game.frontEnd.loadingScreenUp = 1;
-    game.states.subState = k_subStateUpdate;
+void startMainMenuLoading(cGame& game) {
+  game.loading.step = 0;
+  game.loading.stepCount = k_mainMenuLoadingSteps;
+  if (game.loading.player) {
+    game.loading.player->resetAnim();
+    game.loading.player->setAnim(0);
   }
+  game.states.redrawCounters[0] += 1;
+  clearAchievementNotices(game);
+  pickLoadingHint(game);
+  game.frontEnd.loadingScreenUp = 1;
+  game.states.subState = k_subStateUpdate;
+  updateMainMenuLoading(game);
+}
+
+void updateMainMenuLoading(cGame& game) {
   if (game.keys.isPressed(k_keyBack)) {
     if (game.loading.firstLoad) {
       game.loading.quitRequested = 1;
@@ -215,7 +218,7 @@ void updateMainMenuLoading(cGame& game) {
 }
 
 void paintMainMenuLoading(cGame& game, Graphics* g) {
-  if (game.states.previousState == k_stateLogo)
+  if (screenOf(game, game.states.previousState).has(kScreenStartUp))
     paintMainMenuLoadingScreen(game, g);
   else
     paintGameLoadingScreen(game, g);

@@ -4,6 +4,7 @@
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 
 namespace F = interfaceformat;
 
@@ -102,37 +103,38 @@ void stepSelection(MenuList& m, int32_t direction) {
 
 enum class MenuKey { None, Select, Back, Previous, Next };
 
-MenuKey menuKey(const KeyState& keys, int32_t state) {
+MenuKey menuKey(const KeyState& keys, const cGameScreen& screen) {
   if (keys.isPressed(k_keySelect)) return MenuKey::Select;
   if (keys.isPressed(k_keyRightSoft | k_keyBack)) return MenuKey::Back;
-  const bool sideways = state == k_stateCoinToss;
+  const bool sideways = screen.has(kScreenMenuAcross);
   if (keys.isPressed(sideways ? k_keyLeft : k_keyUp)) return MenuKey::Previous;
   if (keys.isPressed(sideways ? k_keyRight : k_keyDown)) return MenuKey::Next;
   return MenuKey::None;
 }
 
 // The chosen entry's text id, or 0 when it cannot be chosen (or none is).
-uint32_t choosable(const MenuList& m, int32_t state) {
+uint32_t choosable(const MenuList& m, const cGameScreen& screen) {
   if (!m.table || m.selection < 0 || m.selection >= m.count) return 0;
-  if ((m.flags[m.selection] & (kHidden | kDisabled)) || state == k_stateAchievementList) return 0;
+  if ((m.flags[m.selection] & (kHidden | kDisabled)) || screen.has(kScreenMenuViewOnly)) return 0;
   return m.table[m.selection];
 }
 
 }  // namespace
 
 int32_t updateMenu(cGame& game) {
-  switch (menuKey(game.keys, game.states.gameState)) {
+  const cGameScreen& screen = currentScreen(game);
+  switch (menuKey(game.keys, screen)) {
     case MenuKey::Select: {
-      const uint32_t id = choosable(game.menu, game.states.gameState);
+      const uint32_t id = choosable(game.menu, screen);
       if (!id) return 0;
-      if (game.states.gameState != k_stateOptions) playSound(game, 0, 0, 50, 100);
+      if (!screen.has(kScreenMenuSilent)) playSound(game, 0, 0, 50, 100);
       return static_cast<int32_t>(id);
     }
     case MenuKey::Back:
       return -1;
     case MenuKey::Previous:
     case MenuKey::Next:
-      stepSelection(game.menu, menuKey(game.keys, game.states.gameState) == MenuKey::Previous ? -1 : 1);
+      stepSelection(game.menu, menuKey(game.keys, screen) == MenuKey::Previous ? -1 : 1);
       scrollMenuToSelection(game);
       return 0;
     case MenuKey::None:
@@ -147,9 +149,10 @@ int32_t updateMenuSmooth(cGame& game) {
   const int32_t rows = game.menu.rows;
   const int32_t pageStart = rows >= 1 ? std::max(game.menu.firstVisible, 0) / rows * rows : 0;
   const int32_t shownFrom = game.menu.centred ? game.menu.count / 2 : pageStart;
-  const MenuKey key = menuKey(game.keys, game.states.gameState);
+  const cGameScreen& screen = currentScreen(game);
+  const MenuKey key = menuKey(game.keys, screen);
   if (key == MenuKey::Select) {
-    const uint32_t id = choosable(game.menu, game.states.gameState);
+    const uint32_t id = choosable(game.menu, screen);
     if (id) {
       playSound(game, 0, 0, 50, 100);
       return static_cast<int32_t>(id);

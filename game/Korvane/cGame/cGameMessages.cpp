@@ -6,6 +6,7 @@
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "zul/2d/ASprite.h"
 
 namespace F = interfaceformat;
@@ -109,7 +110,7 @@ void removeMessage(cGame& game, int32_t i) {
 bool isMessageQueued(cGame& game) { return game.messages.count > 0; }
 
 void updateMessages(cGame& game) {
-  if (game.states.gameState == k_stateMatchInit && game.states.subState == 0) return;
+  if (game.states.subState == k_subStateInit && currentScreen(game).has(kScreenHoldsMessagesOnEntry)) return;
   MessageQueue& q = game.messages;
   if (q.count <= 0) {
     updateDialogBox(game);

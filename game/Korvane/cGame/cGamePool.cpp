@@ -8,6 +8,7 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "zul/2d/SpriteAnimPlayer.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool isBoxOverTable(const cGame& game) { return isMessageWaiting(game) || game.d
 
 bool isMatchOnHold(cGame& game) {
   if (isMessageWaiting(game) || game.dialog.life >= 0) return true;
-  return game.states.gameState == k_stateAfterShot && isScratchHoldRunning(game);
+  return currentScreen(game).has(kScreenScratchHold) && isScratchHoldRunning(game);
 }
 
 bool isScratchHoldRunning(const cGame& game) {
@@ -128,12 +129,8 @@ bool isThinkingOver(const cGame& game) {
 
 void runMatchStep(cGame& game, int32_t state, int32_t step) {
   if (game.turn.matchStepHook) game.turn.matchStepHook(game, state, step);
-  // A screen row of the state runs in place of the match's own step.
-  if (const cGameScreen* screen = findMatchScreen(game, state)) {
-    if (screen->update) screen->update(game);
-    return;
-  }
-  const cGameScreen* row = k_matchScreens.find(state);
+  // A screen over the match runs in place of the match's own state.
+  const cGameScreen* row = matchScreen(game, state);
   if (!row) return;
   void (*run)(cGame&) = step == k_subStateInit ? row->enter : step == k_subStateDestroy ? row->leave : row->update;
   if (run) run(game);
@@ -142,19 +139,17 @@ void runMatchStep(cGame& game, int32_t state, int32_t step) {
 void updateInGame(cGame& game) {
   const int32_t state = game.states.gameState;
   if (game.states.subState != k_subStateInGameUpdate) {
-    // Leaving a front-end state for the match needs no step.
-    if (game.states.inGame != 1 && game.states.subState == k_subStateDestroy) return;
     runMatchStep(game, state, game.states.subState);
     return;
   }
   // Prologue.
-  const bool match = state == k_stateContinue || isMatchState(state);
-  if (match) {
+  const cGameScreen& screen = screenOf(game, state);
+  if (screen.has(kScreenInPlay | kScreenBackOpensMenu)) {
     if (game.keys.isPressed(k_keyBack)) {
       enterIGM(game);
       return;
     }
-    if (state != k_stateMatchInit && game.turn.menuRequest) {
+    if (game.turn.menuRequest) {
       game.turn.menuRequest = 0;
       game.menu.selection = 0;
       enterIGM(game);
@@ -162,17 +157,19 @@ void updateInGame(cGame& game) {
     }
   }
   game.turn.menuRequest = 0;
-  if (state == k_stateAfterShot && isScratchHoldRunning(game)) {
-    updateMessages(game);
-    game.turn.touchHint = 1;
-    return;
+  if (screen.has(kScreenScratchHold)) {
+    if (isScratchHoldRunning(game)) {
+      updateMessages(game);
+      game.turn.touchHint = 1;
+      return;
+    }
+    // The hold is over: its prompt is not left over the next turn.
+    game.turn.touchHint = 0;
   }
-  // The hold is over: its prompt is not left over the next turn.
-  if (state == k_stateAfterShot) game.turn.touchHint = 0;
   slideHudPanel(game);
   // A question covers the table and its messages: a message it hides
   // neither ages nor holds the question's answer back.
-  if (state != k_stateQuestionMenu && state != k_stateQuestion && !game.turn.hudHidden) {
+  if (!screen.has(kScreenCoversTable) && !game.turn.hudHidden) {
     const bool boxUp = isBoxOverTable(game);
     updateMessages(game);
     if (isMessageWaiting(game)) return;
@@ -182,19 +179,18 @@ void updateInGame(cGame& game) {
   }
   runMatchStep(game, state, k_subStateInGameUpdate);
   // Epilogue.
-  const int32_t now = game.states.gameState;
-  game.turn.showBallNumbers = game.turn.showBallNumbers && now == k_stateAim &&
+  const cGameScreen& now = currentScreen(game);
+  game.turn.showBallNumbers = game.turn.showBallNumbers && now.has(kScreenBallNumbers) &&
                               game.frame.gameClock < game.turn.ballNumbersUntil && isHudAtTarget(game);
   if (game.states.inGame != 1) return;
-  if ((now == k_stateChallengeUnlocked || now == k_stateCharacterUnlocked || now == k_statePostMatchMenu) &&
-      game.keys.isPressed(k_keyBack)) {
+  if (now.has(kScreenBackLeavesMatch) && game.keys.isPressed(k_keyBack)) {
     saveSettings(game);
     saveProgress(game);
     game.loading.pendingReturnState = k_stateMainMenu;
     game.setState(k_stateMainMenuLoading);
     return;
   }
-  if (isMatchState(now) && game.keys.isPressed(menuSoftMask(game)) && !game.turn.showBallNumbers) enterIGM(game);
+  if (now.has(kScreenInPlay) && game.keys.isPressed(menuSoftMask(game)) && !game.turn.showBallNumbers) enterIGM(game);
 }
 
 bool isComputerPlayer(const cGame& game, int32_t player) {

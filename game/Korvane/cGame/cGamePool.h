@@ -69,8 +69,6 @@ bool isThinkingOver(const cGame& game);
 // A message box pushed over the current state, speaking for a player
 // (cGameInterfaces/MatchMessages.cpp).
 void showMessageBox(cGame& game, int32_t player, int32_t textId);
-// The row of a screen run over the match (in-game table first).
-const cGameScreen* findMatchScreen(const cGame& game, int32_t state);
 // The HUD's paged text box of the greeting, the result lines and the
 // message box.
 void openTextBox(cGame& game, int32_t textId);
@@ -80,7 +78,9 @@ void paintTextBox(cGame& game, Graphics* g);
 // (cGameInterfaces/FrameEnd.cpp).
 void paintPrizeLine(cGame& game);
 void paintBallNumbers(cGame& game, Graphics* g);
-void paintTouchHint(cGame& game, Graphics* g);
+// The blinking touch prompt in the bar under the table while the turn flow
+// shows it: the text given, else the data set's prompt.
+void paintTouchHint(cGame& game, Graphics* g, const char* text = nullptr);
 // The table scene with the touch prompt over it: the paint of the match
 // states and of the screens that stand over the table.
 void paintTable(cGame& game, Graphics* g);

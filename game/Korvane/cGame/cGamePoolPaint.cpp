@@ -6,6 +6,7 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/SpriteAnimPlayer.h"
@@ -23,20 +24,8 @@ constexpr int32_t kPromptX = 123, kPromptY = 310, kPromptAnchor = 32 | 0x200;
 
 }  // namespace
 
-const cGameScreen* findMatchScreen(const cGame& game, int32_t state) {
-  const cGameScreen* row = game.inGameScreens ? game.inGameScreens->find(state) : nullptr;
-  // Front-end screens that also open over a match.
-  const bool both = state == k_stateQuestion || state == k_stateOptions || state == k_stateHelpMenu ||
-                    state == k_stateTutorialChoice || state == k_stateHelpText || state == k_stateChallengeUnlocked ||
-                    state == k_stateCharacterUnlocked;
-  if (!row && both && game.frontEndScreens) row = game.frontEndScreens->find(state);
-  return row;
-}
-
 void paintInGame(cGame& game, Graphics* target) {
-  const int32_t s = game.states.gameState;
-  const cGameScreen* row = findMatchScreen(game, s);
-  if (!row) row = k_matchScreens.find(s);
+  const cGameScreen* row = matchScreen(game, game.states.gameState);
   // Each row paints what it shows: over the table or in its place.
   if (!row)
     paintTable(game, target);
@@ -49,17 +38,12 @@ void paintTable(cGame& game, Graphics* g) {
   paintTouchHint(game, g);
 }
 
-void paintTouchHint(cGame& game, Graphics* g) {
+void paintTouchHint(cGame& game, Graphics* g, const char* text) {
   if (!g || !game.turn.touchHint) return;
   if (game.frame.gameClock % 1000 <= 500) return;
-  if (game.states.gameState == k_stateMessageBox &&
-      static_cast<int64_t>(game.frame.gameClock) -
-              static_cast<int64_t>(static_cast<uint32_t>(game.stylus.messageTime)) <
-          501)
-    return;
   game.resetClip(g);
-  if (game.states.gameState == k_stateCoinToss)
-    drawCString(game, g, game.text.fonts, "Touch a coin", kPromptFont, kPromptX, kPromptY, kPromptAnchor);
+  if (text)
+    drawCString(game, g, game.text.fonts, text, kPromptFont, kPromptX, kPromptY, kPromptAnchor);
   else
     drawString(game, g, game.text.fonts, k_textTouchPrompt, kPromptFont, kPromptX, kPromptY, kPromptAnchor);
 }
@@ -112,12 +96,12 @@ void paintTableScene(cGame& game, Graphics* g) {
   if (!g) return;
   Graphics* const savedTarget = game.frontEnd.paintTarget;
   game.frontEnd.paintTarget = g;
-  const int32_t s = game.states.gameState;
+  const cGameScreen& screen = currentScreen(game);
   selectInterface(game, kHudInterface);
   game.world.originX = game.table.panelX;
   paintPlayerPanels(game, g);
   game.resetClip(g);
-  if (s != k_stateResultLines) paintInterfaceAt(game, game.table.hudOffset, 0, false);
+  if (!screen.has(kScreenHudOverBoxes)) paintInterfaceAt(game, game.table.hudOffset, 0, false);
   if (game.turn.powerBarShown) paintPowerBar(game);
   paintTableBalls(game, g);
   if (game.turn.showBallNumbers) paintBallNumbers(game, g);
@@ -140,7 +124,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   }
   if (game.turn.cueShown && game.world.cueStick && game.world.cueBall) {
     // The stroke moves the cue in its own step.
-    if (s != k_stateStroke) game.world.cueStick->update(game.world);
+    if (!screen.has(kScreenCueMovesItself)) game.world.cueStick->update(game.world);
     const Vector2& aim = game.world.shot.aim;
     paintRotatedFrame(game, g, game.loading.matchBanks[kCueBank], 0, game.world.cueStick->m_screenX,
                       game.world.cueStick->m_screenY, atan2Degrees(aim.x, aim.y), true);
@@ -157,7 +141,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   paintTextBox(game, g);
   paintTutorialTextBox(game, g);
   paintMessages(game, g);
-  if (s == k_stateResultLines) {
+  if (screen.has(kScreenHudOverBoxes)) {
     paintInterfaceAt(game, game.table.hudOffset, 0, false);
     paintPrizeLine(game);
   }

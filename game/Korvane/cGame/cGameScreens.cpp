@@ -1,5 +1,6 @@
 #include "game/Korvane/cGame/cGameScreens.h"
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameStates.h"
 
 const cGameScreen* cGameScreenTable::find(int32_t state) const {
@@ -14,7 +15,11 @@ const cGameScreen* findScreen(const cGameScreenTable* frontEnd, const cGameScree
 }
 
 namespace {
-// States 0 and 5 are handled by the dispatch itself.
+// The start-up's own rows (states 0 and 5): they run before any screen, in
+// whatever tables the game was given.
+const cGameScreen* const kStart[] = {&k_screenStart, &k_screenLoadInit};
+const cGameScreenTable kStartScreens = {kStart, static_cast<int32_t>(sizeof kStart / sizeof kStart[0])};
+
 const cGameScreen* const kFrontEnd[] = {
     &k_screenLogo, &k_screenMainMenuLoading, &k_screenGameLoading, &k_screenFirstRunQuestion, &k_screenTitle,
     &k_screenMainMenu, &k_screenQuestion, &k_screenOptions, &k_screenAchievementMenu, &k_screenAchievementList,
@@ -35,11 +40,10 @@ const cGameScreen* const kFrontEnd[] = {
     // Challenges.
     &k_screenChallengeMenu, &k_screenChallengeList,
 };
-// The match itself (no state) runs the in-game update alone.
-const cGameScreen kNoScreen = {k_stateNone, nullptr, nullptr, nullptr};
 const cGameScreen* const kInGame[] = {
-    &kNoScreen,
-    // Over a paused match: set-up in sub-state 0, running in 30, nothing in 20.
+    // The match itself (no state) runs the in-game update alone.
+    &k_screenNone,
+    // Over a paused match: set-up in the entry step, then running.
     &k_screenQuestion, &k_screenOptions,
     // Match start, over the table.
     &k_screenBet, &k_screenCoinToss, &k_screenBreakChoice,
@@ -67,6 +71,33 @@ const cGameScreen* const kMatch[] = {
 };
 }  // namespace
 
+const cGameScreen k_screenNone = {k_stateNone, nullptr, nullptr};
+
 const cGameScreenTable k_frontEndScreens = {kFrontEnd, static_cast<int32_t>(sizeof kFrontEnd / sizeof kFrontEnd[0])};
 const cGameScreenTable k_inGameScreens = {kInGame, static_cast<int32_t>(sizeof kInGame / sizeof kInGame[0])};
 const cGameScreenTable k_matchScreens = {kMatch, static_cast<int32_t>(sizeof kMatch / sizeof kMatch[0])};
+
+const cGameScreen& screenOf(const cGame& game, int32_t state) {
+  const cGameScreen* row = findScreen(game.frontEndScreens, game.inGameScreens, state);
+  if (!row) row = k_matchScreens.find(state);
+  return row ? *row : k_screenNone;
+}
+
+const cGameScreen& currentScreen(const cGame& game) { return screenOf(game, game.states.gameState); }
+
+const cGameScreen* frontEndScreen(const cGame& game, int32_t state) {
+  const cGameScreen* row = kStartScreens.find(state);
+  return row ? row : game.frontEndScreens ? game.frontEndScreens->find(state) : nullptr;
+}
+
+const cGameScreen* screenOverMatch(const cGame& game, int32_t state) {
+  const cGameScreen* row = game.inGameScreens ? game.inGameScreens->find(state) : nullptr;
+  if (row || !game.frontEndScreens) return row;
+  row = game.frontEndScreens->find(state);
+  return row && row->has(kScreenOverMatch) ? row : nullptr;
+}
+
+const cGameScreen* matchScreen(const cGame& game, int32_t state) {
+  const cGameScreen* row = screenOverMatch(game, state);
+  return row ? row : k_matchScreens.find(state);
+}

@@ -1,20 +1,12 @@
 // What the host's touch glue needs of the game: how a drag is treated in the
-// current state.
+// current state (its row says).
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 
 GameServices::TouchMode cGame::touchMode() const {
-  switch (states.gameState) {
-    case k_stateAim:
-      return TouchMode::Aim;
-    case k_statePub:
-      return TouchMode::Pub;
-    case k_stateBallInHand:
-      // The second player of a two-player match places in the left part.
-      return match.currentPlayer == 1 && match.gameType == k_gameTypeSingleMatch ? TouchMode::BallInHandLeft
-                                                                                 : TouchMode::BallInHand;
-    case k_stateShotPower:
-      return TouchMode::ShotPower;
-    default:
-      return TouchMode::Free;
-  }
+  const TouchMode mode = currentScreen(*this).touchMode;
+  // The second player of a two-player match places in the left part.
+  if (mode == TouchMode::BallInHand && match.currentPlayer == 1 && match.gameType == k_gameTypeSingleMatch)
+    return TouchMode::BallInHandLeft;
+  return mode;
 }

@@ -1,23 +1,23 @@
 // Game-state machine: front-end and in-game state changes, the state stack,
-// and the update and paint dispatch.
+// and the update and paint dispatch. What differs from state to state is
+// the state's row (cGameScreens.h).
 #include "game/Korvane/cGame/cGame.h"
 
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
 
 namespace {
-const uint32_t kBreakChoiceItems[] = {26, 25, 655};
-const uint32_t kCoinTossItems[] = {27, 28};
 
-void restoreMenu(MenuList& menu, const uint32_t* table, int32_t listElement, int32_t rows, int32_t count,
-                 int32_t selection) {
-  menu = MenuList();
-  menu.table = table;
-  menu.listElement = listElement;
-  menu.rows = rows;
-  menu.count = count;
-  menu.selection = selection;
+// A front-end screen's first step; a screen without one starts running.
+void runEntryStep(cGame& game, const cGameScreen& screen) {
+  if (screen.enter) {
+    screen.enter(game);
+    return;
+  }
+  game.states.subState = k_subStateUpdate;
+  if (screen.update) screen.update(game);
 }
+
 }  // namespace
 
 void cGame::setScreenTables(const cGameScreenTable* frontEndTable, const cGameScreenTable* inGameTable) {
@@ -27,9 +27,7 @@ void cGame::setScreenTables(const cGameScreenTable* frontEndTable, const cGameSc
 
 int32_t cGame::setState(int32_t state) {
   states.inGame = 0;
-  if (states.gameState != k_stateMainMenuLoading && states.gameState != k_stateGameLoading &&
-      states.gameState != k_stateVersus)
-    states.previousState = states.gameState;
+  if (!currentScreen(*this).has(kScreenPassedThrough)) states.previousState = states.gameState;
   states.gameState = state;
   states.subState = k_subStateInit;
   states.redrawCounters[0] = states.redrawCounters[1] = 5;
@@ -48,26 +46,22 @@ void cGame::changeInGameState(int32_t state, bool runInit, bool runLeave) {
   keys.lock(2);
   if (runLeave) {
     states.subState = k_subStateDestroy;
-    updateInGame(*this);
+    // A front-end state has no leave step.
+    if (states.inGame == 1) runMatchStep(*this, states.gameState, k_subStateDestroy);
   }
   // A screen over the match drew its panel into the back layer, which the
   // table scene shows: its panels are drawn into it again.
-  if (findMatchScreen(*this, states.gameState)) table.panelRedraw = 1;
+  if (screenOverMatch(*this, states.gameState)) table.panelRedraw = 1;
   states.inGame = 1;
   states.previousState = states.gameState;
   states.gameState = state;
   states.stateEntryTime = frame.gameClock;
-  // A new match starts with an empty stack.
-  if (state == k_stateMatchInit) states.stackDepth = 0;
+  const cGameScreen& row = screenOf(*this, state);
+  if (row.has(kScreenStartsMatch)) states.stackDepth = 0;
   keys.lock(2);
-  if (!runInit && state == k_stateQuestion && question.pendingAction != k_actionNone) {
-    question.menuFlag = 0;
-    setInGameState(k_stateQuestionMenu);
-    question.pendingAction = k_actionNone;
-  }
-  if (runInit || state == k_stateContinue || state == k_stateInGameQuestion) {
+  if (runInit || row.has(kScreenEntersOnReturn)) {
     states.subState = k_subStateInit;
-    updateInGame(*this);
+    runMatchStep(*this, state, k_subStateInit);
   }
   states.subState = k_subStateInGameUpdate;
   keys.lock(2);
@@ -86,17 +80,14 @@ void cGame::pushState(int32_t state) {
 void cGame::popState() {
   if (states.stackDepth <= 0) return;
   states.stackDepth -= 1;
-  int32_t t = states.stateStack[states.stackDepth];
-  if (t == k_stateBreakChoice)
-    restoreMenu(menu, kBreakChoiceItems, 9, 3, 3, this->menu.savedSelection);
-  else if (t == k_stateCoinToss)
-    restoreMenu(menu, kCoinTossItems, 8, 2, 2, this->menu.savedSelection);
+  const int32_t t = states.stateStack[states.stackDepth];
   changeInGameState(t, false, true);
+  if (const auto back = screenOf(*this, t).onReturn) back(*this);
 }
 
 void cGame::updateCurrentState() {
   mapPointerToKeys(*this);
-  if (states.gameState != k_stateIGM && frontEnd.completionNoticeShown && hasCompletionNotice(*this)) {
+  if (!currentScreen(*this).has(kScreenKeepsNotice) && frontEnd.completionNoticeShown && hasCompletionNotice(*this)) {
     updateCompletionNotice(*this);
     return;
   }
@@ -104,14 +95,19 @@ void cGame::updateCurrentState() {
     updateInGame(*this);
     return;
   }
-  if (states.gameState == k_stateStart) {
-    setState(k_stateLoadInit);
-  } else if (states.gameState == k_stateLoadInit) {
-    if (updateLoadInit(*this)) setState(k_stateLogo);
-  } else if (const cGameScreen* screen = frontEndScreens->find(states.gameState)) {
-    if (screen->update) screen->update(*this);
+  if (const cGameScreen* screen = frontEndScreen(*this, states.gameState)) {
+    if (states.subState != k_subStateInit) {
+      if (screen->update) screen->update(*this);
+    } else {
+      runEntryStep(*this, *screen);
+    }
   }
   frame.frontEndFrameCount += 1;
+}
+
+void cGame::enterNow() {
+  if (states.inGame == 1 || states.subState != k_subStateInit) return;
+  if (const cGameScreen* screen = frontEndScreen(*this, states.gameState)) runEntryStep(*this, *screen);
 }
 
 void cGame::paintCurrentState(Graphics* graphics) {
@@ -120,9 +116,8 @@ void cGame::paintCurrentState(Graphics* graphics) {
       (frontEnd.secondBufferOn && frontEnd.secondBufferGraphics) ? frontEnd.secondBufferGraphics : graphics;
   if (states.inGame == 1) {
     paintInGame(*this, frontEnd.paintTarget);
-  } else if (states.gameState != k_stateStart && states.gameState != k_stateLoadInit) {
-    if (const cGameScreen* screen = frontEndScreens->find(states.gameState))
-      if (screen->paint) screen->paint(*this, frontEnd.paintTarget);
+  } else if (const cGameScreen* screen = frontEndScreen(*this, states.gameState)) {
+    if (screen->paint) screen->paint(*this, frontEnd.paintTarget);
   }
   if (frontEnd.secondBufferOn && frontEnd.secondBufferImage && graphics)
     graphics->drawRegion(frontEnd.secondBufferImage, 0, 0, frontEnd.secondBufferImage->getWidth(),

@@ -7,6 +7,7 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "platform/brew/AppletGameBridge.h"
 #include <algorithm>
 #include <initializer_list>
@@ -300,7 +301,8 @@ void mapPointerToKeys(cGame& game) {
 }
 
 void mapScreenTouches(cGame& game) {
-  if (game.states.gameState != k_stateIGM && hasCompletionNotice(game)) {
+  const cGameScreen& screen = currentScreen(game);
+  if (!screen.has(kScreenKeepsNotice) && hasCompletionNotice(game)) {
     // The notice's own button stands on the left soft key's rectangle.
     leftSoftHighlight(game, kLeftSoft);
     if (up(game, kLeftSoft)) {
@@ -311,16 +313,16 @@ void mapScreenTouches(cGame& game) {
   // A box over the table that waits for the player takes the touches above
   // the soft-key bar: a tap closes it with the fire key, one of the keys it
   // is closed by, and the pen aims, places or presses nothing under it.
-  if (game.states.inGame == 1 && isMatchState(game.states.gameState) && isBoxOverTable(game)) {
+  if (game.states.inGame == 1 && screen.has(kScreenInPlay) && isBoxOverTable(game)) {
     down(game, kAboveBar);
     if (up(game, kAboveBar)) pair(game, k_touchKeyFire);
   }
   // A screen's row maps its own touches, else the match state's row; a
   // state without either takes a tap as key 4.
-  const cGameScreen* screen = findScreen(game.frontEndScreens, game.inGameScreens, game.states.gameState);
-  if (!screen || !screen->mapTouch) screen = k_matchScreens.find(game.states.gameState);
-  if (screen && screen->mapTouch)
-    screen->mapTouch(game);
+  const cGameScreen* row = findScreen(game.frontEndScreens, game.inGameScreens, game.states.gameState);
+  if (!row || !row->mapTouch) row = k_matchScreens.find(game.states.gameState);
+  if (row && row->mapTouch)
+    row->mapTouch(game);
   else
     mapNoButtons(game);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "platform/brew/GameHost.h"
 #include "zul/2d/ASprite.h"
 #include "zul/memory/Debug.h"
@@ -36,7 +37,7 @@ void cGamePoolHooks::unlockAchievement(int32_t id) { ::unlockAchievement(game, i
 bool cGamePoolHooks::isJumpOverEightWatched() { return ::isJumpOverEightWatched(game); }
 
 bool isJumpOverEightWatched(const cGame& game) {
-  return game.states.gameState == k_stateBallsMoving && game.match.ruleSet == k_ruleSetEightBall &&
+  return currentScreen(game).has(kScreenBallsRolling) && game.match.ruleSet == k_ruleSetEightBall &&
          game.match.currentPlayer >= 0 && game.match.currentPlayer < 2 &&
          game.match.playerProfile[game.match.currentPlayer] < 0;
 }

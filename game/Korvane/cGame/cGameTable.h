@@ -52,10 +52,15 @@ void paintPowerBar(cGame& game);
 void paintTableBalls(cGame& game, Graphics* g);
 void paintBall(cGame& game, Graphics* g, PhysicalObject* ball);
 void paintBallInHandArea(cGame& game, Graphics* g);
+// The HUD: its bar, the current state's labels and key hints (its row
+// says which), the players' panels.
 void paintInGameHud(cGame& game, Graphics* g);
-// The text of what the key at the bottom right does in this state (the
-// spin selector, back from the gauge, the skip), -1 when it does nothing.
-int32_t rightKeyLabel(const cGame& game);
+// The player at the table plays by hand: the HUD labels the keys and shows
+// the key hints.
+bool isHudPlayerHuman(const cGame& game);
+// One key hint of the HUD (the fire, fine-turn or spin pad element) in the
+// frame given, on the side of the player at the table.
+void paintKeyHint(cGame& game, Graphics* g, int32_t element, int32_t frame);
 // Module of a bank turned by angle (Q14 degrees) and drawn at (x, y):
 // centred, or lying behind the point along the angle. False (nothing
 // drawn) when the turned box does not fit the scratch buffer.

@@ -7,6 +7,7 @@
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "platform/brew/GameHost.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -87,7 +88,7 @@ void paintBall(cGame& game, Graphics* g, PhysicalObject* ball) {
   const int32_t dx = p->x - p->previousX, dy = p->y - p->previousY;
   p->tick();
   p->paint(g);
-  if (game.states.gameState != k_stateBallsMoving || ball->speed <= kTrailSpeed || !p->sprite) return;
+  if (!currentScreen(game).has(kScreenBallsRolling) || ball->speed <= kTrailSpeed || !p->sprite) return;
   const int32_t d = isqrt(dx * dx + dy * dy);
   if (d <= 0) return;
   int32_t n = ball == game.world.cueBall ? 2 * (3 * d / 2) : 2 * d;
@@ -251,11 +252,11 @@ void paintInGameHud(cGame& game, Graphics* g) {
   if (!g) return;
   if (game.interfaces.currentInterface != k_interfaceHud) selectInterface(game, k_interfaceHud);
   paintSpriteElementTo(game, game.match.altPanelLayout ? k_elHudBarAlt : k_elHudBar, 0, 0, false, g);
-  const int32_t s = game.states.gameState;
+  const cGameScreen& screen = currentScreen(game);
   // The "?" stands on the key that opens the in-game menu; it gives way where
-  // that key closes the spin selector and on the coin toss and the group
-  // choice, which pause from their own "MENU".
-  if (s != k_stateSpinSelector && s != k_stateCoinToss && s != k_stateBreakChoice) {
+  // that key does something else (the spin selector's, the coin toss's and
+  // the group choice's rows say which).
+  if (!screen.has(kScreenHudNoHint)) {
     setElementFrame(game, k_elHintButton, game.table.hudHint >= 0 ? k_hudFrameHint + 1 : k_hudFrameHint);
     paintSpriteElementTo(game, k_elHintButton, 0, 0, false, g);
   }
@@ -266,10 +267,9 @@ void paintInGameHud(cGame& game, Graphics* g) {
   }
   // The right soft-key label: what that key does here. The break choice
   // draws its own.
-  const bool blank = s == k_stateFrameWon || s == k_stateSpinSelector || isMessageQueued(game) ||
-                     isDialogBoxOpen(game) || isMatchOnHold(game) || s == k_stateOpponentIntro ||
-                     s == k_stateResultLines || s == k_stateBreakChoice || notice;
-  const int32_t label = game.match.altPanelLayout ? -1 : rightKeyLabel(game);
+  const bool blank = screen.has(kScreenHudNoRightLabel) || isMessageQueued(game) || isDialogBoxOpen(game) ||
+                     isMatchOnHold(game) || notice;
+  const int32_t label = game.match.altPanelLayout || !screen.rightKeyLabel ? -1 : screen.rightKeyLabel(game);
   if (!blank && game.text.fonts[0] && (game.match.altPanelLayout || label >= 0)) {
     const int32_t palette = game.text.fonts[0]->getCurrentPalette();
     game.text.fonts[0]->setCurrentPalette(1);
@@ -280,37 +280,7 @@ void paintInGameHud(cGame& game, Graphics* g) {
     game.text.fonts[0]->setCurrentPalette(palette);
   }
 
-  // Key hints for a human at the table.
-  const bool human = game.match.currentPlayer >= 0 && game.match.currentPlayer < 2 &&
-                     game.match.playerProfile[game.match.currentPlayer] < 0;
-  if (human) {
-    const bool right = game.match.currentPlayer == 1 && game.match.gameType == k_gameTypeSingleMatch;
-    const int32_t fireX = right ? 182 : 0, turnX = right ? 155 : 0, spinX = right ? -63 : 0;
-    if (s == k_stateBallInHand) {
-      setElementFrame(game, k_elFireHint, game.stylus.fireHighlight ? k_hudFramePlaceFire + 1 : k_hudFramePlaceFire);
-      paintSpriteElementTo(game, k_elFireHint, fireX, 0, false, g);
-    } else if (s == k_stateAim) {
-      setElementFrame(game, k_elFireHint, game.stylus.fireHighlight ? k_hudFrameAimFire + 1 : k_hudFrameAimFire);
-      const int32_t turn = game.stylus.fireHighlight         ? k_hudFrameFineTurn
-                           : game.stylus.leftArrowHighlight  ? k_hudFrameFineTurn + 1
-                           : game.stylus.rightArrowHighlight ? k_hudFrameFineTurn + 2
-                                                             : k_hudFrameFineTurn;
-      setElementFrame(game, k_elTurnHint, turn);
-      paintSpriteElementTo(game, k_elFireHint, fireX, 0, false, g);
-      paintSpriteElementTo(game, k_elTurnHint, turnX, 0, false, g);
-    } else if (s == k_stateShotPower) {
-      setElementFrame(game, k_elFireHint, game.stylus.fireHighlight ? k_hudFramePowerFire + 1 : k_hudFramePowerFire);
-      paintSpriteElementTo(game, k_elFireHint, fireX, 0, false, g);
-    } else if (s == k_stateSpinSelector) {
-      const int32_t frame = game.stylus.leftArrowHighlight    ? k_hudFrameSpinLeft
-                            : game.stylus.rightArrowHighlight ? k_hudFrameSpinRight
-                            : game.stylus.upArrowHighlight    ? k_hudFrameSpinUp
-                            : game.stylus.downArrowHighlight  ? k_hudFrameSpinDown
-                                                              : k_hudFrameSpinPad;
-      setElementFrame(game, k_elSpinHint, frame);
-      paintSpriteElementTo(game, k_elSpinHint, spinX, 0, false, g);
-    }
-  }
+  if (isHudPlayerHuman(game) && screen.paintKeyHints) screen.paintKeyHints(game, g);
 
   // The group and the pocketed balls of the player at the table, in the
   // panel on that player's side, where the open spin selector stands: it
@@ -343,23 +313,17 @@ void paintInGameHud(cGame& game, Graphics* g) {
   }
 }
 
-int32_t rightKeyLabel(const cGame& game) {
-  const bool human = game.match.currentPlayer >= 0 && game.match.currentPlayer < 2 &&
-                     game.match.playerProfile[game.match.currentPlayer] < 0;
-  switch (game.states.gameState) {
-    case k_stateAim:
-      // The key opens the spin selector (not in the first lesson).
-      return human && !game.challenges.demo &&
-                     !(game.match.gameType == k_gameTypeTutorial && game.rules.tutorialLocks[0]) &&
-                     !game.turn.showBallNumbers
-                 ? k_textSpin
-                 : -1;
-    case k_stateShotPower:
-      return human && !game.challenges.demo ? k_textPowerBack : -1;
-    case k_stateBallsMoving:
-      return game.challenges.demo ? -1 : k_textSkip;
-    default: return -1;
-  }
+bool isHudPlayerHuman(const cGame& game) {
+  return game.match.currentPlayer >= 0 && game.match.currentPlayer < 2 &&
+         game.match.playerProfile[game.match.currentPlayer] < 0;
+}
+
+void paintKeyHint(cGame& game, Graphics* g, int32_t element, int32_t frame) {
+  // The second player of a two-player match has the buttons on the right.
+  const bool right = game.match.currentPlayer == 1 && game.match.gameType == k_gameTypeSingleMatch;
+  const int32_t shift = !right ? 0 : element == k_elFireHint ? 182 : element == k_elTurnHint ? 155 : -63;
+  setElementFrame(game, element, frame);
+  paintSpriteElementTo(game, element, shift, 0, false, g);
 }
 
 // ---- player panels

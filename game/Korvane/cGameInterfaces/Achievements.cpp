@@ -22,21 +22,21 @@ int32_t categoryOf(const cGame& g) {
 
 }  // namespace
 
+void enterAchievementCategories(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifAchievementMenu;
+  s.menu = kCategoryMenu;
+  s.listElement = k_elCategoryRow0;
+  s.count = k_achievementCategories;
+  setUpScreen(game, s);
+  game.achievementScreens.selectedCategory = 0;
+  // Percentages first: the frames show completion too.
+  updateAchievementPercentages(game);
+  setCategoryFrames(game);
+  setCategoryTicks(game);
+}
+
 void updateAchievementCategories(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifAchievementMenu;
-    s.menu = kCategoryMenu;
-    s.listElement = k_elCategoryRow0;
-    s.count = k_achievementCategories;
-    setUpScreen(game, s);
-    game.achievementScreens.selectedCategory = 0;
-    // Percentages first: the frames show completion too.
-    updateAchievementPercentages(game);
-    setCategoryFrames(game);
-    setCategoryTicks(game);
-    return;
-  }
   const int32_t id = updateScreen(game);
   // The highlighted card follows the entry under the pen.
   const int32_t entry = game.menu.selection;
@@ -77,22 +77,22 @@ void setCategoryTicks(cGame& game) {
                             game.notices.percent[c] == 100 ? k_marksAnimTickOn : k_marksAnimTickOff);
 }
 
+void enterAchievementList(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifAchievementList;
+  s.menu = game.achievementScreens.listTexts;
+  s.listElement = k_elListRow0;
+  s.rows = kListRows;
+  s.count = 10;
+  setUpScreen(game, s);
+  game.menu.selection = 0;
+  updateAchievementPercentages(game);
+  markUnlockedRows(game);
+  buildAchievementListTexts(game);
+  game.achievementScreens.listFirst = game.menu.firstVisible;
+}
+
 void updateAchievementList(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifAchievementList;
-    s.menu = game.achievementScreens.listTexts;
-    s.listElement = k_elListRow0;
-    s.rows = kListRows;
-    s.count = 10;
-    setUpScreen(game, s);
-    game.menu.selection = 0;
-    updateAchievementPercentages(game);
-    markUnlockedRows(game);
-    buildAchievementListTexts(game);
-    game.achievementScreens.listFirst = game.menu.firstVisible;
-    return;
-  }
   updateScreen(game, false);
   const int32_t id = updateMenuSmooth(game);
   // A new page slides in with its own ticks.
@@ -157,7 +157,14 @@ void mapAchievementList(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenAchievementMenu = {k_stateAchievementMenu, updateAchievementCategories,
-                                             paintAchievementCategories, mapAchievementMenu};
-const cGameScreen k_screenAchievementList = {k_stateAchievementList, updateAchievementList, paintAchievementList,
-                                             mapAchievementList};
+const cGameScreen k_screenAchievementMenu = {.state = k_stateAchievementMenu,
+                                             .update = updateAchievementCategories,
+                                             .paint = paintAchievementCategories,
+                                             .mapTouch = mapAchievementMenu,
+                                             .enter = enterAchievementCategories};
+const cGameScreen k_screenAchievementList = {.state = k_stateAchievementList,
+                                             .update = updateAchievementList,
+                                             .paint = paintAchievementList,
+                                             .mapTouch = mapAchievementList,
+                                             .enter = enterAchievementList,
+                                             .traits = kScreenMenuViewOnly};

@@ -17,8 +17,10 @@ class Graphics;
 
 // achievement screens (cGameInterfaces/Achievements.cpp): the
 // categories (250) and the list of one category (260).
+void enterAchievementCategories(cGame& game);
 void updateAchievementCategories(cGame& game);
 void paintAchievementCategories(cGame& game, Graphics* g);
+void enterAchievementList(cGame& game);
 void updateAchievementList(cGame& game);
 void paintAchievementList(cGame& game, Graphics* g);
 void setCategoryTicks(cGame& game);

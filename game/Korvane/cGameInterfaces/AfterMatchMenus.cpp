@@ -19,23 +19,22 @@ constexpr int32_t kPubSpotChallenges = 3, kPubSpotShop = 4;
 
 // ---- retry question (320)
 
-void updateRetryQuestion(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    captureTableBackground(game);
-    selectInterface(game, k_interfaceRetry);
-    resetInterfaceAnimation(game, false);
-    initMenu(game, kRetryItems, k_retryList, 2, true);
-    setMenuCount(game, 2);
-    for (int32_t e = k_retryNoteBox; e < k_retryNoteBox + 3; ++e)
-      setElementVisible(game, e, game.match.gameType == k_gameTypeTournament);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    game.menu.selection = -1;
-    return;
+void enterRetryQuestion(cGame& game) {
+  captureTableBackground(game);
+  selectInterface(game, k_interfaceRetry);
+  resetInterfaceAnimation(game, false);
+  initMenu(game, kRetryItems, k_retryList, 2, true);
+  setMenuCount(game, 2);
+  for (int32_t e = k_retryNoteBox; e < k_retryNoteBox + 3; ++e)
+    setElementVisible(game, e, game.match.gameType == k_gameTypeTournament);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+  game.menu.selection = -1;
+}
+
+void updateRetryQuestion(cGame& game) {
   selectInterface(game, k_interfaceRetry);
   const int32_t id = updateMenu(game);
   updateMenuArrows(game, k_retryArrowUp, k_retryArrowDown, false);
@@ -80,21 +79,20 @@ void paintRetryQuestion(cGame& game, Graphics* g) {
 
 // ---- post-match menu (360)
 
-void updatePostMatchMenu(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    captureTableBackground(game);
-    selectInterface(game, k_interfacePostMatch);
-    resetInterfaceAnimation(game, false);
-    initMenu(game, k_postMatchMenuItems, k_postMatchList, 4, true);
-    setMenuCount(game, 4);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    game.menu.selection = -1;
-    return;
+void enterPostMatchMenu(cGame& game) {
+  captureTableBackground(game);
+  selectInterface(game, k_interfacePostMatch);
+  resetInterfaceAnimation(game, false);
+  initMenu(game, k_postMatchMenuItems, k_postMatchList, 4, true);
+  setMenuCount(game, 4);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+  game.menu.selection = -1;
+}
+
+void updatePostMatchMenu(cGame& game) {
   selectInterface(game, k_interfacePostMatch);
   const int32_t id = updateMenu(game);
   updateMenuArrows(game, k_postMatchArrowUp, k_postMatchArrowDown, false);
@@ -140,18 +138,17 @@ void paintPostMatchMenu(cGame& game, Graphics* g) {
 
 // ---- after the tutorial (400)
 
-void updateContinueScreen(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    captureTableBackground(game);
-    selectInterface(game, k_interfaceContinue);
-    resetInterfaceAnimation(game, false);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    return;
+void enterContinueScreen(cGame& game) {
+  captureTableBackground(game);
+  selectInterface(game, k_interfaceContinue);
+  resetInterfaceAnimation(game, false);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+}
+
+void updateContinueScreen(cGame& game) {
   if (!game.keys.isPressed(k_keySelect)) return;
   if (game.tutorial.left) {
     game.tutorial.left = 0;
@@ -202,8 +199,21 @@ void mapContinue(cGame& g) { mapMainButton(g, {100, 290, 40, 40}); }
 
 }  // namespace
 
-const cGameScreen k_screenInGameQuestion = {k_stateInGameQuestion, updateRetryQuestion, paintRetryQuestion,
-                                            mapInGameQuestion};
-const cGameScreen k_screenPostMatchMenu = {k_statePostMatchMenu, updatePostMatchMenu, paintPostMatchMenu,
-                                           mapPostMatchMenu};
-const cGameScreen k_screenContinue = {k_stateContinue, updateContinueScreen, paintContinueScreen, mapContinue};
+const cGameScreen k_screenInGameQuestion = {.state = k_stateInGameQuestion,
+                                            .update = updateRetryQuestion,
+                                            .paint = paintRetryQuestion,
+                                            .mapTouch = mapInGameQuestion,
+                                            .enter = enterRetryQuestion,
+                                            .traits = kScreenEntersOnReturn};
+const cGameScreen k_screenPostMatchMenu = {.state = k_statePostMatchMenu,
+                                           .update = updatePostMatchMenu,
+                                           .paint = paintPostMatchMenu,
+                                           .mapTouch = mapPostMatchMenu,
+                                           .enter = enterPostMatchMenu,
+                                           .traits = kScreenBackLeavesMatch};
+const cGameScreen k_screenContinue = {.state = k_stateContinue,
+                                      .update = updateContinueScreen,
+                                      .paint = paintContinueScreen,
+                                      .mapTouch = mapContinue,
+                                      .enter = enterContinueScreen,
+                                      .traits = kScreenEntersOnReturn | kScreenBackOpensMenu};

@@ -126,5 +126,10 @@ void placeSecondLagBall(cGame& game) {
   cue->update(game.world);
 }
 
-const cGameScreen k_screenAfterShot = {k_stateAfterShot, updateAfterShot, paintTable, touch::mapTapAsFire,
-                                       enterAfterShot, nullptr};
+const cGameScreen k_screenAfterShot = {.state = k_stateAfterShot,
+                                       .update = updateAfterShot,
+                                       .paint = paintTable,
+                                       .mapTouch = touch::mapTapAsFire,
+                                       .enter = enterAfterShot,
+                                       .traits = kScreenInPlay | kScreenScratchHold,
+                                       .resume = ScreenResume::InGameMenu};

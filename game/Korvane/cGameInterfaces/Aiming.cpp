@@ -69,6 +69,25 @@ void updateAiming(cGame& game) {
 
 void leaveAim(cGame& game) { game.turn.showBallNumbers = 0; }
 
+// The right soft key opens the spin selector (not in the first lesson).
+int32_t aimRightKeyLabel(const cGame& game) {
+  return isHudPlayerHuman(game) && !game.challenges.demo &&
+                 !(game.match.gameType == k_gameTypeTutorial && game.rules.tutorialLocks[0]) &&
+                 !game.turn.showBallNumbers
+             ? k_textSpin
+             : -1;
+}
+
+// The fire button and the fine-turn buttons, lit under the pen.
+void paintAimHints(cGame& game, Graphics* g) {
+  paintKeyHint(game, g, k_elFireHint, game.stylus.fireHighlight ? k_hudFrameAimFire + 1 : k_hudFrameAimFire);
+  paintKeyHint(game, g, k_elTurnHint,
+               game.stylus.fireHighlight         ? k_hudFrameFineTurn
+               : game.stylus.leftArrowHighlight  ? k_hudFrameFineTurn + 1
+               : game.stylus.rightArrowHighlight ? k_hudFrameFineTurn + 2
+                                                 : k_hudFrameFineTurn);
+}
+
 using namespace touch;
 
 void mapAim(cGame& g) {
@@ -89,4 +108,14 @@ void mapAim(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenAim = {k_stateAim, updateAiming, paintTable, mapAim, enterAim, leaveAim};
+const cGameScreen k_screenAim = {.state = k_stateAim,
+                                 .update = updateAiming,
+                                 .paint = paintTable,
+                                 .mapTouch = mapAim,
+                                 .enter = enterAim,
+                                 .leave = leaveAim,
+                                 .traits = kScreenInPlay | kScreenBallNumbers,
+                                 .touchMode = GameServices::TouchMode::Aim,
+                                 .resume = ScreenResume::InGameMenu,
+                                 .rightKeyLabel = aimRightKeyLabel,
+                                 .paintKeyHints = paintAimHints};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "zul/2d/SpriteAnimPlayer.h"
@@ -215,6 +216,11 @@ void leaveComputerBallInHand(cGame& game) {
 
 // ---- touch
 
+// The fire button puts the ball down.
+void paintBallInHandHints(cGame& game, Graphics* g) {
+  paintKeyHint(game, g, k_elFireHint, game.stylus.fireHighlight ? k_hudFramePlaceFire + 1 : k_hudFramePlaceFire);
+}
+
 using namespace touch;
 
 constexpr int32_t kNoPoint = -1;
@@ -274,10 +280,28 @@ void mapHumanBallInHandStart(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenHumanBallInHandStart = {k_stateHumanBallInHandStart, updateHumanBallInHandStart,
-                                                  paintTable, mapHumanBallInHandStart,
-                                                  enterHumanBallInHandStart, nullptr};
-const cGameScreen k_screenBallInHand = {k_stateBallInHand, updateBallInHand, paintTable, mapBallInHand,
-                                        enterBallInHand, leaveBallInHand};
-const cGameScreen k_screenComputerBallInHand = {k_stateComputerBallInHand, updateComputerBallInHand, paintTable,
-                                                touch::mapNoButtons, enterComputerBallInHand, leaveComputerBallInHand};
+const cGameScreen k_screenHumanBallInHandStart = {.state = k_stateHumanBallInHandStart,
+                                                  .update = updateHumanBallInHandStart,
+                                                  .paint = paintTable,
+                                                  .mapTouch = mapHumanBallInHandStart,
+                                                  .enter = enterHumanBallInHandStart,
+                                                  .traits = kScreenInPlay,
+                                                  .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenBallInHand = {.state = k_stateBallInHand,
+                                        .update = updateBallInHand,
+                                        .paint = paintTable,
+                                        .mapTouch = mapBallInHand,
+                                        .enter = enterBallInHand,
+                                        .leave = leaveBallInHand,
+                                        .traits = kScreenInPlay | kScreenBallInHand,
+                                        .touchMode = GameServices::TouchMode::BallInHand,
+                                        .resume = ScreenResume::InGameMenu,
+                                        .paintKeyHints = paintBallInHandHints};
+const cGameScreen k_screenComputerBallInHand = {.state = k_stateComputerBallInHand,
+                                                .update = updateComputerBallInHand,
+                                                .paint = paintTable,
+                                                .mapTouch = touch::mapNoButtons,
+                                                .enter = enterComputerBallInHand,
+                                                .leave = leaveComputerBallInHand,
+                                                .traits = kScreenInPlay | kScreenBallInHand,
+                                                .resume = ScreenResume::InGameMenu};

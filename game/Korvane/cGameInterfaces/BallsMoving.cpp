@@ -100,6 +100,9 @@ void leaveBallsMoving(cGame& game) {
   showDialogBox(game, 1, getStringData(game, 722), nullptr);
 }
 
+// The right soft key skips to the end of the shot.
+int32_t ballsMovingRightKeyLabel(const cGame& game) { return game.challenges.demo ? -1 : k_textSkip; }
+
 using namespace touch;
 
 void mapBallsMoving(cGame& g) {
@@ -109,5 +112,12 @@ void mapBallsMoving(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenBallsMoving = {k_stateBallsMoving, updateBallsMoving, paintTable, mapBallsMoving,
-                                         startBallsMoving, leaveBallsMoving};
+const cGameScreen k_screenBallsMoving = {.state = k_stateBallsMoving,
+                                         .update = updateBallsMoving,
+                                         .paint = paintTable,
+                                         .mapTouch = mapBallsMoving,
+                                         .enter = startBallsMoving,
+                                         .leave = leaveBallsMoving,
+                                         .traits = kScreenInPlay | kScreenBallsRolling,
+                                         .resume = ScreenResume::InGameMenu,
+                                         .rightKeyLabel = ballsMovingRightKeyLabel};

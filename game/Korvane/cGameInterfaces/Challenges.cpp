@@ -40,20 +40,20 @@ bool isVeiled(const cGame& g, int32_t entry) {
 
 // ---- categories
 
+void enterChallengeCategories(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifChallengeMenu;
+  s.menu = kCategoryMenu;
+  s.listElement = k_challengeMenuList;
+  s.count = 5;
+  setUpScreen(game, s);
+  // The rival match shows under a veil until it is unlocked.
+  if (!game.career.specialRivalOpen) setMenuEntryFlags(game, k_textRivalMatch, kDisabled);
+  markCompletedCategories(game);
+  game.challenges.rivalRefused = 0;
+}
+
 void updateChallengeCategories(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifChallengeMenu;
-    s.menu = kCategoryMenu;
-    s.listElement = k_challengeMenuList;
-    s.count = 5;
-    setUpScreen(game, s);
-    // The rival match shows under a veil until it is unlocked.
-    if (!game.career.specialRivalOpen) setMenuEntryFlags(game, k_textRivalMatch, kDisabled);
-    markCompletedCategories(game);
-    game.challenges.rivalRefused = 0;
-    return;
-  }
   // The notice that the money does not reach the rival's stake: the next
   // select or back only closes it.
   if (game.challenges.rivalRefused) {
@@ -114,25 +114,24 @@ void markCompletedCategories(cGame& game) {
 
 // ---- the challenges of one category
 
+void enterChallengeList(cGame& game) {
+  game.match.gameType = k_gameTypeChallenge;
+  game.challenges.ended = 0;
+  game.challenges.demo = 0;
+  FrontEndScreen s;
+  s.interfaceId = k_ifChallengeList;
+  s.menu = kChallengeMenus[categoryOf(game)];
+  s.listElement = k_challengeListRows;
+  s.rows = kListRows;
+  s.count = kPerCategory;
+  setUpScreen(game, s);
+  for (int32_t i = 0; i < kPerCategory; ++i)
+    if ((game.career.progress.challengeStates[categoryOf(game)][i] & 3) == kStateLocked) game.menu.flags[i] = kDisabled;
+  markChallengeRows(game);
+  game.challenges.listFirst = game.menu.firstVisible;
+}
+
 void updateChallengeList(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    game.match.gameType = k_gameTypeChallenge;
-    game.challenges.ended = 0;
-    game.challenges.demo = 0;
-    FrontEndScreen s;
-    s.interfaceId = k_ifChallengeList;
-    s.menu = kChallengeMenus[categoryOf(game)];
-    s.listElement = k_challengeListRows;
-    s.rows = kListRows;
-    s.count = kPerCategory;
-    setUpScreen(game, s);
-    for (int32_t i = 0; i < kPerCategory; ++i)
-      if ((game.career.progress.challengeStates[categoryOf(game)][i] & 3) == kStateLocked)
-        game.menu.flags[i] = kDisabled;
-    markChallengeRows(game);
-    game.challenges.listFirst = game.menu.firstVisible;
-    return;
-  }
   updateScreen(game, false);
   const int32_t id = updateMenuSmooth(game);
   // The page the list shows may also have been turned by a touch, before
@@ -229,7 +228,14 @@ void mapChallengeList(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenChallengeMenu = {k_stateChallengeMenu, updateChallengeCategories, paintChallengeCategories,
-                                           mapChallengeMenu};
-const cGameScreen k_screenChallengeList = {k_stateChallengeList, updateChallengeList, paintChallengeList,
-                                           mapChallengeList};
+const cGameScreen k_screenChallengeMenu = {.state = k_stateChallengeMenu,
+                                           .update = updateChallengeCategories,
+                                           .paint = paintChallengeCategories,
+                                           .mapTouch = mapChallengeMenu,
+                                           .enter = enterChallengeCategories};
+const cGameScreen k_screenChallengeList = {.state = k_stateChallengeList,
+                                           .update = updateChallengeList,
+                                           .paint = paintChallengeList,
+                                           .mapTouch = mapChallengeList,
+                                           .enter = enterChallengeList,
+                                           .traits = kScreenLoadsMatch};

@@ -34,5 +34,11 @@ void mapComputerShot(cGame& g) { touch::rightSoft(g, touch::Send::Pair); }
 
 }  // namespace
 
-const cGameScreen k_screenComputerShot = {k_stateComputerShot, updateComputerShot, paintTable, mapComputerShot,
-                                          enterComputerShot, leaveComputerShot};
+const cGameScreen k_screenComputerShot = {.state = k_stateComputerShot,
+                                          .update = updateComputerShot,
+                                          .paint = paintTable,
+                                          .mapTouch = mapComputerShot,
+                                          .enter = enterComputerShot,
+                                          .leave = leaveComputerShot,
+                                          .traits = kScreenInPlay,
+                                          .resume = ScreenResume::InGameMenu};

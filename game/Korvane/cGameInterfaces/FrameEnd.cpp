@@ -163,7 +163,18 @@ void paintPrizeLine(cGame& game) {
                      0, lost ? kPaletteLost : kPaletteWon);
 }
 
-const cGameScreen k_screenFrameWon = {k_stateFrameWon, updateFrameWon, paintTable, touch::mapTapAsFire,
-                                      enterFrameWon, nullptr};
-const cGameScreen k_screenResultLines = {k_stateResultLines, updateResultLines, paintTable, touch::mapTextBoxTap,
-                                         enterResultLines, closeTextBox};
+const cGameScreen k_screenFrameWon = {.state = k_stateFrameWon,
+                                      .update = updateFrameWon,
+                                      .paint = paintTable,
+                                      .mapTouch = touch::mapTapAsFire,
+                                      .enter = enterFrameWon,
+                                      .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenFrameDecided};
+const cGameScreen k_screenResultLines = {.state = k_stateResultLines,
+                                         .update = updateResultLines,
+                                         .paint = paintTable,
+                                         .mapTouch = touch::mapTextBoxTap,
+                                         .enter = enterResultLines,
+                                         .leave = closeTextBox,
+                                         .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey |
+                                                   kScreenHudOverBoxes | kScreenFrameDecided,
+                                         .resume = ScreenResume::InGameMenu};

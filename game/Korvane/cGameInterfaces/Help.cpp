@@ -59,20 +59,19 @@ bool anyKey(const cGame& g, uint32_t mask) { return g.keys.isPressed(mask) || g.
 
 // ---- help menu
 
+void enterHelpMenu(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceHelpMenu;
+  s.menu = k_helpAndCharacterTable;
+  s.listElement = k_helpMenuList;
+  s.rows = 4;
+  s.count = k_helpMenuCount;
+  setUpScreen(game, s);
+  // No tutorial from a paused match.
+  if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textHelpTutorial, kHidden);
+}
+
 void updateHelpMenu(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceHelpMenu;
-    s.menu = k_helpAndCharacterTable;
-    s.listElement = k_helpMenuList;
-    s.rows = 4;
-    s.count = k_helpMenuCount;
-    setUpScreen(game, s);
-    // No tutorial from a paused match.
-    if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textHelpTutorial, kHidden);
-    return;
-  }
   const int32_t id = updateScreen(game);
   updateMenuArrows(game, k_helpMenuArrowUp, k_helpMenuArrowDown, false);
   showMenuScrollArrows(game, k_helpMenuArrowUp, k_helpMenuArrowDown);
@@ -99,7 +98,6 @@ void updateHelpMenu(cGame& game) {
 }
 
 void paintHelpMenu(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   paintScreen(game, g, k_helpMenuBack, -1);
   drawElementText(game, k_helpMenuTitle, k_textHelpTitle);
   paintMenu(game);
@@ -116,40 +114,39 @@ void buildHelpMoneyText(cGame& game) {
   game.help.filledLength = n;
 }
 
-void updateHelpPage(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    game.help.page = 0;
-    game.help.arrowKeys = 0;
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceHelpPage;
-    setUpScreen(game, s);
-    resetInterfaceAnimation(game, false);
-    game.help.title = k_textHelpControls;
-    game.help.body = k_textHelpControlsBody;
-    for (const HelpSubject& h : kSubjects)
-      if (h.subject == game.setup.helpSubject) {
-        game.help.title = h.title;
-        game.help.body = h.body;
-      }
-    int32_t pages = 0;
-    if (game.help.body == k_textHelpMoneyBody) {
-      buildHelpMoneyText(game);
-      const int16_t* e = getInterfaceElement(game, -1, k_helpPageBody);
-      const int32_t font = e ? e[F::kWordParams + F::kTextFont] : -1;
-      if (font >= 0 && font < TextLayoutData::kMaxFonts && game.text.fonts[font]) {
-        for (int32_t i = 0; i < 4; ++i) setTextParam(game, i, kMoneyAmounts[i]);
-        pages = layoutText(game, game.text.fonts, game.help.filled, 0, game.help.filledLength, font,
-                           e[F::kWordParams + F::kTextWidth], e[F::kWordParams + F::kTextHeight]);
-        game.text.layout.cacheKey = 0;
-      }
-    } else {
-      pages = drawElementWrappedText(game, k_helpPageBody, game.help.body);
+void enterHelpPage(cGame& game) {
+  game.help.page = 0;
+  game.help.arrowKeys = 0;
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceHelpPage;
+  setUpScreen(game, s);
+  resetInterfaceAnimation(game, false);
+  game.help.title = k_textHelpControls;
+  game.help.body = k_textHelpControlsBody;
+  for (const HelpSubject& h : kSubjects)
+    if (h.subject == game.setup.helpSubject) {
+      game.help.title = h.title;
+      game.help.body = h.body;
     }
-    // The layout holds a bounded number of pages: show the ones it has.
-    game.help.pageCount = std::clamp(pages, 1, TextLayoutData::kMaxPages);
-    return;
+  int32_t pages = 0;
+  if (game.help.body == k_textHelpMoneyBody) {
+    buildHelpMoneyText(game);
+    const int16_t* e = getInterfaceElement(game, -1, k_helpPageBody);
+    const int32_t font = e ? e[F::kWordParams + F::kTextFont] : -1;
+    if (font >= 0 && font < TextLayoutData::kMaxFonts && game.text.fonts[font]) {
+      for (int32_t i = 0; i < 4; ++i) setTextParam(game, i, kMoneyAmounts[i]);
+      pages = layoutText(game, game.text.fonts, game.help.filled, 0, game.help.filledLength, font,
+                         e[F::kWordParams + F::kTextWidth], e[F::kWordParams + F::kTextHeight]);
+      game.text.layout.cacheKey = 0;
+    }
+  } else {
+    pages = drawElementWrappedText(game, k_helpPageBody, game.help.body);
   }
+  // The layout holds a bounded number of pages: show the ones it has.
+  game.help.pageCount = std::clamp(pages, 1, TextLayoutData::kMaxPages);
+}
+
+void updateHelpPage(cGame& game) {
   updateScreen(game, false);
   game.help.morePages = game.help.page < game.help.pageCount - 1;
   // The arrows repeat their key while the pen rests on them: a page turns
@@ -174,7 +171,7 @@ void updateHelpPage(cGame& game) {
 }
 
 void paintHelpPage(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy || !g) return;
+  if (!g) return;
   paintScreen(game, g, k_helpPageBack, -1);
   drawElementText(game, k_helpPageTitle, game.help.title);
   const int16_t* e = getInterfaceElement(game, -1, k_helpPageBody);
@@ -212,20 +209,19 @@ void markPassedLessons(cGame& game) {
   }
 }
 
+void enterTutorialSelection(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceTutorialChoice;
+  s.menu = kLessonItems;
+  s.listElement = k_tutorialList;
+  s.rows = kLessonRows;
+  s.count = kLessonCount;
+  setUpScreen(game, s);
+  markPassedLessons(game);
+  game.help.tutorialFirstRow = game.menu.firstVisible;
+}
+
 void updateTutorialSelection(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceTutorialChoice;
-    s.menu = kLessonItems;
-    s.listElement = k_tutorialList;
-    s.rows = kLessonRows;
-    s.count = kLessonCount;
-    setUpScreen(game, s);
-    markPassedLessons(game);
-    game.help.tutorialFirstRow = game.menu.firstVisible;
-    return;
-  }
   updateScreen(game, false);
   const int32_t id = updateMenu(game);
   // A scrolled list slides in again with its own ticks.
@@ -253,7 +249,6 @@ void updateTutorialSelection(cGame& game) {
 }
 
 void paintTutorialSelection(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   paintScreen(game, g, k_tutorialBack, -1);
   drawElementText(game, k_tutorialTitle, k_textTutorialTitle);
   paintMenu(game);
@@ -277,41 +272,40 @@ int32_t getAboutTextHeight(cGame& game, int32_t textId) {
   return height > 0 ? height : line;
 }
 
+void enterAbout(cGame& game) {
+  game.help.productName = "Korvane";
+  std::memset(game.help.aboutText, 0, sizeof game.help.aboutText);
+  const char* label = getStringData(game, k_textVersion);
+  const int32_t labelLength = label ? std::clamp(getStringLength(game, k_textVersion), 0, k_aboutBufferSize - 1) : 0;
+  if (labelLength > 0) std::memcpy(game.help.aboutText, label, static_cast<size_t>(labelLength));
+  std::snprintf(game.help.aboutText + labelLength, static_cast<size_t>(k_aboutBufferSize - labelLength), "%s",
+                game.engine.version);
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceAbout;
+  setUpScreen(game, s);
+  resetInterfaceAnimation(game, false);
+  game.help.aboutViewTop = getElementY(game, k_aboutView);
+  game.help.aboutBottomMargin = 320 - (game.help.aboutViewTop + getElementHeight(game, k_aboutView));
+  game.help.aboutScroll = 320 - game.help.aboutViewTop - game.help.aboutBottomMargin;
+  game.help.aboutSpeed = -1;
+  game.help.aboutTextWidth = 220;
+  game.help.aboutLineSpacing = game.text.fonts[kAboutFont] ? game.text.fonts[kAboutFont]->getFontSpacing() : 0;
+  // The credits end with their last words: the empty ids after them would
+  // each add a line of blank screen before the credits start again.
+  game.help.aboutLastText = k_textCreditsFirst;
+  for (int32_t id = k_textCreditsLast; id > k_textCreditsFirst; --id)
+    if (getStringLength(game, id) > 0) {
+      game.help.aboutLastText = id;
+      break;
+    }
+  game.help.aboutTotalHeight = 0;
+  for (int32_t id = k_textCreditsFirst; id <= game.help.aboutLastText; ++id)
+    game.help.aboutTotalHeight += getAboutTextHeight(game, id) + game.help.aboutLineSpacing;
+  setElementVisible(game, k_aboutArrowUp, false);
+}
+
 void updateAbout(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
   const int32_t viewHeight = 320 - game.help.aboutViewTop - game.help.aboutBottomMargin;
-  if (game.states.subState == k_subStateInit) {
-    game.help.productName = "Korvane";
-    std::memset(game.help.aboutText, 0, sizeof game.help.aboutText);
-    const char* label = getStringData(game, k_textVersion);
-    const int32_t labelLength = label ? std::clamp(getStringLength(game, k_textVersion), 0, k_aboutBufferSize - 1) : 0;
-    if (labelLength > 0) std::memcpy(game.help.aboutText, label, static_cast<size_t>(labelLength));
-    std::snprintf(game.help.aboutText + labelLength, static_cast<size_t>(k_aboutBufferSize - labelLength), "%s",
-                  game.engine.version);
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceAbout;
-    setUpScreen(game, s);
-    resetInterfaceAnimation(game, false);
-    game.help.aboutViewTop = getElementY(game, k_aboutView);
-    game.help.aboutBottomMargin = 320 - (game.help.aboutViewTop + getElementHeight(game, k_aboutView));
-    game.help.aboutScroll = 320 - game.help.aboutViewTop - game.help.aboutBottomMargin;
-    game.help.aboutSpeed = -1;
-    game.help.aboutTextWidth = 220;
-    game.help.aboutLineSpacing = game.text.fonts[kAboutFont] ? game.text.fonts[kAboutFont]->getFontSpacing() : 0;
-    // The credits end with their last words: the empty ids after them would
-    // each add a line of blank screen before the credits start again.
-    game.help.aboutLastText = k_textCreditsFirst;
-    for (int32_t id = k_textCreditsLast; id > k_textCreditsFirst; --id)
-      if (getStringLength(game, id) > 0) {
-        game.help.aboutLastText = id;
-        break;
-      }
-    game.help.aboutTotalHeight = 0;
-    for (int32_t id = k_textCreditsFirst; id <= game.help.aboutLastText; ++id)
-      game.help.aboutTotalHeight += getAboutTextHeight(game, id) + game.help.aboutLineSpacing;
-    setElementVisible(game, k_aboutArrowUp, false);
-    return;
-  }
   updateScreen(game, false);
   game.help.aboutScroll += game.help.aboutSpeed;
   // Below the view, up brings the credits straight back to its bottom edge.
@@ -335,7 +329,7 @@ void updateAbout(cGame& game) {
 }
 
 void paintAbout(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy || !g) return;
+  if (!g) return;
   paintScreen(game, g, k_aboutBack, -1);
   drawElementText(game, k_aboutTitle, k_textAbout);
   ASprite* font = game.text.fonts[kAboutFont];
@@ -411,8 +405,23 @@ void mapAbout(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenHelpMenu = {k_stateHelpMenu, updateHelpMenu, paintHelpMenu, mapHelpMenu};
-const cGameScreen k_screenTutorialChoice = {k_stateTutorialChoice, updateTutorialSelection, paintTutorialSelection,
-                                            mapTutorialChoice};
-const cGameScreen k_screenHelpText = {k_stateHelpText, updateHelpPage, paintHelpPage, mapHelpText};
-const cGameScreen k_screenAbout = {k_stateAbout, updateAbout, paintAbout, mapAbout};
+const cGameScreen k_screenHelpMenu = {.state = k_stateHelpMenu,
+                                      .update = updateHelpMenu,
+                                      .paint = paintHelpMenu,
+                                      .mapTouch = mapHelpMenu,
+                                      .enter = enterHelpMenu,
+                                      .traits = kScreenOverMatch};
+const cGameScreen k_screenTutorialChoice = {.state = k_stateTutorialChoice,
+                                            .update = updateTutorialSelection,
+                                            .paint = paintTutorialSelection,
+                                            .mapTouch = mapTutorialChoice,
+                                            .enter = enterTutorialSelection,
+                                            .traits = kScreenOverMatch | kScreenLoadsMatch};
+const cGameScreen k_screenHelpText = {.state = k_stateHelpText,
+                                      .update = updateHelpPage,
+                                      .paint = paintHelpPage,
+                                      .mapTouch = mapHelpText,
+                                      .enter = enterHelpPage,
+                                      .traits = kScreenOverMatch};
+const cGameScreen k_screenAbout = {
+    .state = k_stateAbout, .update = updateAbout, .paint = paintAbout, .mapTouch = mapAbout, .enter = enterAbout};

@@ -36,13 +36,17 @@ class Graphics;
 // help and about screens (cGameInterfaces/Help.cpp): the help menu
 // (120), a help text page by page (240), the tutorial choice (130) and the
 // scrolling credits (290).
+void enterHelpMenu(cGame& game);
 void updateHelpMenu(cGame& game);
 void paintHelpMenu(cGame& game, Graphics* g);
+void enterHelpPage(cGame& game);
 void updateHelpPage(cGame& game);
 void paintHelpPage(cGame& game, Graphics* g);
+void enterTutorialSelection(cGame& game);
 void updateTutorialSelection(cGame& game);
 void paintTutorialSelection(cGame& game, Graphics* g);
 void markPassedLessons(cGame& game);
+void enterAbout(cGame& game);
 void updateAbout(cGame& game);
 void paintAbout(cGame& game, Graphics* g);
 // Height of a credit text wrapped in the about width (one line when missing).

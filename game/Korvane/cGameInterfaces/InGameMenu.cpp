@@ -69,7 +69,7 @@ const Question k_questionRestartMatch = {.title = k_textRestartMatch,
 // ---- entering and leaving
 
 void enterIGM(cGame& game) {
-  if (game.states.gameState == k_stateCareerComplete) return;
+  if (currentScreen(game).has(kScreenNoMenu)) return;
   // One menu at a time: a menu already open (or under a question it asked)
   // is not pushed again, and a full stack takes no menu.
   if (game.states.gameState == k_stateIGM || game.states.stackDepth >= k_stateStackSize) return;
@@ -104,31 +104,27 @@ void exitIGM(cGame& game) {
 
 // ---- in-game menu (300)
 
+void setUpIGM(cGame& game) {
+  game.frontEnd.menusOverMatch = 1;
+  captureTableBackground(game);
+  selectInterface(game, k_interfaceIGM);
+  resetInterfaceAnimation(game, false);
+  initMenu(game, k_igmMenuItems, k_igmList, 5, true);
+  setMenuCount(game, 5);
+  // A decided frame is not started again.
+  if (screenOf(game, stateUnderMenu(game)).has(kScreenFrameDecided)) setMenuEntryFlags(game, k_textIGMRestart, kHidden);
+  game.inGameMenus.invisibleOptions = countHiddenMenuEntries(game);
+  debugTrace("\n _countInvisbleOptions : %d", game.inGameMenus.invisibleOptions);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
+  }
+  game.interfaces.interfaceAnimations = 1;
+  game.turn.hudHidden = 1;
+  game.menu.selection = -1;
+}
+
 void updateIGM(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) {
-    captureTableBackground(game);
-    return;
-  }
-  if (game.states.subState == k_subStateInit) {
-    game.frontEnd.menusOverMatch = 1;
-    captureTableBackground(game);
-    selectInterface(game, k_interfaceIGM);
-    resetInterfaceAnimation(game, false);
-    initMenu(game, k_igmMenuItems, k_igmList, 5, true);
-    setMenuCount(game, 5);
-    const int32_t under = stateUnderMenu(game);
-    if (under == k_stateFrameWon || under == k_stateResultLines) setMenuEntryFlags(game, k_textIGMRestart, kHidden);
-    game.inGameMenus.invisibleOptions = countHiddenMenuEntries(game);
-    debugTrace("\n _countInvisbleOptions : %d", game.inGameMenus.invisibleOptions);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    game.interfaces.interfaceAnimations = 1;
-    game.turn.hudHidden = 1;
-    game.menu.selection = -1;
-    return;
-  }
   if (game.turn.menuRequest) {
     game.turn.menuRequest = 0;
     game.menu.selection = 0;
@@ -194,20 +190,19 @@ void paintIGM(cGame& game, Graphics* g) {
 
 // ---- cheat menu (310)
 
-void updateCheatMenu(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceCheatMenu);
-    resetInterfaceAnimation(game, false);
-    initMenu(game, k_cheatMenuItems, k_cheatList, 4, true);
-    setMenuCount(game, 5);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    game.menu.selection = -1;
-    return;
+void enterCheatMenu(cGame& game) {
+  selectInterface(game, k_interfaceCheatMenu);
+  resetInterfaceAnimation(game, false);
+  initMenu(game, k_cheatMenuItems, k_cheatList, 4, true);
+  setMenuCount(game, 5);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+  game.menu.selection = -1;
+}
+
+void updateCheatMenu(cGame& game) {
   selectInterface(game, k_interfaceCheatMenu);
   const int32_t id = updateMenu(game);
   updateMenuArrows(game, k_cheatArrowUp, k_cheatArrowDown, false);
@@ -327,18 +322,17 @@ void backFromQuestionMenu(cGame& game) {
   game.inGameMenus.inputGeneration += 1;
 }
 
-void updateQuestionMenu(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    if (game.question.menuFlag) {
-      game.question.menuFlag = 0;
-      backFromQuestionMenu(game);
-      return;
-    }
-    selectInterface(game, k_interfaceIGM);
-    game.interfaces.interfaceAnimations = 1;
+void setUpQuestionMenu(cGame& game) {
+  if (game.question.menuFlag) {
+    game.question.menuFlag = 0;
+    backFromQuestionMenu(game);
     return;
   }
+  selectInterface(game, k_interfaceIGM);
+  game.interfaces.interfaceAnimations = 1;
+}
+
+void updateQuestionMenu(cGame& game) {
   game.question.menuFlag = 1;
   Question question = game.inGameMenus.questionMenuSave.question;
   question.panel = k_interfaceIGM;
@@ -379,9 +373,27 @@ void mapIGM(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenIGM = {k_stateIGM, updateIGM, paintIGM, mapIGM};
-const cGameScreen k_screenCheatMenu = {k_stateCheatMenu, updateCheatMenu, paintCheatMenu, mapNoButtons};
-const cGameScreen k_screenQuestionMenu = {k_stateQuestionMenu, updateQuestionMenu, paintQuestionMenu, mapNoButtons};
+// The menu's leave step keeps the table as the menu left it for the screen
+// that comes back.
+const cGameScreen k_screenIGM = {.state = k_stateIGM,
+                                 .update = updateIGM,
+                                 .paint = paintIGM,
+                                 .mapTouch = mapIGM,
+                                 .enter = setUpIGM,
+                                 .leave = captureTableBackground,
+                                 .traits = kScreenKeepsNotice};
+const cGameScreen k_screenCheatMenu = {.state = k_stateCheatMenu,
+                                       .update = updateCheatMenu,
+                                       .paint = paintCheatMenu,
+                                       .mapTouch = mapNoButtons,
+                                       .enter = enterCheatMenu};
+const cGameScreen k_screenQuestionMenu = {.state = k_stateQuestionMenu,
+                                          .update = updateQuestionMenu,
+                                          .paint = paintQuestionMenu,
+                                          .mapTouch = mapNoButtons,
+                                          .enter = setUpQuestionMenu,
+                                          .traits = kScreenCoversTable,
+                                          .resume = ScreenResume::AnswerNo};
 
 void goToQuestionMenu(cGame& game, const Question& question) { enterQuestionMenu(game, question, false); }
 int32_t stateUnderMenu(const cGame& game) {

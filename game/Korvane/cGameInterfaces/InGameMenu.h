@@ -29,8 +29,10 @@ class Graphics;
 
 void enterIGM(cGame& game);
 void exitIGM(cGame& game);
+void setUpIGM(cGame& game);
 void updateIGM(cGame& game);
 void paintIGM(cGame& game, Graphics* g);
+void enterCheatMenu(cGame& game);
 void updateCheatMenu(cGame& game);
 void paintCheatMenu(cGame& game, Graphics* g);
 void applyCheat(cGame& game, int32_t id);
@@ -38,12 +40,16 @@ void applyCheat(cGame& game, int32_t id);
 // question comes back to it, and a pushed menu returns to the state under it.
 void enterQuestionMenu(cGame& game, const Question& question, bool push);
 void backFromQuestionMenu(cGame& game);
+void setUpQuestionMenu(cGame& game);
 void updateQuestionMenu(cGame& game);
 void paintQuestionMenu(cGame& game, Graphics* g);
+void enterRetryQuestion(cGame& game);
 void updateRetryQuestion(cGame& game);
 void paintRetryQuestion(cGame& game, Graphics* g);
+void enterPostMatchMenu(cGame& game);
 void updatePostMatchMenu(cGame& game);
 void paintPostMatchMenu(cGame& game, Graphics* g);
+void enterContinueScreen(cGame& game);
 void updateContinueScreen(cGame& game);
 void paintContinueScreen(cGame& game, Graphics* g);
 

@@ -89,25 +89,25 @@ int32_t getMainMenuRowEntry(const cGame& game, int32_t row, int32_t first) {
   return -1;
 }
 
+void enterMainMenu(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceMainMenu;
+  s.menu = kMainMenuItems;
+  s.listElement = k_mainMenuList;
+  s.rows = 7;
+  s.count = kMainMenuCount;
+  s.music = k_musicTitle;
+  setUpScreen(game, s);
+  game.inGameMenus.entry199Shown = 0;
+  game.mainMenu.slide = MainMenuScreen::Slide();
+  game.mainMenu.slide.restX = getElementX(game, k_mainMenuMarker);
+  game.mainMenu.tick = game.host().tickCount();
+  game.mainMenu.touchFirst = k_noTouchFirst;
+  game.match.gameType = k_gameTypeNone;
+  game.menu.selection = -1;
+}
+
 void updateMainMenu(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceMainMenu;
-    s.menu = kMainMenuItems;
-    s.listElement = k_mainMenuList;
-    s.rows = 7;
-    s.count = kMainMenuCount;
-    s.music = k_musicTitle;
-    setUpScreen(game, s);
-    game.inGameMenus.entry199Shown = 0;
-    game.mainMenu.slide = MainMenuScreen::Slide();
-    game.mainMenu.slide.restX = getElementX(game, k_mainMenuMarker);
-    game.mainMenu.tick = game.host().tickCount();
-    game.mainMenu.touchFirst = k_noTouchFirst;
-    game.match.gameType = k_gameTypeNone;
-    game.menu.selection = -1;
-    return;
-  }
   updateScreen(game, false);
   const int32_t id = slideMainMenuSelection(game);
   updateMenuArrows(game, k_mainMenuArrowUp, k_mainMenuArrowDown, false);
@@ -310,4 +310,9 @@ void mapMainMenu(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenMainMenu = {k_stateMainMenu, updateMainMenu, paintMainMenu, mapMainMenu};
+const cGameScreen k_screenMainMenu = {.state = k_stateMainMenu,
+                                      .update = updateMainMenu,
+                                      .paint = paintMainMenu,
+                                      .mapTouch = mapMainMenu,
+                                      .enter = enterMainMenu,
+                                      .resume = ScreenResume::TitleMusic};

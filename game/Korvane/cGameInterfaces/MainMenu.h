@@ -26,6 +26,7 @@ class cGame;
 struct Question;
 class Graphics;
 
+void enterMainMenu(cGame& game);
 void updateMainMenu(cGame& game);
 void paintMainMenu(cGame& game, Graphics* g);
 void paintMainMenuList(cGame& game, Graphics* g);

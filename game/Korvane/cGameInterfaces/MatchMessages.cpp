@@ -44,6 +44,16 @@ void leaveMessageBox(cGame& game) {
   game.turn.touchHint = 0;
 }
 
+// The prompt shows once the box has stood for half a second, when a tap
+// closes it.
+void paintMessageBox(cGame& game, Graphics* g) {
+  paintTableScene(game, g);
+  if (static_cast<int64_t>(game.frame.gameClock) -
+          static_cast<int64_t>(static_cast<uint32_t>(game.stylus.messageTime)) >=
+      501)
+    paintTouchHint(game, g);
+}
+
 void hideTouchHint(cGame& game) { game.turn.touchHint = 0; }
 
 // ---- lesson intro (800)
@@ -111,12 +121,35 @@ void mapMessageBox(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenMessageBox = {k_stateMessageBox, updateMessageBox, paintTable, mapMessageBox,
-                                        enterMessageBox, leaveMessageBox};
-const cGameScreen k_screenTutorialLessonIntro = {k_stateTutorialLessonIntro, updateTutorialLessonIntro,
-                                                 paintTable, mapTapAsFire, enterTutorialLessonIntro,
-                                                 hideTouchHint};
-const cGameScreen k_screenChallengeIntro = {k_stateChallengeIntro, updateChallengeIntro, paintTable,
-                                            mapTapAsFire, enterChallengeIntro, hideTouchHint};
-const cGameScreen k_screenTutorialFinished = {k_stateTutorialFinished, returnFromTutorial, paintTable,
-                                              mapTapAsFire, enterTutorialFinished, hideTouchHint};
+const cGameScreen k_screenMessageBox = {.state = k_stateMessageBox,
+                                        .update = updateMessageBox,
+                                        .paint = paintMessageBox,
+                                        .mapTouch = mapMessageBox,
+                                        .enter = enterMessageBox,
+                                        .leave = leaveMessageBox,
+                                        .traits = kScreenInPlay | kScreenHudCentredSoftKey,
+                                        .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenTutorialLessonIntro = {.state = k_stateTutorialLessonIntro,
+                                                 .update = updateTutorialLessonIntro,
+                                                 .paint = paintTable,
+                                                 .mapTouch = mapTapAsFire,
+                                                 .enter = enterTutorialLessonIntro,
+                                                 .leave = hideTouchHint,
+                                                 .traits = kScreenInPlay,
+                                                 .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenChallengeIntro = {.state = k_stateChallengeIntro,
+                                            .update = updateChallengeIntro,
+                                            .paint = paintTable,
+                                            .mapTouch = mapTapAsFire,
+                                            .enter = enterChallengeIntro,
+                                            .leave = hideTouchHint,
+                                            .traits = kScreenInPlay,
+                                            .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenTutorialFinished = {.state = k_stateTutorialFinished,
+                                              .update = returnFromTutorial,
+                                              .paint = paintTable,
+                                              .mapTouch = mapTapAsFire,
+                                              .enter = enterTutorialFinished,
+                                              .leave = hideTouchHint,
+                                              .traits = kScreenInPlay,
+                                              .resume = ScreenResume::InGameMenu};

@@ -23,50 +23,49 @@ int32_t resultLineValue(const cGame& game, int32_t line, int32_t value) {
   return static_cast<int32_t>(static_cast<int64_t>(value) * t / k_resultCountMs);
 }
 
-void updateMatchResult(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    captureTableBackground(game);
-    selectInterface(game, k_interfaceMatchResult);
-    resetInterfaceAnimation(game, false);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    game.matchResult.career = game.match.gameType == k_gameTypeCareer ? 1 : 0;
-    CareerProgress& c = game.career.progress;
-    game.matchResult.moneyBefore = getCareerMoney(game);
-    game.matchResult.bankPoints = game.rules.bankShotCount * 100;
-    game.matchResult.comboPoints = game.rules.comboShotCount * 200;
-    game.matchResult.streakPointsWon = game.rules.streakPoints * 100;
-    game.matchResult.multiPotPointsWon = game.rules.multiPotPoints * 500;
-    game.matchResult.total = game.matchResult.bankPoints + game.matchResult.comboPoints +
-                             game.matchResult.streakPointsWon + game.matchResult.multiPotPointsWon;
-    const bool humanWon = game.rules.winner == 0;
-    if (humanWon) {
-      if (game.setup.opponentSlot == kSpecialRival) {
-        c.specialRivalBeaten = 1;
-      } else if (game.matchResult.career && game.setup.opponentSlot >= 0 && game.setup.opponentSlot < kLastRival) {
-        c.pendingUnlockSlot = game.setup.opponentSlot + 1;
-        c.pendingChallengeIndex = game.setup.opponentSlot;
-        c.pendingCharacterUnlock = 1;
-        c.pendingChallengeUnlock = 1;
-      }
-    }
-    game.matchResult.betResult =
-        game.matchResult.career ? (humanWon ? game.setup.currentBet : -game.setup.currentBet) : 0;
-    // A lost bet takes the money to 0 at most.
-    addCareerMoney(game, int64_t{game.matchResult.total} + game.matchResult.betResult);
-    updateAchievementPercentages(game);
-    if (!game.career.specialRivalOpen && countCompletedCategories(game) == k_achievementCategories) {
-      game.career.specialRivalOpen = 1;
-      saveSettings(game);  // the flag is a settings byte
-    }
-    saveProgress(game);
-    game.matchResult.line = -1;
-    game.matchResult.lineTime = 0;
-    return;
+void enterMatchResult(cGame& game) {
+  captureTableBackground(game);
+  selectInterface(game, k_interfaceMatchResult);
+  resetInterfaceAnimation(game, false);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+  game.matchResult.career = game.match.gameType == k_gameTypeCareer ? 1 : 0;
+  CareerProgress& c = game.career.progress;
+  game.matchResult.moneyBefore = getCareerMoney(game);
+  game.matchResult.bankPoints = game.rules.bankShotCount * 100;
+  game.matchResult.comboPoints = game.rules.comboShotCount * 200;
+  game.matchResult.streakPointsWon = game.rules.streakPoints * 100;
+  game.matchResult.multiPotPointsWon = game.rules.multiPotPoints * 500;
+  game.matchResult.total = game.matchResult.bankPoints + game.matchResult.comboPoints +
+                           game.matchResult.streakPointsWon + game.matchResult.multiPotPointsWon;
+  const bool humanWon = game.rules.winner == 0;
+  if (humanWon) {
+    if (game.setup.opponentSlot == kSpecialRival) {
+      c.specialRivalBeaten = 1;
+    } else if (game.matchResult.career && game.setup.opponentSlot >= 0 && game.setup.opponentSlot < kLastRival) {
+      c.pendingUnlockSlot = game.setup.opponentSlot + 1;
+      c.pendingChallengeIndex = game.setup.opponentSlot;
+      c.pendingCharacterUnlock = 1;
+      c.pendingChallengeUnlock = 1;
+    }
+  }
+  game.matchResult.betResult =
+      game.matchResult.career ? (humanWon ? game.setup.currentBet : -game.setup.currentBet) : 0;
+  // A lost bet takes the money to 0 at most.
+  addCareerMoney(game, int64_t{game.matchResult.total} + game.matchResult.betResult);
+  updateAchievementPercentages(game);
+  if (!game.career.specialRivalOpen && countCompletedCategories(game) == k_achievementCategories) {
+    game.career.specialRivalOpen = 1;
+    saveSettings(game);  // the flag is a settings byte
+  }
+  saveProgress(game);
+  game.matchResult.line = -1;
+  game.matchResult.lineTime = 0;
+}
+
+void updateMatchResult(cGame& game) {
   if (game.matchResult.line < 0 || game.matchResult.lineTime >= k_resultLineMs) {
     game.matchResult.line += 1;
     game.matchResult.lineTime = 0;
@@ -203,4 +202,8 @@ void mapGameOver(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenGameOver = {k_stateGameOver, updateMatchResult, paintMatchResult, mapGameOver};
+const cGameScreen k_screenGameOver = {.state = k_stateGameOver,
+                                      .update = updateMatchResult,
+                                      .paint = paintMatchResult,
+                                      .mapTouch = mapGameOver,
+                                      .enter = enterMatchResult};

@@ -121,22 +121,21 @@ void armCoinToss(cGame& game) {
 
 // ---- rule-set choice (80)
 
+void enterRulesSelection(cGame& game) {
+  game.setup.fromHelp = game.states.previousState == k_stateHelpMenu || game.states.previousState == k_stateHelpText;
+  FrontEndScreen s;
+  s.interfaceId = k_ifRulesChoice;
+  s.menu = kRuleItems;
+  s.listElement = k_rulesList;
+  s.count = 3;
+  setUpScreen(game, s);
+  for (int32_t e = k_rulesPlate0; e <= k_rulesPicture; ++e) setElementVisible(game, e, !game.frontEnd.menusOverMatch);
+  game.menu.selection = kRulesNoRow;
+  setElementFrame(game, k_rulesPicture, k_rulePictureNone);
+}
+
 void updateRulesSelection(cGame& game) {
   uint8_t& delayed = game.states.screenFlags[k_screenFlagDelayedSelect];
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    game.setup.fromHelp = game.states.previousState == k_stateHelpMenu || game.states.previousState == k_stateHelpText;
-    FrontEndScreen s;
-    s.interfaceId = k_ifRulesChoice;
-    s.menu = kRuleItems;
-    s.listElement = k_rulesList;
-    s.count = 3;
-    setUpScreen(game, s);
-    for (int32_t e = k_rulesPlate0; e <= k_rulesPicture; ++e) setElementVisible(game, e, !game.frontEnd.menusOverMatch);
-    game.menu.selection = kRulesNoRow;
-    setElementFrame(game, k_rulesPicture, k_rulePictureNone);
-    return;
-  }
   // The touch's delayed select fires once.
   if (game.keys.isPressed(k_keySelect)) delayed = 0;
   const int32_t id = updateScreen(game);
@@ -204,7 +203,6 @@ void updateRulesSelection(cGame& game) {
 }
 
 void paintRulesSelection(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   paintScreen(game, g, k_rulesBack, -1);
   drawElementText(game, k_rulesTitle, k_textRulesTitle);
   paintMenu(game);
@@ -233,26 +231,28 @@ void showCharacterStep(cGame& game, int32_t step) {
   game.states.subState = step;
 }
 
-void updateCharacterSelection(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifCharacterChoice;
-    const bool fromTable =
-        game.states.previousState == k_stateTableChoice && game.match.gameType == k_gameTypeSingleMatch;
-    if (fromTable) {
-      setUpScreen(game, s);
-      showCharacterStep(game, kStepOpponent);
-      setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.setup.chosenCharacter[0]));
-      setElementFrame(game, k_charPlayerName, game.setup.chosenCharacter[0]);
-      showSetupOpponent(game);
-    } else {
-      game.setup.chosenCharacter[0] = game.career.progress.started ? game.career.progress.character : 0;
-      setUpScreen(game, s);
-      showCharacterStep(game, kStepPlayer);
-      showSetupPlayer(game);
-      return;
-    }
+void enterCharacterSelection(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifCharacterChoice;
+  const bool fromTable =
+      game.states.previousState == k_stateTableChoice && game.match.gameType == k_gameTypeSingleMatch;
+  if (fromTable) {
+    setUpScreen(game, s);
+    showCharacterStep(game, kStepOpponent);
+    setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.setup.chosenCharacter[0]));
+    setElementFrame(game, k_charPlayerName, game.setup.chosenCharacter[0]);
+    showSetupOpponent(game);
+  } else {
+    game.setup.chosenCharacter[0] = game.career.progress.started ? game.career.progress.character : 0;
+    setUpScreen(game, s);
+    showCharacterStep(game, kStepPlayer);
+    showSetupPlayer(game);
+    return;
   }
+  updateCharacterSelection(game);
+}
+
+void updateCharacterSelection(cGame& game) {
   updateInterfaceTimers(game);
   const bool select = game.keys.isPressed(k_keySelect);
   const bool right = game.keys.isPressed(k_keyRight);
@@ -311,6 +311,20 @@ void paintCharacterSelection(cGame& game, Graphics* g) {
 
 // ---- career character pair (100)
 
+void enterPlayerChoice(cGame& game) {
+  auto mark = [&game](bool second) {
+    setElementVisible(game, 9, second);
+    setElementVisible(game, 15, second);
+    setElementVisible(game, 10, !second);
+    setElementVisible(game, 16, !second);
+  };
+  FrontEndScreen s;
+  s.interfaceId = k_ifCareerPair;
+  game.career.progress.character = 0;
+  setUpScreen(game, s);
+  mark(false);
+}
+
 void updatePlayerChoice(cGame& game) {
   auto mark = [&game](bool second) {
     setElementVisible(game, 9, second);
@@ -318,14 +332,6 @@ void updatePlayerChoice(cGame& game) {
     setElementVisible(game, 10, !second);
     setElementVisible(game, 16, !second);
   };
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifCareerPair;
-    game.career.progress.character = 0;
-    setUpScreen(game, s);
-    mark(false);
-    return;
-  }
   updateInterfaceTimers(game);
   if (game.keys.isPressed(k_keySelect)) {
     game.setState(k_stateCareerIntro);
@@ -358,16 +364,16 @@ void showSetupTable(cGame& game) {
   setElementVisible(game, k_tableArrowRight, game.match.gameType == k_gameTypeSingleMatch);
 }
 
+void enterTableSelection(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifTableChoice;
+  selectInterface(game, k_ifTableChoice);
+  setTable(game, game.setup.tableIndex);
+  showSetupTable(game);
+  setUpScreen(game, s);
+}
+
 void updateTableSelection(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifTableChoice;
-    selectInterface(game, k_ifTableChoice);
-    setTable(game, game.setup.tableIndex);
-    showSetupTable(game);
-    setUpScreen(game, s);
-    return;
-  }
   updateInterfaceTimers(game);
   if (game.keys.isPressed(k_keySelect)) {
     game.keys.lock(5);
@@ -429,44 +435,44 @@ void refreshStakeSelection(cGame& game) {
   }
 }
 
-void updateStakeSelection(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifStakeChoice;
-    selectInterface(game, k_ifStakeChoice);
-    game.setup.stakeHighlight[0] = getElementX(game, k_stakeHighlight);
-    game.setup.stakeHighlight[1] = getElementY(game, k_stakeHighlight);
-    game.setup.stakeHighlight[2] = getElementWidth(game, k_stakeHighlight);
-    game.setup.stakeHighlight[3] = getElementHeight(game, k_stakeHighlight);
-    game.setup.previousStakeLevel = -1;
-    if (game.setup.stakeUp) {
-      if (game.setup.stakeLevel < k_stakeLevelCount - 1) game.setup.stakeLevel += 1;
-      game.setup.stakeUp = 0;
-    } else {
-      game.setup.stakeLevel = countAvailableCharacters(game) - 3;
-    }
-    game.setup.stakeLevel = std::clamp(game.setup.stakeLevel, 0, k_stakeLevelCount - 1);
-    for (int32_t i = 0; i < k_stakeSeatCount; ++i) {
-      setInterfaceElementVisible(game, k_ifStakeChoice, k_stakeSeat0 + i, false);
-      setInterfaceElementVisible(game, k_ifStakeChoice, k_stakeMark0 + i, false);
-      setInterfaceElementVisible(game, k_ifStakeDetails, k_stakeListMark0 + i, false);
-    }
-    const int32_t c = game.career.progress.character;
-    game.setup.skippedSeat = c == 0 || c == 9 ? 5 : c - 1 < 5 ? c - 1 : c;
-    for (int32_t level = 0, seat = 0; level < k_stakeLevelCount; ++seat) {
-      if (seat == game.setup.skippedSeat) continue;
-      game.setup.stakeSeats[level] = seat;
-      setInterfaceElementVisible(game, k_ifStakeChoice, k_stakeSeat0 + seat, true);
-      setInterfaceElementFrame(game, k_ifStakeChoice, k_stakeSeat0 + seat,
-                               isStakeLevelUnlocked(game, level) ? k_seatFrameOpen : k_seatFrameLocked);
-      ++level;
-    }
-    refreshStakeSelection(game);
-    game.setup.stakeNoticeShown = 0;
-    refreshStakeSelection(game);
-    setUpScreen(game, s);
-    return;
+void enterStakeSelection(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifStakeChoice;
+  selectInterface(game, k_ifStakeChoice);
+  game.setup.stakeHighlight[0] = getElementX(game, k_stakeHighlight);
+  game.setup.stakeHighlight[1] = getElementY(game, k_stakeHighlight);
+  game.setup.stakeHighlight[2] = getElementWidth(game, k_stakeHighlight);
+  game.setup.stakeHighlight[3] = getElementHeight(game, k_stakeHighlight);
+  game.setup.previousStakeLevel = -1;
+  if (game.setup.stakeUp) {
+    if (game.setup.stakeLevel < k_stakeLevelCount - 1) game.setup.stakeLevel += 1;
+    game.setup.stakeUp = 0;
+  } else {
+    game.setup.stakeLevel = countAvailableCharacters(game) - 3;
   }
+  game.setup.stakeLevel = std::clamp(game.setup.stakeLevel, 0, k_stakeLevelCount - 1);
+  for (int32_t i = 0; i < k_stakeSeatCount; ++i) {
+    setInterfaceElementVisible(game, k_ifStakeChoice, k_stakeSeat0 + i, false);
+    setInterfaceElementVisible(game, k_ifStakeChoice, k_stakeMark0 + i, false);
+    setInterfaceElementVisible(game, k_ifStakeDetails, k_stakeListMark0 + i, false);
+  }
+  const int32_t c = game.career.progress.character;
+  game.setup.skippedSeat = c == 0 || c == 9 ? 5 : c - 1 < 5 ? c - 1 : c;
+  for (int32_t level = 0, seat = 0; level < k_stakeLevelCount; ++seat) {
+    if (seat == game.setup.skippedSeat) continue;
+    game.setup.stakeSeats[level] = seat;
+    setInterfaceElementVisible(game, k_ifStakeChoice, k_stakeSeat0 + seat, true);
+    setInterfaceElementFrame(game, k_ifStakeChoice, k_stakeSeat0 + seat,
+                             isStakeLevelUnlocked(game, level) ? k_seatFrameOpen : k_seatFrameLocked);
+    ++level;
+  }
+  refreshStakeSelection(game);
+  game.setup.stakeNoticeShown = 0;
+  refreshStakeSelection(game);
+  setUpScreen(game, s);
+}
+
+void updateStakeSelection(cGame& game) {
   updateInterfaceTimers(game);
   if (game.keys.isPressed(k_keySelect)) {
     if (game.setup.stakeNoticeShown) {
@@ -545,29 +551,29 @@ void paintStakeSelection(cGame& game, Graphics* g) {
 
 // ---- versus (210)
 
-void updateVersus(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_ifVersus;
-    selectInterface(game, k_ifVersus);
-    int32_t left = game.career.progress.character, right = 0;
-    if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch) {
-      left = game.setup.chosenCharacter[0];
-      right = game.setup.chosenCharacter[1];
-    } else if (game.match.gameType == k_gameTypeTournament) {
-      right = game.setup.opponentSlot;
-    } else {
-      right = getRivalCharacter(game, game.setup.opponentSlot);
-    }
-    left = std::clamp(left, 0, k_specialCharacter);
-    right = std::clamp(right, 0, k_specialCharacter);
-    setInterfaceElementSprite(game, -1, k_versusPortraitLeft, portraitOf(left));
-    setElementFrame(game, k_versusNameLeft, left);
-    setInterfaceElementSprite(game, -1, k_versusPortraitRight, portraitOf(right));
-    setElementFrame(game, k_versusNameRight, right);
-    setUpScreen(game, s);
-    return;
+void enterVersus(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_ifVersus;
+  selectInterface(game, k_ifVersus);
+  int32_t left = game.career.progress.character, right = 0;
+  if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch) {
+    left = game.setup.chosenCharacter[0];
+    right = game.setup.chosenCharacter[1];
+  } else if (game.match.gameType == k_gameTypeTournament) {
+    right = game.setup.opponentSlot;
+  } else {
+    right = getRivalCharacter(game, game.setup.opponentSlot);
   }
+  left = std::clamp(left, 0, k_specialCharacter);
+  right = std::clamp(right, 0, k_specialCharacter);
+  setInterfaceElementSprite(game, -1, k_versusPortraitLeft, portraitOf(left));
+  setElementFrame(game, k_versusNameLeft, left);
+  setInterfaceElementSprite(game, -1, k_versusPortraitRight, portraitOf(right));
+  setElementFrame(game, k_versusNameRight, right);
+  setUpScreen(game, s);
+}
+
+void updateVersus(cGame& game) {
   updateInterfaceTimers(game);
   // The back button (the right soft key) goes back; any other key plays.
   if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
@@ -590,6 +596,13 @@ namespace {
 
 using namespace touch;
 
+// The rule sets shown as help (not from the pub, the challenges, a
+// tournament or a career) stand on a plain panel.
+bool isRulesPanelPlain(const cGame& game) {
+  return game.states.previousState != k_statePub && game.states.previousState != k_stateChallengeMenu &&
+         game.match.gameType != k_gameTypeTournament && game.match.gameType != k_gameTypeCareer;
+}
+
 void mapRulesChoice(cGame& g) {
   const Rect rows[] = {row(106, 40), row(154, 40), row(205, 40)};
   const int32_t values[] = {0, 1, 2};
@@ -605,7 +618,7 @@ void mapRulesChoice(cGame& g) {
 
 void mapCharacterSelect(cGame& g) {
   rightSoftHighlight(g);
-  const bool left = g.states.subState == k_subStateDestroy;  // the 20 step
+  const bool left = g.states.subState == kStepPlayer;
   const Rect prev{left ? 25 : 162, 190, 45, 40};
   const Rect next{left ? 25 : 162, 80, 45, 40};
   const Rect name{left ? 13 : 148, 128, 74, 50};
@@ -653,10 +666,36 @@ void mapVersus(cGame& g) { mapWholeScreenBesideBack(g, k_touchKeyFineTurnB); }
 
 }  // namespace
 
-const cGameScreen k_screenRulesChoice = {k_stateRulesChoice, updateRulesSelection, paintRulesSelection, mapRulesChoice};
-const cGameScreen k_screenCharacterSelect = {k_stateCharacterSelect, updateCharacterSelection, paintCharacterSelection,
-                                             mapCharacterSelect};
-const cGameScreen k_screenPlayerChoice = {k_statePlayerChoice, updatePlayerChoice, paintPlayerChoice, mapNoButtons};
-const cGameScreen k_screenTableChoice = {k_stateTableChoice, updateTableSelection, paintTableSelection, mapTableChoice};
-const cGameScreen k_screenStakeChoice = {k_stateStakeChoice, updateStakeSelection, paintStakeSelection, mapStakeChoice};
-const cGameScreen k_screenVersus = {k_stateVersus, updateVersus, paintVersus, mapVersus};
+const cGameScreen k_screenRulesChoice = {.state = k_stateRulesChoice,
+                                         .update = updateRulesSelection,
+                                         .paint = paintRulesSelection,
+                                         .mapTouch = mapRulesChoice,
+                                         .enter = enterRulesSelection,
+                                         .traits = kScreenOverMatch,
+                                         .plainPanel = isRulesPanelPlain};
+const cGameScreen k_screenCharacterSelect = {.state = k_stateCharacterSelect,
+                                             .update = updateCharacterSelection,
+                                             .paint = paintCharacterSelection,
+                                             .mapTouch = mapCharacterSelect,
+                                             .enter = enterCharacterSelection};
+const cGameScreen k_screenPlayerChoice = {.state = k_statePlayerChoice,
+                                          .update = updatePlayerChoice,
+                                          .paint = paintPlayerChoice,
+                                          .mapTouch = mapNoButtons,
+                                          .enter = enterPlayerChoice};
+const cGameScreen k_screenTableChoice = {.state = k_stateTableChoice,
+                                         .update = updateTableSelection,
+                                         .paint = paintTableSelection,
+                                         .mapTouch = mapTableChoice,
+                                         .enter = enterTableSelection};
+const cGameScreen k_screenStakeChoice = {.state = k_stateStakeChoice,
+                                         .update = updateStakeSelection,
+                                         .paint = paintStakeSelection,
+                                         .mapTouch = mapStakeChoice,
+                                         .enter = enterStakeSelection};
+const cGameScreen k_screenVersus = {.state = k_stateVersus,
+                                    .update = updateVersus,
+                                    .paint = paintVersus,
+                                    .mapTouch = mapVersus,
+                                    .enter = enterVersus,
+                                    .traits = kScreenPassedThrough};

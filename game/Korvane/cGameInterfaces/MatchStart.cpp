@@ -41,20 +41,19 @@ int32_t getBetMaximum(cGame& game) {
   return std::max(std::min<int32_t>(k_betMaximums[level], getCareerMoney(game)), getBetMinimum(game));
 }
 
+void enterBetScreen(cGame& game) {
+  selectInterface(game, kBetInterface);
+  game.setup.currentBet = getBetMinimum(game);
+  game.setup.betPosition = 0;
+  // No soft key looks pressed before the pen is on one.
+  game.stylus.leftSoftHighlight = game.stylus.rightSoftHighlight = 0;
+  setElementVisible(game, k_betLess, false);
+  setElementVisible(game, k_betMore, true);
+  if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
+  game.turn.touchHint = 0;
+}
+
 void updateBetScreen(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, kBetInterface);
-    game.setup.currentBet = getBetMinimum(game);
-    game.setup.betPosition = 0;
-    // No soft key looks pressed before the pen is on one.
-    game.stylus.leftSoftHighlight = game.stylus.rightSoftHighlight = 0;
-    setElementVisible(game, k_betLess, false);
-    setElementVisible(game, k_betMore, true);
-    if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
-    game.turn.touchHint = 0;
-    return;
-  }
   const int32_t high = getBetMaximum(game), low = getBetMinimum(game);
   const int32_t step = std::max((high - low) * 10 / 100, 1);
   selectInterface(game, kBetInterface);
@@ -117,21 +116,20 @@ void updateCoinTossElements(cGame& game) {
   setInterfaceElementVisible(game, kCoinInterface, k_tossSpin, game.setup.tossPhase == 1);
 }
 
+void enterCoinToss(cGame& game) {
+  selectInterface(game, kCoinInterface);
+  initMenu(game, kCoinTossItems, k_tossList, 2, true);
+  setMenuCount(game, 2);
+  game.menu.selection = 0;
+  game.setup.tossPhase = 0;
+  game.setup.tossFrames = 0;
+  updateCoinTossElements(game);
+  if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
+  game.turn.touchHint = 1;
+  game.menu.selection = -1;
+}
+
 void updateCoinToss(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, kCoinInterface);
-    initMenu(game, kCoinTossItems, k_tossList, 2, true);
-    setMenuCount(game, 2);
-    game.menu.selection = 0;
-    game.setup.tossPhase = 0;
-    game.setup.tossFrames = 0;
-    updateCoinTossElements(game);
-    if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
-    game.turn.touchHint = 1;
-    game.menu.selection = -1;
-    return;
-  }
   selectInterface(game, kCoinInterface);
   if (game.keys.isPressed(k_keyRightSoft)) {
     enterIGM(game);
@@ -185,17 +183,16 @@ void updateBreakChoiceElements(cGame& game) {
     setInterfaceElementVisible(game, kBreakInterface, i, (i == k_breakBack) == (game.setup.breakChoiceView == 1));
 }
 
+void enterBreakChoice(cGame& game) {
+  selectInterface(game, kBreakInterface);
+  initMenu(game, kBreakChoiceItems, k_breakList, 3, true);
+  setMenuCount(game, 3);
+  game.setup.breakChoiceView = 0;
+  updateBreakChoiceElements(game);
+  if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
+}
+
 void updateBreakChoice(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, kBreakInterface);
-    initMenu(game, kBreakChoiceItems, k_breakList, 3, true);
-    setMenuCount(game, 3);
-    game.setup.breakChoiceView = 0;
-    updateBreakChoiceElements(game);
-    if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
-    return;
-  }
   selectInterface(game, kBreakInterface);
   // The key under "MENU" pauses the match, as the label says.
   if (game.keys.isPressed(k_keyRightSoft)) {
@@ -294,9 +291,48 @@ void overTable(cGame& game, Graphics* g) {
   paintTouchHint(game, g);
 }
 
+// The coin toss's prompt names the coins.
+void paintCoinTossOverTable(cGame& game, Graphics* g) {
+  paintTableScene(game, g);
+  paintCoinToss(game, g);
+  paintTouchHint(game, g, "Touch a coin");
+}
+
+// The stack came back to the toss or the group choice: its list as it was
+// when the box was pushed over it.
+void restoreList(cGame& game, const uint32_t* items, int32_t listElement, int32_t count) {
+  const int32_t selection = game.menu.savedSelection;
+  game.menu = MenuList();
+  game.menu.table = items;
+  game.menu.listElement = listElement;
+  game.menu.rows = count;
+  game.menu.count = count;
+  game.menu.selection = selection;
+}
+
 }  // namespace
 
-const cGameScreen k_screenBet = {k_stateBet, updateBetScreen, overTable<paintBetScreen>, mapBet};
-const cGameScreen k_screenCoinToss = {k_stateCoinToss, updateCoinToss, overTable<paintCoinToss>, mapCoinToss};
-const cGameScreen k_screenBreakChoice = {k_stateBreakChoice, updateBreakChoice, overTable<paintBreakChoice>,
-                                         mapBreakChoice};
+const cGameScreen k_screenBet = {.state = k_stateBet,
+                                 .update = updateBetScreen,
+                                 .paint = overTable<paintBetScreen>,
+                                 .mapTouch = mapBet,
+                                 .enter = enterBetScreen,
+                                 .traits = kScreenInPlay,
+                                 .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenCoinToss = {.state = k_stateCoinToss,
+                                      .update = updateCoinToss,
+                                      .paint = paintCoinTossOverTable,
+                                      .mapTouch = mapCoinToss,
+                                      .enter = enterCoinToss,
+                                      .traits = kScreenInPlay | kScreenHudNoHint | kScreenMenuAcross,
+                                      .resume = ScreenResume::InGameMenu,
+                                      .onReturn = [](cGame& g) { restoreList(g, kCoinTossItems, k_tossList, 2); }};
+const cGameScreen k_screenBreakChoice = {
+    .state = k_stateBreakChoice,
+    .update = updateBreakChoice,
+    .paint = overTable<paintBreakChoice>,
+    .mapTouch = mapBreakChoice,
+    .enter = enterBreakChoice,
+    .traits = kScreenInPlay | kScreenHudNoHint | kScreenHudNoRightLabel,
+    .resume = ScreenResume::InGameMenu,
+    .onReturn = [](cGame& g) { restoreList(g, kBreakChoiceItems, k_breakList, 3); }};

@@ -132,11 +132,32 @@ void updateOpponentIntro(cGame& game) {
 
 }  // namespace
 
-const cGameScreen k_screenMatchInit = {k_stateMatchInit, nullptr, nullptr, touch::mapNoButtons, startNewMatch,
-                                       nullptr};
-const cGameScreen k_screenMatchNotices = {k_stateMatchNotices, updateMatchNotices, paintTable,
-                                          touch::mapTapAsFire, enterMatchNotices, nullptr};
-const cGameScreen k_screenStartDispatch = {k_stateStartDispatch, updateOpponentIntro, paintTable,
-                                           touch::mapNoButtons, startDispatch, nullptr};
-const cGameScreen k_screenOpponentIntro = {k_stateOpponentIntro, updateOpponentIntro, paintTable,
-                                           touch::mapTextBoxTap, enterOpponentIntro, closeTextBox};
+const cGameScreen k_screenMatchInit = {.state = k_stateMatchInit,
+                                       .update = nullptr,
+                                       .paint = nullptr,
+                                       .mapTouch = touch::mapNoButtons,
+                                       .enter = startNewMatch,
+                                       .traits = kScreenInPlay | kScreenStartsMatch | kScreenHoldsMessagesOnEntry,
+                                       .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenMatchNotices = {.state = k_stateMatchNotices,
+                                          .update = updateMatchNotices,
+                                          .paint = paintTable,
+                                          .mapTouch = touch::mapTapAsFire,
+                                          .enter = enterMatchNotices,
+                                          .traits = kScreenInPlay,
+                                          .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenStartDispatch = {.state = k_stateStartDispatch,
+                                           .update = updateOpponentIntro,
+                                           .paint = paintTable,
+                                           .mapTouch = touch::mapNoButtons,
+                                           .enter = startDispatch,
+                                           .traits = kScreenInPlay,
+                                           .resume = ScreenResume::InGameMenu};
+const cGameScreen k_screenOpponentIntro = {.state = k_stateOpponentIntro,
+                                           .update = updateOpponentIntro,
+                                           .paint = paintTable,
+                                           .mapTouch = touch::mapTextBoxTap,
+                                           .enter = enterOpponentIntro,
+                                           .leave = closeTextBox,
+                                           .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey,
+                                           .resume = ScreenResume::InGameMenu};

@@ -35,28 +35,27 @@ void showOptionStates(cGame& game) {
   setMenuEntryFlags(game, k_textOptionSkipShots, onOff(game.career.skipComputerShots != 0));
 }
 
+void enterOptions(cGame& game) {
+  // Over a paused match reset all is hidden and four rows remain: the
+  // fifth row's button goes with it, and so do the arrows, as in the
+  // in-game menu the options open from (the list never scrolls; a down
+  // arrow under the empty fifth row would promise more).
+  selectInterface(game, k_interfaceOptions);
+  setElementVisible(game, k_optionsFifthRowButton, !game.frontEnd.menusOverMatch);
+  setElementVisible(game, k_optionsArrowUp, !game.frontEnd.menusOverMatch);
+  setElementVisible(game, k_optionsArrowDown, !game.frontEnd.menusOverMatch);
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceOptions;
+  s.menu = kOptionsItems;
+  s.listElement = k_optionsList;
+  s.count = 5;
+  setUpScreen(game, s);
+  showOptionStates(game);
+  // No reset while a match is paused under the menu.
+  if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textResetAll, kHidden);
+}
+
 void updateOptions(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    // Over a paused match reset all is hidden and four rows remain: the
-    // fifth row's button goes with it, and so do the arrows, as in the
-    // in-game menu the options open from (the list never scrolls; a down
-    // arrow under the empty fifth row would promise more).
-    selectInterface(game, k_interfaceOptions);
-    setElementVisible(game, k_optionsFifthRowButton, !game.frontEnd.menusOverMatch);
-    setElementVisible(game, k_optionsArrowUp, !game.frontEnd.menusOverMatch);
-    setElementVisible(game, k_optionsArrowDown, !game.frontEnd.menusOverMatch);
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceOptions;
-    s.menu = kOptionsItems;
-    s.listElement = k_optionsList;
-    s.count = 5;
-    setUpScreen(game, s);
-    showOptionStates(game);
-    // No reset while a match is paused under the menu.
-    if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textResetAll, kHidden);
-    return;
-  }
   const int32_t id = updateScreen(game);
   updateMenuArrows(game, k_optionsArrowUp, k_optionsArrowDown, false);
   showMenuScrollArrows(game, k_optionsArrowUp, k_optionsArrowDown);
@@ -101,7 +100,6 @@ void updateOptions(cGame& game) {
 }
 
 void paintOptions(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   paintScreen(game, g, k_optionsBack, -1);
   drawElementText(game, k_optionsTitle, k_textOptions);
   paintMenu(game);
@@ -118,4 +116,9 @@ void mapOptions(cGame& g) { mapOptionRows(g, g.frontEnd.menusOverMatch ? 4 : 5);
 
 }  // namespace
 
-const cGameScreen k_screenOptions = {k_stateOptions, updateOptions, paintOptions, mapOptions};
+const cGameScreen k_screenOptions = {.state = k_stateOptions,
+                                     .update = updateOptions,
+                                     .paint = paintOptions,
+                                     .mapTouch = mapOptions,
+                                     .enter = enterOptions,
+                                     .traits = kScreenOverMatch | kScreenMenuSilent};

@@ -6,6 +6,7 @@ class cGame;
 struct Question;
 class Graphics;
 
+void enterOptions(cGame& game);
 void updateOptions(cGame& game);
 void paintOptions(cGame& game, Graphics* g);
 void showOptionStates(cGame& game);  // on / off behind the three switches

@@ -78,44 +78,50 @@ void showCareerCharacter(cGame& game) {
   setElementFrame(game, k_careerName, c);
 }
 
-void updateCareerCharacterSelection(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    game.pub.careerChoiceIndex = 0;
-    game.career.progress.character = k_careerCharacterOrder[0];
-    game.frontEnd.touchPrompt = 0;
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceCareerCharacter;
-    selectInterface(game, s.interfaceId);
-    showCareerCharacter(game);
-    setUpScreen(game, s);
-  } else {
-    updateInterfaceTimers(game);
-    if (game.keys.isPressed(k_keySelect)) {
-      if (game.pub.careerChoiceIndex < kOpenCharacters) {
-        // A second choice (back from the introduction) starts afresh.
-        for (uint8_t& w : game.career.progress.won) w = 0;
-        const int32_t c = game.career.progress.character;
-        const int32_t rival = c == 9 ? 0 : c == 0 ? 9 : k_startingRivalSide[c] == 0 ? 9 : 0;
-        game.career.progress.won[rival] = 1;
-        saveProgress(game);
-        game.setState(k_stateCareerIntro);
-        return;
-      }
-    } else if (game.keys.isPressed(k_keyRight) || game.keys.isPressed(k_keyLeft)) {
-      const int32_t step = game.keys.isPressed(k_keyRight) ? 1 : kCharacterCount - 1;
-      game.pub.careerChoiceIndex = (game.pub.careerChoiceIndex + step) % kCharacterCount;
-      game.career.progress.character = k_careerCharacterOrder[game.pub.careerChoiceIndex];
-      showCareerCharacter(game);
-      game.keys.lock(1);
-    } else if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
-      game.setState(k_stateMainMenu);
-      return;
-    }
-  }
+// A locked character shows its picture in place of the portrait.
+void showCareerCharacterLock(cGame& game) {
   const bool locked = game.pub.careerChoiceIndex >= kOpenCharacters;
   setElementVisible(game, k_careerPortrait, !locked);
   setElementVisible(game, k_careerLockedPicture, locked);
   if (locked) setElementFrame(game, k_careerLockedPicture, game.career.progress.character);
+}
+
+void enterCareerCharacterSelection(cGame& game) {
+  game.pub.careerChoiceIndex = 0;
+  game.career.progress.character = k_careerCharacterOrder[0];
+  game.frontEnd.touchPrompt = 0;
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceCareerCharacter;
+  selectInterface(game, s.interfaceId);
+  showCareerCharacter(game);
+  setUpScreen(game, s);
+  showCareerCharacterLock(game);
+}
+
+void updateCareerCharacterSelection(cGame& game) {
+  updateInterfaceTimers(game);
+  if (game.keys.isPressed(k_keySelect)) {
+    if (game.pub.careerChoiceIndex < kOpenCharacters) {
+      // A second choice (back from the introduction) starts afresh.
+      for (uint8_t& w : game.career.progress.won) w = 0;
+      const int32_t c = game.career.progress.character;
+      const int32_t rival = c == 9 ? 0 : c == 0 ? 9 : k_startingRivalSide[c] == 0 ? 9 : 0;
+      game.career.progress.won[rival] = 1;
+      saveProgress(game);
+      game.setState(k_stateCareerIntro);
+      return;
+    }
+  } else if (game.keys.isPressed(k_keyRight) || game.keys.isPressed(k_keyLeft)) {
+    const int32_t step = game.keys.isPressed(k_keyRight) ? 1 : kCharacterCount - 1;
+    game.pub.careerChoiceIndex = (game.pub.careerChoiceIndex + step) % kCharacterCount;
+    game.career.progress.character = k_careerCharacterOrder[game.pub.careerChoiceIndex];
+    showCareerCharacter(game);
+    game.keys.lock(1);
+  } else if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
+    game.setState(k_stateMainMenu);
+    return;
+  }
+  showCareerCharacterLock(game);
 }
 
 void paintCareerCharacterSelection(cGame& game, Graphics* g) {
@@ -142,35 +148,36 @@ void paintCareerCharacterSelection(cGame& game, Graphics* g) {
 
 // ---- career introduction (160)
 
+void enterCareerIntro(cGame& game) {
+  game.pub.introPage = 0;
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceCareerIntro;
+  setUpScreen(game, s);
+  game.frontEnd.touchPrompt = 1;
+  game.pub.introPageCount =
+      std::clamp(drawElementWrappedText(game, k_introText, k_textCareerIntro), 1, TextLayoutData::kMaxPages);
+  setElementVisible(game, k_introNextPage, game.pub.introPage < game.pub.introPageCount - 1);
+}
+
 void updateCareerIntro(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    game.pub.introPage = 0;
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceCareerIntro;
-    setUpScreen(game, s);
-    game.frontEnd.touchPrompt = 1;
-    game.pub.introPageCount =
-        std::clamp(drawElementWrappedText(game, k_introText, k_textCareerIntro), 1, TextLayoutData::kMaxPages);
-  } else {
-    updateInterfaceTimers(game);
-    const bool last = game.pub.introPage >= game.pub.introPageCount - 1;
-    const bool select = game.keys.isPressed(k_keySelect);
-    if (select || game.keys.isPressed(k_keyDown)) {
-      if (!last) {
-        ++game.pub.introPage;
-        game.keys.lock(5);
-      } else if (select) {
-        game.career.progress.started = 1;
-        game.career.pubSpot = 2;
-        saveProgress(game);
-        game.frontEnd.touchPrompt = 0;
-        game.setState(k_statePub);
-        return;
-      }
-    } else if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
-      game.setState(k_stateCareerCharacterSelect);
+  updateInterfaceTimers(game);
+  const bool last = game.pub.introPage >= game.pub.introPageCount - 1;
+  const bool select = game.keys.isPressed(k_keySelect);
+  if (select || game.keys.isPressed(k_keyDown)) {
+    if (!last) {
+      ++game.pub.introPage;
+      game.keys.lock(5);
+    } else if (select) {
+      game.career.progress.started = 1;
+      game.career.pubSpot = 2;
+      saveProgress(game);
+      game.frontEnd.touchPrompt = 0;
+      game.setState(k_statePub);
       return;
     }
+  } else if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
+    game.setState(k_stateCareerCharacterSelect);
+    return;
   }
   setElementVisible(game, k_introNextPage, game.pub.introPage < game.pub.introPageCount - 1);
 }
@@ -354,25 +361,26 @@ bool openPendingUnlock(cGame& game) {
   return false;
 }
 
+void enterPub(cGame& game) {
+  selectInterface(game, k_interfacePubWall);
+  game.career.pubSpot = std::clamp(game.career.pubSpot, 0, k_pubSpotCount - 1);
+  game.pub.arrivedTime = 0;
+  game.pub.targetX = getPubSpotX(game, game.career.pubSpot);
+  game.pub.scroll = game.pub.targetX * 256;
+  game.pub.speed = 0;
+  game.pub.ringOffset = 0;
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
+    paintPubWallColumns(game, game.pub.targetX, kScreenW, 0);
+  }
+  seatPubRivals(game);
+  game.states.subState = k_subStateUpdate;
+  openPendingUnlock(game);
+}
+
 void updatePub(cGame& game) {
   selectInterface(game, k_interfacePubWall);
-  if (game.states.subState == k_subStateInit) {
-    game.career.pubSpot = std::clamp(game.career.pubSpot, 0, k_pubSpotCount - 1);
-    game.pub.arrivedTime = 0;
-    game.pub.targetX = getPubSpotX(game, game.career.pubSpot);
-    game.pub.scroll = game.pub.targetX * 256;
-    game.pub.speed = 0;
-    game.pub.ringOffset = 0;
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-      paintPubWallColumns(game, game.pub.targetX, kScreenW, 0);
-    }
-    seatPubRivals(game);
-    game.states.subState = k_subStateUpdate;
-    openPendingUnlock(game);
-    return;
-  }
   if (game.keys.isPressed(k_keySelect)) {
     if (game.pub.arrivedTime >= 1) {
       playSound(game, k_soundBreakHard, 0, 50, 100);
@@ -542,7 +550,19 @@ void mapPub(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenCareerCharacterSelect = {k_stateCareerCharacterSelect, updateCareerCharacterSelection,
-                                                   paintCareerCharacterSelection, mapCareerCharacterSelect};
-const cGameScreen k_screenCareerIntro = {k_stateCareerIntro, updateCareerIntro, paintCareerIntro, mapCareerIntro};
-const cGameScreen k_screenPub = {k_statePub, updatePub, paintPub, mapPub};
+const cGameScreen k_screenCareerCharacterSelect = {.state = k_stateCareerCharacterSelect,
+                                                   .update = updateCareerCharacterSelection,
+                                                   .paint = paintCareerCharacterSelection,
+                                                   .mapTouch = mapCareerCharacterSelect,
+                                                   .enter = enterCareerCharacterSelection};
+const cGameScreen k_screenCareerIntro = {.state = k_stateCareerIntro,
+                                         .update = updateCareerIntro,
+                                         .paint = paintCareerIntro,
+                                         .mapTouch = mapCareerIntro,
+                                         .enter = enterCareerIntro};
+const cGameScreen k_screenPub = {.state = k_statePub,
+                                 .update = updatePub,
+                                 .paint = paintPub,
+                                 .mapTouch = mapPub,
+                                 .enter = enterPub,
+                                 .touchMode = GameServices::TouchMode::Pub};

@@ -26,10 +26,13 @@ void paintPubScenery(cGame& game, int32_t x, bool parallax, bool seats, int32_t 
 // career hub (cGameInterfaces/Pub.cpp): the career character choice
 // (150), the introduction (160) and the pub (110), a wide scene scrolled
 // between six spots with the beaten rivals seated in it.
+void enterCareerCharacterSelection(cGame& game);
 void updateCareerCharacterSelection(cGame& game);
 void paintCareerCharacterSelection(cGame& game, Graphics* g);
+void enterCareerIntro(cGame& game);
 void updateCareerIntro(cGame& game);
 void paintCareerIntro(cGame& game, Graphics* g);
+void enterPub(cGame& game);
 void updatePub(cGame& game);
 void paintPub(cGame& game, Graphics* g);
 // One scroll step towards the current spot; the newly exposed columns of

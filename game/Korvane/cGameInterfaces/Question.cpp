@@ -28,28 +28,27 @@ void openQuestion(cGame& game, const Question& question, int32_t defaultEntry) {
     game.setState(k_stateQuestion);
   // The set-up runs now, in the frame that asked; in a match the state
   // change has run it already.
-  if (game.states.subState == k_subStateInit) updateQuestion(game);
+  game.enterNow();
   if (defaultEntry >= 0) selectMenuEntryById(game, static_cast<uint32_t>(defaultEntry));
 }
 
-void updateQuestion(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceQuestion);
-    copyInterfacePanel(game, game.question.panel, k_interfaceQuestion);
-    for (int32_t k = 0; k < 3; ++k) {
-      setElementVisible(game, k_questionItemMarks + k, false);
-      setElementVisible(game, k_questionNoteBox + k, false);
-    }
-    if (game.question.setUp) game.question.setUp(game);
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceQuestion;
-    s.menu = kYesNo;
-    s.listElement = k_questionList;
-    s.count = 2;
-    setUpScreen(game, s);
-    return;
+void enterQuestion(cGame& game) {
+  selectInterface(game, k_interfaceQuestion);
+  copyInterfacePanel(game, game.question.panel, k_interfaceQuestion);
+  for (int32_t k = 0; k < 3; ++k) {
+    setElementVisible(game, k_questionItemMarks + k, false);
+    setElementVisible(game, k_questionNoteBox + k, false);
   }
+  if (game.question.setUp) game.question.setUp(game);
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceQuestion;
+  s.menu = kYesNo;
+  s.listElement = k_questionList;
+  s.count = 2;
+  setUpScreen(game, s);
+}
+
+void updateQuestion(cGame& game) {
   if (game.question.resetSelection) {
     game.question.resetSelection = 0;
     game.menu.selection = -1;
@@ -84,7 +83,6 @@ void paintQuestionText(cGame& game) {
 void paintQuestionNote(cGame& game, int32_t textId) { drawElementText(game, k_questionNote, textId); }
 
 void paintQuestion(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   paintScreen(game, g, -1, -1);
   if (game.question.paint)
     game.question.paint(game);
@@ -99,6 +97,20 @@ namespace {
 
 using namespace touch;
 
+// The stack came back to the question: with the action the in-game menu
+// left pending, the question menu asks it again.
+void returnToQuestion(cGame& game) {
+  if (game.question.pendingAction == k_actionNone) return;
+  game.question.menuFlag = 0;
+  game.setInGameState(k_stateQuestionMenu);
+  game.question.pendingAction = k_actionNone;
+}
+
+// Asked from the main menu or the options, the panel stands on its own.
+bool isQuestionPanelPlain(const cGame& game) {
+  return game.states.previousState == k_stateMainMenu || game.states.previousState == k_stateOptions;
+}
+
 void mapQuestion(cGame& g) {
   if (g.question.action < k_actionExit || g.question.action > k_actionLast) return;
   const Rect rows[] = {row(150, 40), row(202, 40)};
@@ -107,4 +119,12 @@ void mapQuestion(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenQuestion = {k_stateQuestion, updateQuestion, paintQuestion, mapQuestion};
+const cGameScreen k_screenQuestion = {.state = k_stateQuestion,
+                                      .update = updateQuestion,
+                                      .paint = paintQuestion,
+                                      .mapTouch = mapQuestion,
+                                      .enter = enterQuestion,
+                                      .traits = kScreenOverMatch | kScreenCoversTable,
+                                      .resume = ScreenResume::AnswerNo,
+                                      .onReturn = returnToQuestion,
+                                      .plainPanel = isQuestionPanelPlain};

@@ -58,6 +58,7 @@ struct QuestionScreen : Question {
 // Enters the question (in game or not, as the game runs) and sets it up in
 // the same frame; a default entry >= 0 selects the row of that text id.
 void openQuestion(cGame& game, const Question& question, int32_t defaultEntry = -1);
+void enterQuestion(cGame& game);
 void updateQuestion(cGame& game);
 void paintQuestion(cGame& game, Graphics* g);
 void leaveQuestion(cGame& game, int32_t state);  // in game or not

@@ -72,21 +72,20 @@ const Question k_questionEquipItem = {.title = k_textShopTitle,
 
 // --- the shop (270)
 
+void enterShop(cGame& game) {
+  selectInterface(game, k_interfaceShop);
+  selectShopItem(game, game.shop.currentItem);
+  game.shop.oldCurrentItem = clampItem(game.shop.oldCurrentItem);
+  game.shop.errorShown = 0;
+  showShopError(game);
+  resetShopPanel(game);
+  showShopItem(game);
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceShop;
+  setUpScreen(game, s);
+}
+
 void updateShop(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceShop);
-    selectShopItem(game, game.shop.currentItem);
-    game.shop.oldCurrentItem = clampItem(game.shop.oldCurrentItem);
-    game.shop.errorShown = 0;
-    showShopError(game);
-    resetShopPanel(game);
-    showShopItem(game);
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceShop;
-    setUpScreen(game, s);
-    return;
-  }
   updateScreen(game, false);
   const int32_t item = game.shop.currentItem;
   const int32_t category = game.shop.selectedCategory;
@@ -144,7 +143,6 @@ void updateShop(cGame& game) {
 }
 
 void paintShop(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   selectInterface(game, k_interfaceShop);
   slideShopPanel(game);
   for (int32_t i = 0; i < 4; ++i) setElementVisible(game, k_shopHidden0 + i, false);
@@ -262,15 +260,16 @@ void paintOwnedBanner(cGame& game) {
 
 // --- item bought (330)
 
+void enterItemBought(cGame& game) {
+  setInterfaceElementFrame(game, k_interfaceItemBought, k_itemBoughtPicture, clampItem(game.shop.currentItem));
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceItemBought;
+  setUpScreen(game, s);
+  game.frontEnd.touchPrompt = 1;
+  updateItemBought(game);
+}
+
 void updateItemBought(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    setInterfaceElementFrame(game, k_interfaceItemBought, k_itemBoughtPicture, clampItem(game.shop.currentItem));
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceItemBought;
-    setUpScreen(game, s);
-    game.frontEnd.touchPrompt = 1;
-  }
   if (game.keys.isPressed(k_keySelect | k_keyBack)) {
     game.setState(k_statePub);
     game.frontEnd.touchPrompt = 0;
@@ -278,7 +277,6 @@ void updateItemBought(cGame& game) {
 }
 
 void paintItemBought(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   selectInterface(game, k_interfaceItemBought);
   paintScreen(game, g, -1, -1);
   drawElementText(game, k_itemBoughtText, k_textItemBought);
@@ -293,17 +291,18 @@ void paintTouchPrompt(cGame& game, Graphics* g) {
 
 // --- shop explanation (430)
 
+void enterShopExplanation(cGame& game) {
+  game.shop.explanationPage = 0;
+  selectInterface(game, k_interfaceShopExplanation);
+  showExplanationPage(game, true);
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceShopExplanation;
+  setUpScreen(game, s);
+  game.frontEnd.touchPrompt = 1;
+  updateShopExplanation(game);
+}
+
 void updateShopExplanation(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    game.shop.explanationPage = 0;
-    selectInterface(game, k_interfaceShopExplanation);
-    showExplanationPage(game, true);
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceShopExplanation;
-    setUpScreen(game, s);
-    game.frontEnd.touchPrompt = 1;
-  }
   const bool select = game.keys.isPressed(k_keySelect);
   if (select || game.keys.isPressed(k_keyDown)) {
     if (game.shop.explanationPage == 0) {
@@ -326,7 +325,6 @@ void updateShopExplanation(cGame& game) {
 }
 
 void paintShopExplanation(cGame& game, Graphics* g) {
-  if (game.states.subState == k_subStateDestroy) return;
   selectInterface(game, k_interfaceShopExplanation);
   const bool first = game.shop.explanationPage < 1;
   showExplanationPage(game, first);
@@ -390,7 +388,15 @@ void mapShopExplanation(cGame& g) { mapWholeScreenBesideBack(g, k_touchKeyLeftSo
 
 }  // namespace
 
-const cGameScreen k_screenShop = {k_stateShop, updateShop, paintShop, mapShop};
-const cGameScreen k_screenItemBought = {k_stateItemBought, updateItemBought, paintItemBought, mapItemBought};
-const cGameScreen k_screenShopExplanation = {k_stateShopExplanation, updateShopExplanation, paintShopExplanation,
-                                             mapShopExplanation};
+const cGameScreen k_screenShop = {
+    .state = k_stateShop, .update = updateShop, .paint = paintShop, .mapTouch = mapShop, .enter = enterShop};
+const cGameScreen k_screenItemBought = {.state = k_stateItemBought,
+                                        .update = updateItemBought,
+                                        .paint = paintItemBought,
+                                        .mapTouch = mapItemBought,
+                                        .enter = enterItemBought};
+const cGameScreen k_screenShopExplanation = {.state = k_stateShopExplanation,
+                                             .update = updateShopExplanation,
+                                             .paint = paintShopExplanation,
+                                             .mapTouch = mapShopExplanation,
+                                             .enter = enterShopExplanation};

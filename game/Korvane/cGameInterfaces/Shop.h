@@ -45,10 +45,13 @@ void paintBarSegment(cGame& game, Graphics* g, int32_t x, int32_t y, int32_t wid
 void equipCurrentItem(cGame& game);  // level and mask, not saved
 // shop screens (cGameInterfaces/Shop.cpp): the shop (270), the item
 // bought (330) and the two-page explanation (430); their record.
+void enterShop(cGame& game);
 void updateShop(cGame& game);
 void paintShop(cGame& game, Graphics* g);
+void enterItemBought(cGame& game);
 void updateItemBought(cGame& game);
 void paintItemBought(cGame& game, Graphics* g);
+void enterShopExplanation(cGame& game);
 void updateShopExplanation(cGame& game);
 void paintShopExplanation(cGame& game, Graphics* g);
 void showShopItem(cGame& game);

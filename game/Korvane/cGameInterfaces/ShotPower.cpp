@@ -76,6 +76,15 @@ void leaveStroke(cGame& game) {
   if (game.world.cueStick) game.world.cueStick->frame = 0;
 }
 
+// The right soft key goes back to the aim.
+int32_t powerRightKeyLabel(const cGame& game) {
+  return isHudPlayerHuman(game) && !game.challenges.demo ? k_textPowerBack : -1;
+}
+
+void paintPowerHints(cGame& game, Graphics* g) {
+  paintKeyHint(game, g, k_elFireHint, game.stylus.fireHighlight ? k_hudFramePowerFire + 1 : k_hudFramePowerFire);
+}
+
 using namespace touch;
 
 void mapShotPower(cGame& g) {
@@ -85,7 +94,22 @@ void mapShotPower(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenShotPower = {k_stateShotPower, updatePower, paintTable, mapShotPower, enterShotPower,
-                                       leaveShotPower};
-const cGameScreen k_screenStroke = {k_stateStroke, updateStroke, paintTable, touch::mapNoButtons, enterStroke,
-                                    leaveStroke};
+const cGameScreen k_screenShotPower = {.state = k_stateShotPower,
+                                       .update = updatePower,
+                                       .paint = paintTable,
+                                       .mapTouch = mapShotPower,
+                                       .enter = enterShotPower,
+                                       .leave = leaveShotPower,
+                                       .traits = kScreenInPlay,
+                                       .touchMode = GameServices::TouchMode::ShotPower,
+                                       .resume = ScreenResume::InGameMenu,
+                                       .rightKeyLabel = powerRightKeyLabel,
+                                       .paintKeyHints = paintPowerHints};
+const cGameScreen k_screenStroke = {.state = k_stateStroke,
+                                    .update = updateStroke,
+                                    .paint = paintTable,
+                                    .mapTouch = touch::mapNoButtons,
+                                    .enter = enterStroke,
+                                    .leave = leaveStroke,
+                                    .traits = kScreenInPlay | kScreenCueMovesItself,
+                                    .resume = ScreenResume::InGameMenu};

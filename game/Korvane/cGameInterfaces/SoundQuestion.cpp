@@ -10,21 +10,21 @@ namespace {
 const uint32_t kYesNo[] = {k_textYes, k_textNo};
 }  // namespace
 
+void enterSoundQuestion(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceSoundQuestion;
+  s.menu = kYesNo;
+  s.listElement = k_soundQuestionList;
+  s.count = 2;
+  s.backdrop = [](cGame&, Graphics* g) {
+    g->setColor(0xFF000000);
+    g->fillRect(0, 0, 240, 320);
+  };
+  setUpScreen(game, s);
+  game.loading.soundQuestionAsked = 1;
+}
+
 void updateSoundQuestion(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceSoundQuestion;
-    s.menu = kYesNo;
-    s.listElement = k_soundQuestionList;
-    s.count = 2;
-    s.backdrop = [](cGame&, Graphics* g) {
-      g->setColor(0xFF000000);
-      g->fillRect(0, 0, 240, 320);
-    };
-    setUpScreen(game, s);
-    game.loading.soundQuestionAsked = 1;
-    return;
-  }
   // There is no way back from here: back is ignored. The answer is not saved.
   const int32_t id = updateScreen(game);
   if (id <= 0) return;
@@ -52,5 +52,9 @@ void mapFirstRunQuestion(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenFirstRunQuestion = {k_stateFirstRunQuestion, updateSoundQuestion, paintSoundQuestion,
-                                              mapFirstRunQuestion};
+const cGameScreen k_screenFirstRunQuestion = {.state = k_stateFirstRunQuestion,
+                                              .update = updateSoundQuestion,
+                                              .paint = paintSoundQuestion,
+                                              .mapTouch = mapFirstRunQuestion,
+                                              .enter = enterSoundQuestion,
+                                              .resume = ScreenResume::AnswerNo};

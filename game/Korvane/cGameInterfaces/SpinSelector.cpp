@@ -54,6 +54,16 @@ void leaveSpinSelector(cGame& game) {
   if (game.match.gameType == k_gameTypeTutorial) game.table.hudHint = -1;
 }
 
+// The arrow pad, lit on the arrow under the pen.
+void paintSpinHints(cGame& game, Graphics* g) {
+  paintKeyHint(game, g, k_elSpinHint,
+               game.stylus.leftArrowHighlight    ? k_hudFrameSpinLeft
+               : game.stylus.rightArrowHighlight ? k_hudFrameSpinRight
+               : game.stylus.upArrowHighlight    ? k_hudFrameSpinUp
+               : game.stylus.downArrowHighlight  ? k_hudFrameSpinDown
+                                                 : k_hudFrameSpinPad);
+}
+
 using namespace touch;
 
 void spinButton(cGame& g, int32_t x) {
@@ -113,5 +123,11 @@ void mapSpinSelector(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenSpinSelector = {k_stateSpinSelector, updateSpin, paintTable, mapSpinSelector,
-                                          enterSpinSelector, leaveSpinSelector};
+const cGameScreen k_screenSpinSelector = {.state = k_stateSpinSelector,
+                                          .update = updateSpin,
+                                          .paint = paintTable,
+                                          .mapTouch = mapSpinSelector,
+                                          .enter = enterSpinSelector,
+                                          .leave = leaveSpinSelector,
+                                          .traits = kScreenInPlay | kScreenHudNoHint | kScreenHudNoRightLabel,
+                                          .paintKeyHints = paintSpinHints};

@@ -6,18 +6,18 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "zul/2d/ASprite.h"
 
+void enterTitle(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceTitle;
+  s.music = k_musicTitle;
+  s.backdrop = [](cGame& owner, Graphics* g) {
+    if (ASprite* title = owner.loading.sprites[k_slotTitle])
+      if (title->frameCount > k_frameTitle) title->paintFrame(g, k_frameTitle, 0, 0, 0);
+  };
+  setUpScreen(game, s);
+}
+
 void updateTitle(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceTitle;
-    s.music = k_musicTitle;
-    s.backdrop = [](cGame& owner, Graphics* g) {
-      if (ASprite* title = owner.loading.sprites[k_slotTitle])
-        if (title->frameCount > k_frameTitle) title->paintFrame(g, k_frameTitle, 0, 0, 0);
-    };
-    setUpScreen(game, s);
-    return;
-  }
   updateScreen(game, false);
   if (game.keys.isPressed(k_keySelect) && !game.keys.isPressed(k_keyExtra22 | k_keyBack)) {
     game.frame.waitCounter += 1;  // the paint after this update is skipped
@@ -44,4 +44,9 @@ void mapTitle(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenTitle = {k_stateTitle, updateTitle, paintTitle, mapTitle};
+const cGameScreen k_screenTitle = {.state = k_stateTitle,
+                                   .update = updateTitle,
+                                   .paint = paintTitle,
+                                   .mapTouch = mapTitle,
+                                   .enter = enterTitle,
+                                   .resume = ScreenResume::TitleMusic};

@@ -5,5 +5,6 @@
 class cGame;
 class Graphics;
 
+void enterTitle(cGame& game);
 void updateTitle(cGame& game);
 void paintTitle(cGame& game, Graphics* g);

@@ -37,18 +37,20 @@ int32_t tournamentFieldChoiceOr(const cGame& game, int32_t otherwise) {
 
 // ---- tournament choice (140)
 
+void enterTournamentSelection(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceTournamentMenu;
+  s.menu = kTournamentItems;
+  s.listElement = k_tournamentMenuList;
+  s.count = 3;
+  setUpScreen(game, s);
+  const int32_t won = countWonCharacters(game);
+  if (won < 7) setMenuEntryFlags(game, k_textTournamentEight, kVeiled);
+  if (won < 3) setMenuEntryFlags(game, k_textTournamentFour, kVeiled);
+  updateTournamentSelection(game);
+}
+
 void updateTournamentSelection(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceTournamentMenu;
-    s.menu = kTournamentItems;
-    s.listElement = k_tournamentMenuList;
-    s.count = 3;
-    setUpScreen(game, s);
-    const int32_t won = countWonCharacters(game);
-    if (won < 7) setMenuEntryFlags(game, k_textTournamentEight, kVeiled);
-    if (won < 3) setMenuEntryFlags(game, k_textTournamentFour, kVeiled);
-  }
   const int32_t id = updateScreen(game);
   const int32_t sel = game.menu.selection;
   const bool veiled = sel >= 0 && sel < game.menu.count && (game.menu.flags[sel] & kVeiled);
@@ -77,15 +79,17 @@ void paintTournamentSelection(cGame& game, Graphics* g) {
 
 // ---- field choice (410)
 
+void enterTournamentFieldChoice(cGame& game) {
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceFieldChoice;
+  s.menu = kFieldItems;
+  s.listElement = k_fieldChoiceList;
+  s.count = 2;
+  setUpScreen(game, s);
+  updateTournamentFieldChoice(game);
+}
+
 void updateTournamentFieldChoice(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceFieldChoice;
-    s.menu = kFieldItems;
-    s.listElement = k_fieldChoiceList;
-    s.count = 2;
-    setUpScreen(game, s);
-  }
   const int32_t id = updateScreen(game);
   if (id < 0) {
     game.setState(k_stateTournamentMenu);
@@ -158,35 +162,36 @@ void resetTournamentPicks(cGame& game) {
   layOutPickSlots(game);
 }
 
+void enterTournamentOpponentSelection(cGame& game) {
+  Tournament& t = game.tournaments.draw;
+  selectInterface(game, k_interfaceTournamentPick);
+  startInterfaceAnimation(game);
+  game.pub.arrivedTime = 0;
+  t.pickBlink = -1;
+  game.pub.scroll = 0;
+  game.pub.targetX = 0;
+  game.pub.speed = 0;
+  game.pub.ringOffset = 0;
+  // The wall's ring as the pub fills it, for the view at 0.
+  selectInterface(game, k_interfacePubWall);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
+    paintPubWallColumns(game, 0, 240, 0);
+  }
+  selectInterface(game, k_interfaceTournamentPick);
+  resetTournamentPicks(game);
+  seatPubRivals(game);
+  t.cursorSeat = -1;
+  t.cursorElement = -1;
+  t.cursorCharacter = -1;
+  movePickCursor(game, 1);
+  game.states.subState = k_subStateUpdate;
+}
+
 void updateTournamentOpponentSelection(cGame& game) {
   Tournament& t = game.tournaments.draw;
   const int32_t needed = t.level == 2 ? 1 : 3;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceTournamentPick);
-    startInterfaceAnimation(game);
-    game.pub.arrivedTime = 0;
-    t.pickBlink = -1;
-    game.pub.scroll = 0;
-    game.pub.targetX = 0;
-    game.pub.speed = 0;
-    game.pub.ringOffset = 0;
-    // The wall's ring as the pub fills it, for the view at 0.
-    selectInterface(game, k_interfacePubWall);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-      paintPubWallColumns(game, 0, 240, 0);
-    }
-    selectInterface(game, k_interfaceTournamentPick);
-    resetTournamentPicks(game);
-    seatPubRivals(game);
-    t.cursorSeat = -1;
-    t.cursorElement = -1;
-    t.cursorCharacter = -1;
-    movePickCursor(game, 1);
-    game.states.subState = k_subStateUpdate;
-    return;
-  }
   selectInterface(game, k_interfaceTournamentPick);
   updateInterfaceTimers(game);
   const bool blinking = t.pickBlink >= 0;
@@ -279,25 +284,27 @@ void paintTournamentOpponentSelection(cGame& game, Graphics* g) {
 
 // ---- field confirmation (420)
 
-void updateTournamentFieldConfirm(cGame& game) {
+void enterTournamentFieldConfirm(cGame& game) {
   const Tournament& t = game.tournaments.draw;
-  if (game.states.subState == k_subStateInit) {
-    FrontEndScreen s;
-    s.interfaceId = k_interfaceFieldConfirm;
-    s.menu = kConfirmItems;
-    s.listElement = k_confirmList;
-    s.count = 2;
-    selectInterface(game, k_interfaceFieldConfirm);
-    const bool duel = t.level == 2;
-    for (int32_t e = k_confirmDuelFirst; e <= k_confirmDuelFirst + 1; ++e) setElementVisible(game, e, duel);
-    for (int32_t e = k_confirmFourFirst; e <= k_confirmFourLast; ++e) setElementVisible(game, e, !duel);
-    const int32_t slots = duel ? 1 : 3;
-    for (int32_t i = 0; i < slots; ++i) {
-      const int32_t c = std::clamp(t.picked[i], 0, Tournament::kCharacterCount - 1);
-      setElementFrame(game, duel ? k_confirmDuelFirst : k_confirmFourFirst + 4 * i, k_headFrameCharacter0 + c);
-    }
-    setUpScreen(game, s);
+  FrontEndScreen s;
+  s.interfaceId = k_interfaceFieldConfirm;
+  s.menu = kConfirmItems;
+  s.listElement = k_confirmList;
+  s.count = 2;
+  selectInterface(game, k_interfaceFieldConfirm);
+  const bool duel = t.level == 2;
+  for (int32_t e = k_confirmDuelFirst; e <= k_confirmDuelFirst + 1; ++e) setElementVisible(game, e, duel);
+  for (int32_t e = k_confirmFourFirst; e <= k_confirmFourLast; ++e) setElementVisible(game, e, !duel);
+  const int32_t slots = duel ? 1 : 3;
+  for (int32_t i = 0; i < slots; ++i) {
+    const int32_t c = std::clamp(t.picked[i], 0, Tournament::kCharacterCount - 1);
+    setElementFrame(game, duel ? k_confirmDuelFirst : k_confirmFourFirst + 4 * i, k_headFrameCharacter0 + c);
   }
+  setUpScreen(game, s);
+  updateTournamentFieldConfirm(game);
+}
+
+void updateTournamentFieldConfirm(cGame& game) {
   const int32_t id = updateScreen(game);
   if (id == k_textYes) {
     game.setState(k_stateTournamentStage);
@@ -346,12 +353,24 @@ void mapTournamentCharacterSelect(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenTournamentMenu = {k_stateTournamentMenu, updateTournamentSelection, paintTournamentSelection,
-                                            mapTournamentMenu};
-const cGameScreen k_screenTournamentFieldChoice = {k_stateTournamentFieldChoice, updateTournamentFieldChoice,
-                                                   paintTournamentFieldChoice, mapTournamentFieldChoice};
-const cGameScreen k_screenTournamentCharacterSelect = {k_stateTournamentCharacterSelect,
-                                                       updateTournamentOpponentSelection,
-                                                       paintTournamentOpponentSelection, mapTournamentCharacterSelect};
-const cGameScreen k_screenTournamentFieldConfirm = {k_stateTournamentFieldConfirm, updateTournamentFieldConfirm,
-                                                    paintTournamentFieldConfirm, mapTournamentFieldConfirm};
+const cGameScreen k_screenTournamentMenu = {.state = k_stateTournamentMenu,
+                                            .update = updateTournamentSelection,
+                                            .paint = paintTournamentSelection,
+                                            .mapTouch = mapTournamentMenu,
+                                            .enter = enterTournamentSelection};
+const cGameScreen k_screenTournamentFieldChoice = {.state = k_stateTournamentFieldChoice,
+                                                   .update = updateTournamentFieldChoice,
+                                                   .paint = paintTournamentFieldChoice,
+                                                   .mapTouch = mapTournamentFieldChoice,
+                                                   .enter = enterTournamentFieldChoice};
+const cGameScreen k_screenTournamentCharacterSelect = {.state = k_stateTournamentCharacterSelect,
+                                                       .update = updateTournamentOpponentSelection,
+                                                       .paint = paintTournamentOpponentSelection,
+                                                       .mapTouch = mapTournamentCharacterSelect,
+                                                       .enter = enterTournamentOpponentSelection};
+const cGameScreen k_screenTournamentFieldConfirm = {.state = k_stateTournamentFieldConfirm,
+                                                    .update = updateTournamentFieldConfirm,
+                                                    .paint = paintTournamentFieldConfirm,
+                                                    .mapTouch = mapTournamentFieldConfirm,
+                                                    .enter = enterTournamentFieldConfirm,
+                                                    .resume = ScreenResume::AnswerNo};

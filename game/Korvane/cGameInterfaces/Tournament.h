@@ -12,16 +12,22 @@ class Graphics;
 // field choice 410, the opponent pick 190 and its confirmation 420;
 // cGameInterfaces/TournamentBracket.cpp: the bracket 200 and the prize
 // 390). The draw itself is cGamePlay/Tournament.h.
+void enterTournamentSelection(cGame& game);
 void updateTournamentSelection(cGame& game);
 void paintTournamentSelection(cGame& game, Graphics* g);
+void enterTournamentFieldChoice(cGame& game);
 void updateTournamentFieldChoice(cGame& game);
 void paintTournamentFieldChoice(cGame& game, Graphics* g);
+void enterTournamentOpponentSelection(cGame& game);
 void updateTournamentOpponentSelection(cGame& game);
 void paintTournamentOpponentSelection(cGame& game, Graphics* g);
+void enterTournamentFieldConfirm(cGame& game);
 void updateTournamentFieldConfirm(cGame& game);
 void paintTournamentFieldConfirm(cGame& game, Graphics* g);
+void enterTournamentBracket(cGame& game);
 void updateTournamentBracket(cGame& game);
 void paintTournamentBracket(cGame& game, Graphics* g);
+void enterTournamentPrize(cGame& game);
 void updateTournamentPrize(cGame& game);
 void paintTournamentPrize(cGame& game, Graphics* g);
 void makeBracket(cGame& game, bool withPickedField);

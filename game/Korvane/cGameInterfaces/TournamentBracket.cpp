@@ -110,59 +110,60 @@ void playTournamentRound(cGame& game) {
 
 // ---- bracket (200)
 
+void enterTournamentBracket(cGame& game) {
+  Tournament& t = game.tournaments.draw;
+  selectInterface(game, k_interfaceBracket);
+  startInterfaceAnimation(game);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
+  }
+  // The back button stays drawn: its corner goes back (or asks to quit).
+  setElementVisible(game, k_bracketBack, true);
+  for (int32_t e = k_bracketEntry[0]; e < k_bracketEntry[3]; ++e) {
+    setElementVisible(game, e, true);
+    setElementFrame(game, e, k_headFrameEmpty);
+  }
+  setElementVisible(game, k_bracketEntry[3], true);
+  setElementFrame(game, k_bracketEntry[3], k_headFrameEmptyWinner);
+  for (int32_t e = k_bracketLight[0]; e <= k_bracketLight[2] + 1; ++e) {
+    setElementVisible(game, e, true);
+    setElementFrame(game, e, k_headFrameLightOff);
+  }
+  for (int32_t e = k_bracketLinesEight; e < k_bracketLinesEight + 16; ++e) setElementVisible(game, e, true);
+  for (int32_t e = k_bracketLinesFour; e < k_bracketLinesFour + 8; ++e) setElementVisible(game, e, true);
+  auto hide = [&game](int32_t from, int32_t to) {
+    for (int32_t e = from; e <= to; ++e) setElementVisible(game, e, false);
+  };
+  if (t.level >= 1) {
+    hide(k_bracketEntry[0], k_bracketEntry[0] + 7);
+    hide(k_bracketLight[0], k_bracketLight[0] + 7);
+    hide(k_bracketLinesEight, k_bracketLinesEight + 15);
+  }
+  if (t.level >= 2) {
+    hide(k_bracketEntry[1], k_bracketEntry[1] + 3);
+    hide(k_bracketLight[1], k_bracketLight[1] + 3);
+    hide(k_bracketLinesFour, k_bracketLinesFour + 7);
+  }
+  if (t.round < 0) {
+    makeBracket(game, t.pickedCount >= 1);
+    computeTournamentPrize(game);
+    t.round = 0;
+    game.career.progress.tournamentLosses = 0;
+  } else if (game.tournaments.bracketResumes) {
+    game.tournaments.bracketResumes = 0;
+    drawTournamentStages(game, t.stage());
+  } else {
+    playTournamentRound(game);
+  }
+  if (t.isFinished()) unlockAchievement(game, kCupAchievement[std::clamp(t.level, 0, 2)]);
+  t.revealed = 0;
+  t.revealTimer = 0;
+  game.states.subState = k_subStateUpdate;
+}
+
 void updateTournamentBracket(cGame& game) {
   Tournament& t = game.tournaments.draw;
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceBracket);
-    startInterfaceAnimation(game);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    // The back button stays drawn: its corner goes back (or asks to quit).
-    setElementVisible(game, k_bracketBack, true);
-    for (int32_t e = k_bracketEntry[0]; e < k_bracketEntry[3]; ++e) {
-      setElementVisible(game, e, true);
-      setElementFrame(game, e, k_headFrameEmpty);
-    }
-    setElementVisible(game, k_bracketEntry[3], true);
-    setElementFrame(game, k_bracketEntry[3], k_headFrameEmptyWinner);
-    for (int32_t e = k_bracketLight[0]; e <= k_bracketLight[2] + 1; ++e) {
-      setElementVisible(game, e, true);
-      setElementFrame(game, e, k_headFrameLightOff);
-    }
-    for (int32_t e = k_bracketLinesEight; e < k_bracketLinesEight + 16; ++e) setElementVisible(game, e, true);
-    for (int32_t e = k_bracketLinesFour; e < k_bracketLinesFour + 8; ++e) setElementVisible(game, e, true);
-    auto hide = [&game](int32_t from, int32_t to) {
-      for (int32_t e = from; e <= to; ++e) setElementVisible(game, e, false);
-    };
-    if (t.level >= 1) {
-      hide(k_bracketEntry[0], k_bracketEntry[0] + 7);
-      hide(k_bracketLight[0], k_bracketLight[0] + 7);
-      hide(k_bracketLinesEight, k_bracketLinesEight + 15);
-    }
-    if (t.level >= 2) {
-      hide(k_bracketEntry[1], k_bracketEntry[1] + 3);
-      hide(k_bracketLight[1], k_bracketLight[1] + 3);
-      hide(k_bracketLinesFour, k_bracketLinesFour + 7);
-    }
-    if (t.round < 0) {
-      makeBracket(game, t.pickedCount >= 1);
-      computeTournamentPrize(game);
-      t.round = 0;
-      game.career.progress.tournamentLosses = 0;
-    } else if (game.tournaments.bracketResumes) {
-      game.tournaments.bracketResumes = 0;
-      drawTournamentStages(game, t.stage());
-    } else {
-      playTournamentRound(game);
-    }
-    if (t.isFinished()) unlockAchievement(game, kCupAchievement[std::clamp(t.level, 0, 2)]);
-    t.revealed = 0;
-    t.revealTimer = 0;
-    game.states.subState = k_subStateUpdate;
-    return;
-  }
   updateInterfaceTimers(game);
   const int32_t s = std::min(t.stage(), kLastStage);
   const int32_t m = k_tournamentRoundSizes[s];
@@ -252,24 +253,24 @@ void paintTournamentBracket(cGame& game, Graphics* g) {
 
 // ---- prize (390)
 
-void updateTournamentPrize(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceTournamentPrize);
-    startInterfaceAnimation(game);
-    setInterfaceElementSprite(game, -1, k_prizePortrait,
-                              k_slotPortrait0 + std::clamp(game.career.progress.character, 0, 9));
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    if (!game.career.specialRivalOpen && countCompletedCategories(game) == k_achievementCategories) {
-      debugTrace("\n unlock categories");
-      game.career.specialRivalOpen = 1;
-      saveSettings(game);
-    }
-    game.states.subState = k_subStateUpdate;
-    return;
+void enterTournamentPrize(cGame& game) {
+  selectInterface(game, k_interfaceTournamentPrize);
+  startInterfaceAnimation(game);
+  setInterfaceElementSprite(game, -1, k_prizePortrait,
+                            k_slotPortrait0 + std::clamp(game.career.progress.character, 0, 9));
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+  if (!game.career.specialRivalOpen && countCompletedCategories(game) == k_achievementCategories) {
+    debugTrace("\n unlock categories");
+    game.career.specialRivalOpen = 1;
+    saveSettings(game);
+  }
+  game.states.subState = k_subStateUpdate;
+}
+
+void updateTournamentPrize(cGame& game) {
   updateInterfaceTimers(game);
   if (game.keys.isPressed(k_keySelect | k_keyBack)) {
     game.keys.lock(kKeyLockFrames);
@@ -317,7 +318,14 @@ void mapTournamentPrize(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenTournamentStage = {k_stateTournamentStage, updateTournamentBracket, paintTournamentBracket,
-                                             mapTournamentStage};
-const cGameScreen k_screenTournamentPrize = {k_stateTournamentPrize, updateTournamentPrize, paintTournamentPrize,
-                                             mapTournamentPrize};
+const cGameScreen k_screenTournamentStage = {.state = k_stateTournamentStage,
+                                             .update = updateTournamentBracket,
+                                             .paint = paintTournamentBracket,
+                                             .mapTouch = mapTournamentStage,
+                                             .enter = enterTournamentBracket,
+                                             .traits = kScreenBracketInPlace};
+const cGameScreen k_screenTournamentPrize = {.state = k_stateTournamentPrize,
+                                             .update = updateTournamentPrize,
+                                             .paint = paintTournamentPrize,
+                                             .mapTouch = mapTournamentPrize,
+                                             .enter = enterTournamentPrize};

@@ -111,25 +111,24 @@ void paintAnnouncement(cGame& g, Graphics* target, int32_t interfaceId, int32_t 
 
 // ---- challenge unlocked (340)
 
+void enterChallengeUnlocked(cGame& game) {
+  debugTrace("\n Challenge  s_challengeUnlocked");
+  CareerProgress& c = game.career.progress;
+  const int32_t index = c.pendingChallengeIndex;
+  if (index >= 0 && index < 8) {
+    for (auto& category : c.challengeStates)
+      if (category[index] == 0) {
+        debugTrace("\n Challenge to unlock: %d", index);
+        category[index] = 1;
+      }
+  }
+  c.pendingChallengeUnlock = 0;
+  saveProgress(game);
+  startAnnouncement(game, {k_interfaceChallengeUnlocked, k_textChallengeUnlockedPages, std::clamp(index, 0, 7) + 1});
+}
+
 void updateChallengeUnlocked(cGame& game) {
   debugTrace("\n Challenge  s_challengeUnlocked");
-  if (game.states.subState == k_subStateDestroy) return;
-  CareerProgress& c = game.career.progress;
-  if (game.states.subState == k_subStateInit) {
-    const int32_t index = c.pendingChallengeIndex;
-    if (index >= 0 && index < 8) {
-      for (auto& category : c.challengeStates)
-        if (category[index] == 0) {
-          debugTrace("\n Challenge to unlock: %d", index);
-          category[index] = 1;
-        }
-    }
-    c.pendingChallengeUnlock = 0;
-    saveProgress(game);
-    startAnnouncement(game,
-                      {k_interfaceChallengeUnlocked, k_textChallengeUnlockedPages, std::clamp(index, 0, 7) + 1});
-    return;
-  }
   runAnnouncement(game, k_interfaceChallengeUnlocked);
 }
 
@@ -140,29 +139,26 @@ void paintChallengeUnlocked(cGame& game, Graphics* g) {
 
 // ---- character unlocked (350)
 
-void updateCharacterUnlocked(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
+void enterCharacterUnlocked(cGame& game) {
   CareerProgress& c = game.career.progress;
-  if (game.states.subState == k_subStateInit) {
-    const int32_t flag = countAvailableCharacters(game) - 1;
-    if (flag >= 0 && flag < kCharacters) game.career.characterAvailable[flag] = 1;
-    // The check reads the flag of the beaten slot + 1: with gaps in the
-    // flags, setting only the count's would bring it back here for ever.
-    const int32_t slot = c.pendingUnlockSlot;
-    if (slot >= 1 && slot <= 8) game.career.characterAvailable[slot] = 1;
-    game.matchResult.unlockCharacter = std::clamp(getRivalCharacter(game, std::clamp(slot, 1, 8)), 0, kCharacters - 1);
-    setInterfaceElementSprite(game, k_interfaceCharacterUnlocked, k_unlockPortrait,
-                              kPortraitSlot0 + game.matchResult.unlockCharacter);
-    c.pendingCharacterUnlock = 0;
-    saveSettings(game);
-    saveProgress(game);
-    startAnnouncement(game,
-                      {k_interfaceCharacterUnlocked, k_textCharacterUnlockedPage0 + game.matchResult.unlockCharacter,
-                       countAvailableCharacters(game) - 2});
-    return;
-  }
-  runAnnouncement(game, k_interfaceCharacterUnlocked);
+  const int32_t flag = countAvailableCharacters(game) - 1;
+  if (flag >= 0 && flag < kCharacters) game.career.characterAvailable[flag] = 1;
+  // The check reads the flag of the beaten slot + 1: with gaps in the
+  // flags, setting only the count's would bring it back here for ever.
+  const int32_t slot = c.pendingUnlockSlot;
+  if (slot >= 1 && slot <= 8) game.career.characterAvailable[slot] = 1;
+  game.matchResult.unlockCharacter = std::clamp(getRivalCharacter(game, std::clamp(slot, 1, 8)), 0, kCharacters - 1);
+  setInterfaceElementSprite(game, k_interfaceCharacterUnlocked, k_unlockPortrait,
+                            kPortraitSlot0 + game.matchResult.unlockCharacter);
+  c.pendingCharacterUnlock = 0;
+  saveSettings(game);
+  saveProgress(game);
+  startAnnouncement(game,
+                    {k_interfaceCharacterUnlocked, k_textCharacterUnlockedPage0 + game.matchResult.unlockCharacter,
+                     countAvailableCharacters(game) - 2});
 }
+
+void updateCharacterUnlocked(cGame& game) { runAnnouncement(game, k_interfaceCharacterUnlocked); }
 
 void paintCharacterUnlocked(cGame& game, Graphics* g) {
   paintAnnouncement(game, g, k_interfaceCharacterUnlocked, countAvailableCharacters(game) - 2,
@@ -190,20 +186,20 @@ void paintSpecialRivalOpened(cGame& game, Graphics* g) {
 
 // ---- career complete (440)
 
-void updateCareerComplete(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    selectInterface(game, k_interfaceCareerComplete);
-    startInterfaceAnimation(game);
-    if (game.frontEnd.backLayer) {
-      game.resetClip(game.frontEnd.backLayer);
-      paintInterfaceLayer(game, true);
-    }
-    setInterfaceElementSprite(game, k_interfaceCareerComplete, k_careerEndPortrait,
-                              kPortraitSlot0 + std::clamp(game.career.progress.character, 0, kCharacters - 1));
-    game.matchResult.careerSecondPage = 0;
-    game.states.subState = k_subStateUpdate;
-    return;
+void enterCareerComplete(cGame& game) {
+  selectInterface(game, k_interfaceCareerComplete);
+  startInterfaceAnimation(game);
+  if (game.frontEnd.backLayer) {
+    game.resetClip(game.frontEnd.backLayer);
+    paintInterfaceLayer(game, true);
   }
+  setInterfaceElementSprite(game, k_interfaceCareerComplete, k_careerEndPortrait,
+                            kPortraitSlot0 + std::clamp(game.career.progress.character, 0, kCharacters - 1));
+  game.matchResult.careerSecondPage = 0;
+  game.states.subState = k_subStateUpdate;
+}
+
+void updateCareerComplete(cGame& game) {
   updateInterfaceTimers(game);
   if (game.matchResult.careerSecondPage) return;
   const int32_t frame = k_lightFrame0 + static_cast<int32_t>((game.frame.gameClock % 250) * 3 / 250);
@@ -252,9 +248,21 @@ void mapCareerComplete(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenChallengeUnlocked = {k_stateChallengeUnlocked, updateChallengeUnlocked,
-                                               paintChallengeUnlocked, mapUnlocked};
-const cGameScreen k_screenCharacterUnlocked = {k_stateCharacterUnlocked, updateCharacterUnlocked,
-                                               paintCharacterUnlocked, mapUnlocked};
-const cGameScreen k_screenCareerComplete = {k_stateCareerComplete, updateCareerComplete, paintCareerComplete,
-                                            mapCareerComplete};
+const cGameScreen k_screenChallengeUnlocked = {.state = k_stateChallengeUnlocked,
+                                               .update = updateChallengeUnlocked,
+                                               .paint = paintChallengeUnlocked,
+                                               .mapTouch = mapUnlocked,
+                                               .enter = enterChallengeUnlocked,
+                                               .traits = kScreenOverMatch | kScreenBackLeavesMatch};
+const cGameScreen k_screenCharacterUnlocked = {.state = k_stateCharacterUnlocked,
+                                               .update = updateCharacterUnlocked,
+                                               .paint = paintCharacterUnlocked,
+                                               .mapTouch = mapUnlocked,
+                                               .enter = enterCharacterUnlocked,
+                                               .traits = kScreenOverMatch | kScreenBackLeavesMatch};
+const cGameScreen k_screenCareerComplete = {.state = k_stateCareerComplete,
+                                            .update = updateCareerComplete,
+                                            .paint = paintCareerComplete,
+                                            .mapTouch = mapCareerComplete,
+                                            .enter = enterCareerComplete,
+                                            .traits = kScreenNoMenu};

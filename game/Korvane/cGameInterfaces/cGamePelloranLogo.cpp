@@ -14,18 +14,19 @@ constexpr uint32_t kLogoTime = 4501;  // ms
 constexpr int32_t kMenuSlots[] = {0, 1, 2, 4, 6};
 }  // namespace
 
-void updateLogo(cGame& game) {
-  if (game.states.subState == k_subStateInit) {
-    delete game.loading.logoPlayer;
-    game.loading.logoPlayer = nullptr;
-    if (game.loading.logoBank) {
-      game.loading.logoPlayer = new SpriteAnimPlayer(game.loading.logoBank, kLogoX, kLogoY, nullptr);
-      game.loading.logoPlayer->flags |= SpriteAnimPlayer::kHold;
-      game.loading.logoPlayer->setAnim(0);
-    }
-    game.loading.logoStartTime = game.frame.gameClock;
-    game.states.subState = k_subStateUpdate;
+void enterLogo(cGame& game) {
+  delete game.loading.logoPlayer;
+  game.loading.logoPlayer = nullptr;
+  if (game.loading.logoBank) {
+    game.loading.logoPlayer = new SpriteAnimPlayer(game.loading.logoBank, kLogoX, kLogoY, nullptr);
+    game.loading.logoPlayer->flags |= SpriteAnimPlayer::kHold;
+    game.loading.logoPlayer->setAnim(0);
   }
+  game.loading.logoStartTime = game.frame.gameClock;
+  game.states.subState = k_subStateUpdate;
+}
+
+void updateLogo(cGame& game) {
   const uint32_t elapsed = game.frame.gameClock - game.loading.logoStartTime;
   if (static_cast<int32_t>(elapsed) >= 0 && elapsed < kLogoTime) return;
   delete game.loading.logoPlayer;
@@ -61,4 +62,9 @@ void paintLogo(cGame& game, Graphics* g) {
 
 // ---------------------------------------------------- touch mapping and rows
 
-const cGameScreen k_screenLogo = {k_stateLogo, updateLogo, paintLogo, touch::mapNoButtons};
+const cGameScreen k_screenLogo = {.state = k_stateLogo,
+                                  .update = updateLogo,
+                                  .paint = paintLogo,
+                                  .mapTouch = touch::mapNoButtons,
+                                  .enter = enterLogo,
+                                  .traits = kScreenStartUp};

@@ -220,9 +220,8 @@ class CompletionHook : public AchievementTest {
   void SetUp() override {
     AchievementTest::SetUp();
     screenLog().clear();
-    static const cGameScreen mainMenu = {k_stateMainMenu, recordFrontUpdate, recordFrontPaint},
-                             igm = {k_stateIGM, recordGameUpdate, recordGamePaint},
-                             aim = {k_stateAim, recordGameUpdate, recordGamePaint};
+    static const cGameScreen mainMenu = recordingRow(k_stateMainMenu, false), igm = recordingRow(k_stateIGM, true),
+                             aim = recordingRow(k_stateAim, true);
     static const cGameScreen* const front[] = {&mainMenu};
     static const cGameScreen* const inGame[] = {&igm, &aim};
     static const cGameScreenTable frontTable = {front, 1}, inGameTable = {inGame, 2};

@@ -1,5 +1,6 @@
-// A game object on recording screens: every update and paint of a screen is
-// logged with the state and sub-state it ran in.
+// A game object on recording screens: every step (enter, update, leave) and
+// paint of a screen is logged with the state and sub-state it ran in. The
+// rows keep what the game's own rows say of their states.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 
 struct ScreenCall {
@@ -46,12 +48,22 @@ inline void recordGamePaint(cGame& g, Graphics*) {
   screenLog().push_back({'p', true, g.states.gameState, g.states.subState});
 }
 
+// The game's row of a state (its traits and its return step) whose steps and
+// paint record their calls ('u' for every step) and which maps no touches.
+inline cGameScreen recordingRow(int32_t state, bool inGame) {
+  const cGameScreen* own = findScreen(&k_frontEndScreens, &k_inGameScreens, state);
+  if (!own) own = k_matchScreens.find(state);
+  cGameScreen row = own ? *own : cGameScreen{state, nullptr, nullptr};
+  row.update = row.enter = row.leave = inGame ? recordGameUpdate : recordFrontUpdate;
+  row.paint = inGame ? recordGamePaint : recordFrontPaint;
+  row.mapTouch = nullptr;
+  return row;
+}
+
 // A table whose rows record their calls; the rows live as long as the table.
 struct RecordingTable {
   RecordingTable(std::initializer_list<int32_t> states, bool inGame) {
-    for (int32_t s : states)
-      entries.push_back(
-          {s, inGame ? recordGameUpdate : recordFrontUpdate, inGame ? recordGamePaint : recordFrontPaint});
+    for (int32_t s : states) entries.push_back(recordingRow(s, inGame));
     for (const cGameScreen& e : entries) rows.push_back(&e);
     table = {rows.data(), static_cast<int32_t>(rows.size())};
   }
@@ -61,9 +73,10 @@ struct RecordingTable {
 };
 
 inline const cGameScreenTable* recordingFrontEnd() {
-  static const RecordingTable t({k_stateLogo, k_stateMainMenuLoading, k_stateMainMenu, k_stateQuestion,
-                                 k_stateRulesChoice, k_stateVersus, k_stateGameLoading},
-                                false);
+  static const RecordingTable t(
+      {k_stateLogo, k_stateMainMenuLoading, k_stateMainMenu, k_stateQuestion, k_stateRulesChoice, k_stateVersus,
+       k_stateGameLoading, k_stateFirstRunQuestion, k_stateTournamentFieldConfirm},
+      false);
   return &t.table;
 }
 

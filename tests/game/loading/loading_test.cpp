@@ -59,7 +59,7 @@ class Loading : public DataTest {
     runUntilLeft(k_stateStart);
     ASSERT_EQ(runUntilLeft(k_stateLoadInit), 7);
     ASSERT_EQ(game->states.gameState, k_stateLogo);
-    updateLogo(*game);
+    enterLogo(*game);
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
     ASSERT_EQ(game->states.gameState, k_stateMainMenuLoading);
@@ -74,8 +74,14 @@ class Loading : public DataTest {
     game->keys.onKeyUp(20);
     game->keys.update();
   }
+  // Frames of the main-menu loading: its first frame sets up and runs a step.
   void runSteps(int n) {
-    for (int i = 0; i < n; ++i) updateMainMenuLoading(*game);
+    for (int i = 0; i < n; ++i) {
+      if (game->states.subState == k_subStateInit)
+        startMainMenuLoading(*game);
+      else
+        updateMainMenuLoading(*game);
+    }
   }
   MutableImage screen{240, 320, 16};
 };
@@ -103,7 +109,7 @@ TEST_F(Loading, StartUpFillsTheFontsBarAndBackground) {
 TEST_F(Loading, LogoHoldsFourAndAHalfSecondsThenLoadsTheMenus) {
   runUntilLeft(k_stateStart);
   runUntilLeft(k_stateLoadInit);
-  updateLogo(*game);
+  enterLogo(*game);
   ASSERT_NE(game->loading.logoPlayer, nullptr);
   EXPECT_EQ(game->loading.logoPlayer->getAnim(), 0);
   EXPECT_NE(game->loading.logoPlayer->flags & SpriteAnimPlayer::kHold, 0u);
@@ -123,7 +129,7 @@ TEST_F(Loading, LogoHoldsFourAndAHalfSecondsThenLoadsTheMenus) {
 TEST_F(Loading, LogoPaintShowsTheLogoAndItsLine) {
   runUntilLeft(k_stateStart);
   runUntilLeft(k_stateLoadInit);
-  updateLogo(*game);
+  enterLogo(*game);
   for (int i = 0; i < 40; ++i) paintLogo(*game, screen.getGraphics());
   int lit = 0, text = 0;
   for (int y = 120; y < 180; ++y)
@@ -202,7 +208,7 @@ TEST_F(Loading, MainMenuLoadingWaitsForTheStepsAndTheAnimationAndLoadsSoundsOnce
 
 TEST_F(Loading, BackQuitsOnTheFirstLoadingAndLaterDropsThePendingState) {
   reachMainMenuLoading();
-  updateMainMenuLoading(*game);
+  startMainMenuLoading(*game);
   pressBack();
   updateMainMenuLoading(*game);
   EXPECT_EQ(game->loading.quitRequested, 1);
@@ -233,7 +239,8 @@ TEST_F(Loading, MatchLoadingFillsTheMatchBanksAndStartsTheMatch) {
   game->career.equippedLevel[1] = 3;
   ASprite* badge8 = game->loading.sprites[8];
   enterGameLoading(*game);
-  for (int i = 0; i < 41; ++i) updateGameLoading(*game);
+  startGameLoading(*game);
+  for (int i = 1; i < 41; ++i) updateGameLoading(*game);
   EXPECT_EQ(game->loading.step, 40);
   for (int s = 100; s <= 110; ++s) EXPECT_EQ(game->loading.sprites[s] != nullptr, s != 103) << s;
   EXPECT_EQ(game->loading.sprites[104], badge8);
@@ -292,7 +299,8 @@ TEST_F(Loading, CancelledMatchLoadingReturnsToTheScreenBefore) {
     game->setState(c.from);
     game->match.gameType = k_gameTypeTutorial;
     enterGameLoading(*game);
-    for (int i = 0; i < 4; ++i) updateGameLoading(*game);
+    startGameLoading(*game);
+    for (int i = 1; i < 4; ++i) updateGameLoading(*game);
     pressBack();
     updateGameLoading(*game);
     releaseKeys();
@@ -441,7 +449,7 @@ TEST_F(Loading, MissingAndDamagedArchivesLeaveSlotsEmpty) {
   EXPECT_EQ(runUntilLeft(k_stateLoadInit), 7);
   EXPECT_EQ(game->loading.bank, nullptr);
   EXPECT_EQ(game->text.fonts[0], nullptr);
-  updateLogo(*game);
+  enterLogo(*game);
   game->loading.logoStartTime = game->frame.gameClock - 5000;
   updateLogo(*game);
   ASSERT_EQ(game->states.gameState, k_stateMainMenuLoading);

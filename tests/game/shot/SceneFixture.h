@@ -29,7 +29,7 @@ class SceneTest : public DataTest {
     game = std::make_unique<cGame>(&screen);
     game->init();
     for (int i = 0; i < 50 && game->states.gameState != k_stateLogo; ++i) game->update(nullptr);
-    updateLogo(*game);
+    enterLogo(*game);
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
     for (int i = 0; i < 100 && game->states.gameState == k_stateMainMenuLoading; ++i) game->update(nullptr);
@@ -41,7 +41,8 @@ class SceneTest : public DataTest {
     game->career.equippedLevel[1] = 2;
     game->career.equippedLevel[2] = 2;
     enterGameLoading(*game);
-    for (int i = 0; i < 41; ++i) updateGameLoading(*game);
+    startGameLoading(*game);
+    for (int i = 1; i < 41; ++i) updateGameLoading(*game);
     ASSERT_NE(game->loading.matchBanks[k_matchBankCueBall], nullptr);
     // A fixed rack: the table's layout without the jitter.
     game->match.ruleSet = k_ruleSetEightBall;
