@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/data/BallViewScene.h"
 #include "windows_brew/ShellFileSystem.h"
 #include "windows_brew/ShellHost.h"

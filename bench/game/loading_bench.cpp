@@ -12,6 +12,8 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGameInterfaces/Loading.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellFileSystem.h"
 #include "windows_brew/ShellHost.h"

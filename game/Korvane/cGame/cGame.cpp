@@ -5,6 +5,16 @@
 #include <cstring>
 
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGameInterfaces/Achievements.h"
+#include "game/Korvane/cGameInterfaces/Help.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/MainMenu.h"
+#include "game/Korvane/cGameInterfaces/MatchResult.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Pub.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "korvane/gl.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/GameHost.h"
@@ -12,8 +22,35 @@
 #include "zul/memory/Debug.h"
 #include "zul/memory/StackMemoryPool.h"
 
+// The screens' records, made and freed with the game.
+struct cGame::ScreenRecords {
+  MainMenuScreen mainMenu;
+  QuestionScreen question;
+  ShopScreen shop;
+  HelpScreens help;
+  AchievementScreens achievementScreens;
+  MatchSetupScreens setup;
+  PubScreen pub;
+  TournamentScreens tournaments;
+  InGameMenus inGameMenus;
+  MatchResultScreens matchResult;
+};
+
 cGame::cGame(MutableImage* image)
-    : GameBase(image), frontEndScreens(&k_frontEndScreens), inGameScreens(&k_inGameScreens) {
+    : GameBase(image),
+      frontEndScreens(&k_frontEndScreens),
+      inGameScreens(&k_inGameScreens),
+      screenRecords(std::make_unique<ScreenRecords>()),
+      mainMenu(screenRecords->mainMenu),
+      question(screenRecords->question),
+      shop(screenRecords->shop),
+      help(screenRecords->help),
+      achievementScreens(screenRecords->achievementScreens),
+      setup(screenRecords->setup),
+      pub(screenRecords->pub),
+      tournaments(screenRecords->tournaments),
+      inGameMenus(screenRecords->inGameMenus),
+      matchResult(screenRecords->matchResult) {
   engine.spriteServices.decodeBuffer = engine.decodeBuffer;
   engine.spriteServices.sharedRect = engine.sharedRect;
   engine.spriteServices.screenGraphics = getGraphics();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "game/GameResourceManager/GameResourceManager.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
@@ -32,7 +33,6 @@
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameSave.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
@@ -40,21 +40,6 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/Achievements.h"
-#include "game/Korvane/cGameInterfaces/Challenges.h"
-#include "game/Korvane/cGameInterfaces/Help.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Loading.h"
-#include "game/Korvane/cGameInterfaces/MainMenu.h"
-#include "game/Korvane/cGameInterfaces/MatchResult.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Options.h"
-#include "game/Korvane/cGameInterfaces/Pub.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
-#include "game/Korvane/cGameInterfaces/Shop.h"
-#include "game/Korvane/cGameInterfaces/SoundQuestion.h"
-#include "game/Korvane/cGameInterfaces/Title.h"
-#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -69,6 +54,19 @@ class ASprite;
 class Graphics;
 class MutableImage;
 class GL3DASEFileResource;
+struct cGameScreenTable;
+// The screens' own records, each declared with its screen under
+// cGameInterfaces/ (a file that reads one includes that screen's header).
+struct MainMenuScreen;
+struct QuestionScreen;
+struct ShopScreen;
+struct HelpScreens;
+struct AchievementScreens;
+struct MatchSetupScreens;
+struct PubScreen;
+struct TournamentScreens;
+struct InGameMenus;
+struct MatchResultScreens;
 
 class cGame : public GameBase {
  public:
@@ -164,17 +162,23 @@ class cGame : public GameBase {
   CareerRecord career;
   AchievementNotices notices;
 
-  // --- the screens (cGameInterfaces/): each screen's record beside its rows
-  MainMenuScreen mainMenu;
-  QuestionScreen question;
-  ShopScreen shop;
-  HelpScreens help;
-  AchievementScreens achievementScreens;
-  MatchSetupScreens setup;
-  PubScreen pub;
-  TournamentScreens tournaments;
-  InGameMenus inGameMenus;
-  MatchResultScreens matchResult;
+  // --- the screens (cGameInterfaces/): each screen's record beside its rows,
+  // made with the game (cGame.cpp) and reached through these
+ private:
+  struct ScreenRecords;
+  std::unique_ptr<ScreenRecords> screenRecords;
+
+ public:
+  MainMenuScreen& mainMenu;
+  QuestionScreen& question;
+  ShopScreen& shop;
+  HelpScreens& help;
+  AchievementScreens& achievementScreens;
+  MatchSetupScreens& setup;
+  PubScreen& pub;
+  TournamentScreens& tournaments;
+  InGameMenus& inGameMenus;
+  MatchResultScreens& matchResult;
 };
 
 // The roster: rivals by career character and slot, home tables by

@@ -8,6 +8,7 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "korvane/gl.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"

@@ -8,6 +8,8 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "zul/3d/Angles.h"

@@ -8,6 +8,7 @@
 #include "game/Korvane/cGame/InterfaceParser.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGameInterfaces/Pub.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/memory/Debug.h"

@@ -3,6 +3,8 @@
 // computer's shots from now on. Back opens the in-game menu over them.
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "zul/2d/SpriteAnimPlayer.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 #include "platform/brew/GameHost.h"
 #include "zul/memory/Debug.h"

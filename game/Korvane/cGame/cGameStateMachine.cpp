@@ -2,6 +2,7 @@
 // and the update and paint dispatch. What differs from state to state is
 // the state's row (cGameScreens.h).
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"

@@ -4,6 +4,7 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "platform/brew/GameHost.h"
 #include "zul/2d/ASprite.h"
 #include "zul/memory/Debug.h"

@@ -9,6 +9,8 @@
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"

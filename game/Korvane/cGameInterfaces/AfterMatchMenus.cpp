@@ -2,9 +2,11 @@
 // menu (360) and the screen after the tutorial (400). The first two leave
 // the match through the main-menu loading, which goes on where they say.
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 
 const uint32_t k_postMatchMenuItems[4] = {k_textAnotherMatch, k_textVisitShop, k_textPlayChallenges, k_textQuitMatch};
 const uint32_t k_postMatchDescriptions[4] = {k_textAnotherMatchNote, k_textVisitShopNote, k_textPlayChallengesNote,

@@ -5,6 +5,7 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 
 namespace {

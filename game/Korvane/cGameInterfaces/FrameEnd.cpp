@@ -8,6 +8,8 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "platform/brew/GameHost.h"
 

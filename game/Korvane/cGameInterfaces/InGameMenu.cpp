@@ -4,9 +4,13 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/MainMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "zul/memory/Debug.h"
 

@@ -7,6 +7,9 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchResult.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "zul/memory/Debug.h"
 
 namespace {

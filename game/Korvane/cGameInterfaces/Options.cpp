@@ -1,10 +1,12 @@
 // The options (state 70), also shown over a paused match: sound, the aiming
 // guide and skipping the computer's shots switch at once and are saved;
 // reset all asks first.
+#include "game/Korvane/cGameInterfaces/Options.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 
 namespace {
 const uint32_t kOptionsItems[] = {k_textOptionSound, k_textOptionAimingGuide, k_textOptionSkipShots, k_textResetAll,

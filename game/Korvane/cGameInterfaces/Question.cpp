@@ -2,9 +2,10 @@
 // the tournament and the running match. The asker hands over what yes, no
 // and back do and what it adds to the panel; the question borrows the panel
 // of the screen that asked.
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 
 namespace {

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 

@@ -2,6 +2,7 @@
 // ratings and their bars.
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
 #include "zul/2d/Graphics.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The sound question (state 30), asked once a run after the first loading:
 // yes turns sound on for the run, no leaves it off; then the title.
+#include "game/Korvane/cGameInterfaces/SoundQuestion.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "zul/2d/Graphics.h"
 

@@ -1,8 +1,9 @@
 // The title (state 40): the title picture with its music; a tap goes on to
 // the main menu.
+#include "game/Korvane/cGameInterfaces/Title.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "zul/2d/ASprite.h"
 

@@ -3,11 +3,14 @@
 // (190) and confirming them (420).
 #include <algorithm>
 
-#include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Pub.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "zul/2d/ASprite.h"
 
 namespace {

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "zul/memory/Debug.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchResult.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/memory/Debug.h"

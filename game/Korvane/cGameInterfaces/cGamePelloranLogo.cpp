@@ -1,8 +1,9 @@
 // The maker's logo (state 10): held for 4.5 seconds while the first menu
 // banks load, then the main-menu loading.
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/Loading.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/SpriteAnimPlayer.h"

@@ -15,6 +15,7 @@
 #include "game/Game/Game.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/Achievements.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"

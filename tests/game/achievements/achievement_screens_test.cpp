@@ -2,6 +2,7 @@
 #include "AchievementFixture.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/Achievements.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "game/Game/Game.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGameInterfaces/MainMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "platform/brew/AppletGameBridge.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/NoticeFont.h"

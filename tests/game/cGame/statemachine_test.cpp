@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 
 TEST_F(GameTest, InitEntersStateZeroWithKeysLocked) {
   EXPECT_EQ(game->states.gameState, k_stateStart);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/Pub.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

@@ -12,12 +12,15 @@
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Pub.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "zul/2d/ASprite.h"
-#include "zul/2d/SpriteBankFormat.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
+#include "zul/2d/SpriteBankFormat.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/Challenges.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

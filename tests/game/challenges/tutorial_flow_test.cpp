@@ -5,6 +5,7 @@
 // its text, lesson numbers out of range, and every lesson's found shot.
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 #include "tests/game/data/BlockFont.h"
 

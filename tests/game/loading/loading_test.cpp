@@ -11,6 +11,8 @@
 #include "../data/DataFixture.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/Loading.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tools/bar/BarWriter.h"
 #include "windows_brew/OggSoundPlayer.h"
 #include "zul/2d/ASprite.h"

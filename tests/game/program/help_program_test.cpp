@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/Help.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

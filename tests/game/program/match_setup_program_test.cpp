@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

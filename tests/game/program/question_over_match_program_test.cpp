@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

@@ -22,6 +22,7 @@
 
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"

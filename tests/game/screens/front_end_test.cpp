@@ -1,5 +1,11 @@
 // The sound question, title, main menu, options and the yes/no question.
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/MainMenu.h"
+#include "game/Korvane/cGameInterfaces/Options.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/Help.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 #include "zul/2d/ASprite.h"
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/Help.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

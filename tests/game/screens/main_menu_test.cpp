@@ -1,6 +1,7 @@
 // The main menu: its wheel, the marker's swing and run, the row that leaves,
 // the badge, and the rows a touch gives.
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MainMenu.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

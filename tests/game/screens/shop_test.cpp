@@ -3,6 +3,8 @@
 // question, the money message, the explanation's pages and saved flag.
 #include <string>
 
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

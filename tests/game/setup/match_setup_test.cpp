@@ -7,6 +7,7 @@
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The screens over the table at the start of play: the career bet, the coin
 // toss and the UK break choice.
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 
 namespace {

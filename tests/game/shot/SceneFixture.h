@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/Loading.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/include/wince/layer.h"
 #include "zul/2d/Graphics.h"

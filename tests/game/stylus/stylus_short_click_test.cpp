@@ -2,6 +2,7 @@
 // quick mouse click on a slow frame) acts as one the mapping saw in two
 // passes: the same selection, the same key, and the pen up afterwards.
 #include "StylusFixture.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 
 #include "windows_brew/TouchGlue.h"
 

@@ -2,6 +2,10 @@
 // and a hand-made row of pub seats: the choice, the field choice, the pick,
 // its confirmation, the bracket and the prize.
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Pub.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "gles/GlContext.h"
 #include "tests/game/turn/TurnFixture.h"
 #include "zul/2d/Graphics.h"

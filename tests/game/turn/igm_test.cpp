@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace turntest {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "gles/GlContext.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"

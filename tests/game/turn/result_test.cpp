@@ -7,6 +7,10 @@
 #include <string>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/MatchResult.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
 #include "tests/game/data/BlockFont.h"
 #include "tests/game/turn/TurnFixture.h"
 
