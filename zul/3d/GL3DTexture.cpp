@@ -3,6 +3,7 @@
 #include "korvane/gl.h"
 #include "zul/3d/GL3DServices.h"
 #include "zul/io/BufferStream.h"
+#include "zul/memory/Debug.h"
 #include "zul/memory/Memory.h"
 
 namespace {

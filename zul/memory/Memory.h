@@ -3,7 +3,6 @@
 
 #include <cstddef>
 
-#include "zul/memory/Debug.h"
 #include "zul/memory/TrackedNew.h"
 
 // Tracked block, recorded under the given source name and line.

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "zul/io/Stream.h"
-#include "zul/memory/Debug.h"
 #include "zul/memory/TrackedNew.h"
 
 template <class T>
@@ -39,6 +38,13 @@ class ResourceManager {
   // ignored.
   template <class T>
   void release(ManagedResource<T>* record);
+
+  // The templates' reports (ResourceManager.cpp), out of line so that this
+  // header needs no debug header: the engine's assertion report of a guard
+  // word at a source line (true when it holds), and a resource that could
+  // not be had, with why.
+  static bool checkGuard(bool ok, int line);
+  static void reportFailure(uint32_t id, const char* why);
 };
 
 // T first, so that a record pointer is a T pointer; then the bookkeeping.
@@ -54,7 +60,7 @@ class ManagedResource : public T {
   // Closes the stream (freeing its loaded bytes); the stream object itself
   // is destroyed by the manager afterwards.
   ~ManagedResource() override {
-    KV_CHECK(guard == kGuard, 43, ResourceManager::kSource);
+    ResourceManager::checkGuard(guard == kGuard, 43);
     if (stream) stream->close();
     stream = nullptr;
   }
@@ -71,19 +77,19 @@ ManagedResource<T>* ResourceManager::get(uint32_t id) {
   if (!record) {
     Stream* s = open(id);
     if (!s) {
-      debugTrace("resource %u: cannot be opened\n", id);
+      reportFailure(id, "cannot be opened");
       return nullptr;
     }
     record = new (kSource, 138, nullptr) ManagedResource<T>(s, id);
     if (!record) {
-      debugTrace("resource %u: no memory for its record\n", id);
+      reportFailure(id, "no memory for its record");
       close(s);
       return nullptr;
     }
     const bool loaded = loadManagedResource(record, *this, *s);
-    KV_CHECK(record->guard == ManagedResource<T>::kGuard, 52, kSource);
+    checkGuard(record->guard == ManagedResource<T>::kGuard, 52);
     if (!loaded) {
-      debugTrace("resource %u: not loaded\n", id);
+      reportFailure(id, "not loaded");
       delete record;
       close(s);
       return nullptr;
@@ -97,7 +103,7 @@ ManagedResource<T>* ResourceManager::get(uint32_t id) {
 template <class T>
 void ResourceManager::release(ManagedResource<T>* record) {
   if (!record) return;
-  KV_CHECK(record->guard == ManagedResource<T>::kGuard, 197, kSource);
+  checkGuard(record->guard == ManagedResource<T>::kGuard, 197);
   record->refCount -= 1;
   if (record->refCount == 0) {
     Stream* s = record->stream;

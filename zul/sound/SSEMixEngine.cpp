@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zul/memory/Debug.h"
 #include "zul/memory/Memory.h"
 
 namespace {

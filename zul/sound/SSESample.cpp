@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "zul/memory/Debug.h"
 #include "zul/memory/Memory.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/GameHost.h"
 #include "zul/2d/MutableImage.h"
-#include "zul/memory/Debug.h"
 #include "zul/memory/StackMemoryPool.h"
 
 // The screens' records, made and freed with the game.

@@ -8,7 +8,6 @@
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/3d/Angles.h"
-#include "zul/memory/Debug.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/SpriteAnimPlayer.h"
+#include "zul/memory/Debug.h"
 
 namespace {
 constexpr int32_t kEffectRawColour = 6;

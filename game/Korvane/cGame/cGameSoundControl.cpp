@@ -5,7 +5,6 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "platform/brew/GameHost.h"
-#include "zul/memory/Debug.h"
 
 namespace {
 
