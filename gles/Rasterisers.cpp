@@ -54,10 +54,12 @@ void rasterTexAffineDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b
 void rasterTexPerspDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { planeEntry<uint32_t, true>(c, a, b, d); }
 
 bool skipsOneRowTriangles(TriangleRasteriser r) {
+  // clang-format off
   static constexpr TriangleRasteriser kAll[] = {
       nullptr,          rasterFlat,       rasterGouraud,   rasterTexAffine,    rasterTexPersp,       rasterDepthOnly,
       rasterFlat32,     rasterGouraud32,  rasterTexAffine32, rasterTexPersp32, rasterFlatDepth,   rasterTexAffineDepth,
       rasterTexPerspDepth};
+  // clang-format on
   for (TriangleRasteriser k : kAll)
     if (r == k) return true;
   return false;

@@ -139,6 +139,7 @@ SpanLayout rasteriserLayout(TriangleRasteriser r) {
     TriangleRasteriser r;
     SpanLayout layout;
   };
+  // clang-format off
   static const Entry kEntries[] = {
       {rasterFlat, kLayoutFlat16},          {rasterGouraud, kLayoutGouraud16},
       {rasterTexAffine, kLayoutTexAffine16}, {rasterTexPersp, kLayoutTexPersp16},
@@ -147,6 +148,7 @@ SpanLayout rasteriserLayout(TriangleRasteriser r) {
       {rasterTexPersp32, kLayoutTexPersp32}, {rasterFlatDepth, kLayoutFlatDepth},
       {rasterTexAffineDepth, kLayoutTexAffineDepth}, {rasterTexPerspDepth, kLayoutTexPerspDepth},
   };
+  // clang-format on
   for (const Entry& e : kEntries)
     if (e.r == r) return e.layout;
   return kLayoutNone;

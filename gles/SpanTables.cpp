@@ -90,6 +90,7 @@ SpanOrigin findSpanOrigin(const GlContext& c, SpanFunction span) {
     SpanFunction fn;
     SpanLayout layout;
   };
+  // clang-format off
   static const Named kUntextured[] = {
       {spanFlat, kLayoutFlat16},           {spanFlatAlpha, kLayoutFlat16},
       {spanFlatAdd, kLayoutFlat16},        {spanSmooth, kLayoutGouraud16},
@@ -102,6 +103,7 @@ SpanOrigin findSpanOrigin(const GlContext& c, SpanFunction span) {
       {spanTestedWritten, kLayoutFlatDepth}, {spanTestedBlend, kLayoutFlatDepth},
       {spanWrittenBlend, kLayoutFlatDepth}, {spanTestedWrittenBlend, kLayoutFlatDepth},
   };
+  // clang-format on
   for (const Named& n : kUntextured) {
     if (n.fn == span) {
       o.layout = n.layout;

@@ -29,8 +29,10 @@ void unpauseApplet(void* applet) { static_cast<TestApplet*>(applet)->paused = fa
 bool quitRequested(void*) { return false; }
 GameServices* gameOf(void*) { return nullptr; }
 
+// clang-format off
 const AppletOps kTestAppletOps = {createApplet, initApplet,   tickApplet,    releaseApplet,
                                   pauseApplet,  unpauseApplet, quitRequested, gameOf};
+// clang-format on
 
 }  // namespace
 

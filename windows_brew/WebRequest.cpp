@@ -66,9 +66,11 @@ void WebRequest::query(const char* address) {
     fail("IWeb creation failed.");
     return;
   }
+  // clang-format off
   const WebOption options[] = {{0x20002, this},
                                {0x20003, reinterpret_cast<const void*>(&WebRequest::onHeader)},
                                {0, nullptr}};
+  // clang-format on
   m_web->getResponse(&m_response, &m_callback, m_query, options);
   m_finished = 0;
   m_inFlight = 1;

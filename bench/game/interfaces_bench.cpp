@@ -114,8 +114,10 @@ struct Screen {
 
 void BM_PaintInterfaceWithTextBoxes(benchmark::State& state) {
   Screen s;
+  // clang-format off
   static const char* const kRows[] = {"Quick Match", "Career", "Tournament", "Challenges", "Options",
                                       "Help", "Achievements", "About", "Stake: 250", "Touch to continue"};
+  // clang-format on
   for (auto _ : state) {
     paintInterface(*s.game);
     for (int i = 0; i < 10; ++i) drawElementString(*s.game, 30 + i, kRows[i]);

@@ -50,10 +50,12 @@ struct Surface {
 
 // ---- span families ----------------------------------------------------------------
 
+// clang-format off
 enum Family {
   kAffine565, kAffine5551, kAffine4444, kPersp565, kFixedDivisor, kAdditive,
   kDepthAffine565, kDepthAffine4444, kDepthPersp565, kDepthAdditive, kFlat, kSmooth, kFlatDepth,
 };
+// clang-format on
 
 // Spans as a rasteriser calls them: one row after another down a 256-pixel
 // surface, each starting at its own column with fractional ends, its own

@@ -33,10 +33,12 @@ const AppletOps* appletOps();
 
 }  // namespace
 
+// clang-format off
 const char16_t ApplicationImpl::kNoticeText[kNoticeLines][kNoticeLineChars] = {
     u"Not enough space", u"to save. Please", u"free more space", u"and try again.",
     u"Press any key",    u"to continue ",    u"",                u"",
 };
+// clang-format on
 
 ApplicationImpl::ApplicationImpl() = default;
 

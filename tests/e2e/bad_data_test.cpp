@@ -383,8 +383,10 @@ TEST(ReadErrors, AreToldAsSuch) {
   const struct {
     const char* file;
     uint64_t after;
+  // clang-format off
   } cases[] = {{"text.bar", 0}, {"text.bar", 4}, {"menu.bar", 2000}, {"info.bar", 3},
                {"data000.bar", 8}, {"data000.bar", 20000}, {"sfx_clap.ogg", 100}, {"m_title.ogg", 0}};
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " after " + std::to_string(c.after));
     const fs::path dir = child::freshDir("read_fault");

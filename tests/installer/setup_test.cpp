@@ -142,6 +142,7 @@ TEST_F(Setup, UninstallExit) {
   const std::u16string over = repeat(224, u'o') + u".sav";
   const std::u16string brim = repeat(255, u'b') + u".sav";
   const std::u16string huge = repeat(296, u'h') + u".sav";
+  // clang-format off
   const UninstallCase cases[] = {
       {"no", IDNO, true, {u"a.sav", u"rms_game"}, {}, {}, 0},
       {"cancel", IDCANCEL, true, {u"a.sav", u"rms_game"}, {}, {}, 0},
@@ -165,6 +166,7 @@ TEST_F(Setup, UninstallExit) {
       {"yes: nothing to delete", IDYES, true, {u"keep.txt", u"save.sav.bak", u"rms_game2"}, {}, {}, 0},
       {"yes: missing folder", IDYES, false, {u"a.sav", u"rms_game"}, {}, {}, 0},
   };
+  // clang-format on
   for (const UninstallCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake::reset();

@@ -55,8 +55,10 @@ TEST(Program, RunsInProcessAndQuitsThroughTheExitHook) {
   TempDir dir;
   std::string script = dir.path() + "/s.txt";
   std::ofstream(script) << "100 tap 5 -6\n1000 close\n";
+  // clang-format off
   const char* argv[] = {"korvane", "--backend=headless", "--script", script.c_str(), "--data", dir.path().c_str(),
                         "--write", dir.path().c_str(), "-x", "y"};
+  // clang-format on
   g_events.clear();
   wince::reset(false);
   wince::throwOnExit();

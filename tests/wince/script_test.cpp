@@ -34,8 +34,10 @@ TEST(ScriptParse, EventsAndErrors) {
   EXPECT_EQ(ev[4].timeMs, 40u);
   EXPECT_EQ(ev[5].value, 4);
   EXPECT_EQ(ev[8].value, 0x73);
+  // clang-format off
   const char* bad[] = {"x down 1 2", "10 down 1", "10 jump 1 2", "10 orientation 3", "-1 up 1 2",
                        "10 down 1 2 3", "10 close 1", "10 down 1 40000", "10"};
+  // clang-format on
   for (const char* b : bad) {
     error.clear();
     EXPECT_FALSE(wince::parseScript(b, ev, &error)) << b;
@@ -193,9 +195,11 @@ TEST_F(Script, ExitHookRunsTheProgramInProcess) {
 }
 
 TEST(Options, ParsedAndRest) {
+  // clang-format off
   const char* argv[] = {"prog", "--backend=headless", "--data", "/d", "--frames", "30", "--capture=/c",
                         "--capture-frames", "1,5", "--script", "s.txt", "--msgbox", "yes,7", "--orientation",
                         "4", "-game", "x"};
+  // clang-format on
   wince::Options o;
   std::vector<std::string> rest;
   std::string error;
@@ -209,9 +213,11 @@ TEST(Options, ParsedAndRest) {
   EXPECT_EQ(o.messageBoxAnswers, (std::vector<int>{IDYES, 7}));
   EXPECT_EQ(o.orientation, 4u);
   EXPECT_EQ(rest, (std::vector<std::string>{"-game", "x"}));
+  // clang-format off
   const char* bad[][2] = {{"prog", "--backend=x11"},   {"prog", "--frames"},        {"prog", "--frames=-2"},
                           {"prog", "--orientation=3"}, {"prog", "--msgbox=maybe"}, {"prog", "--frame=10"},
                           {"prog", "--capture"},       {"prog", "--frames=0"}};
+  // clang-format on
   for (auto& b : bad) {
     wince::Options o2;
     std::vector<std::string> r2;
@@ -227,8 +233,10 @@ TEST(Options, MessagesQuoteBadInputShort) {
   const struct {
     const char* arg;
     const char* says;
+  // clang-format off
   } cases[] = {{"--frame", "unknown option '--frame'"}, {unknown.c_str(), "unknown option '--xxx"},
                {backend.c_str(), "--backend is sdl or headless, not 'xxx"}};
+  // clang-format on
   for (const auto& c : cases) {
     const char* argv[] = {"prog", c.arg, "10"};
     wince::Options o;

@@ -141,6 +141,7 @@ int32_t worldZ(int fileY) {
 }
 
 bool parseDimensions(const std::string& text, Dimensions& d, std::string* error) {
+  // clang-format off
   std::map<std::string, double*> reals = {
       {"ball_radius", &d.ballRadius},         {"corner_pocket_radius", &d.cornerPocketRadius},
       {"side_pocket_radius", &d.sidePocketRadius}, {"pocket_collar", &d.pocketCollar},
@@ -152,6 +153,7 @@ bool parseDimensions(const std::string& text, Dimensions& d, std::string* error)
       {"room_half_length", &d.roomHalfLength}, {"room_height", &d.roomHeight},
       {"cue_length", &d.cueLength},           {"cue_tip_radius", &d.cueTipRadius},
       {"cue_butt_radius", &d.cueButtRadius}};
+  // clang-format on
   std::map<std::string, int*> counts = {{"ball_segments", &d.ballSegments},
                                         {"ball_rings", &d.ballRings},
                                         {"pocket_segments", &d.pocketSegments},

@@ -11,11 +11,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// clang-format off
 const char* const kNames[kSoundCount] = {
     "sfx_break_hard.ogg", "sfx_clap.ogg",    "sfx_cushion_medium.ogg", "sfx_hit_hard.ogg",
     "sfx_pocket_medium.ogg", "sfx_stick_hard.ogg", "sfx_stick_miss.ogg", "sfx_cash.ogg",
     "sfx_crowd_aww.ogg",  "sfx_error.ogg",   "sfx_tally.ogg",          "m_title.ogg",
     "m_start.ogg",        "m_win.ogg",       "m_lose.ogg"};
+// clang-format on
 
 // Small deterministic noise source.
 struct Noise {

@@ -34,10 +34,12 @@ bool parseList(const std::string& text, std::vector<long long>& out, bool answer
   while (std::getline(in, item, ',')) {
     long long v;
     if (answers) {
+      // clang-format off
       static const std::pair<const char*, int> kNames[] = {{"ok", IDOK},         {"cancel", IDCANCEL},
                                                            {"abort", IDABORT},   {"retry", IDRETRY},
                                                            {"ignore", IDIGNORE}, {"yes", IDYES},
                                                            {"no", IDNO}};
+      // clang-format on
       bool named = false;
       for (auto& [name, id] : kNames)
         if (item == name) {

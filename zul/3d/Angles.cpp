@@ -6,6 +6,7 @@
 
 // floor(atan(i / 512) * 1024 / pi) for i = 0..511 (1024 units = 180 degrees);
 // the last entry, tan = 1, holds 255.
+// clang-format off
 const uint8_t kAtanTable[513] = {
     0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 8, 8, 9,
     10, 10, 11, 12, 12, 13, 13, 14, 15, 15, 16, 17, 17, 18, 19, 19,
@@ -41,6 +42,7 @@ const uint8_t kAtanTable[513] = {
     250, 251, 251, 251, 252, 252, 252, 253, 253, 253, 254, 254, 254, 255, 255, 255,
     255,
 };
+// clang-format on
 
 int32_t atanUnits(int32_t x, int32_t y) {
   if (x == 0) return y < 0 ? -512 : 512;

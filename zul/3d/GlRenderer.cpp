@@ -48,12 +48,14 @@ struct StackMaxReport {
 }  // namespace
 
 const GlRendererEgl& GlRendererEgl::real() {
+  // clang-format off
   static const GlRendererEgl calls = {
       realGetDisplay,     realInitialize,   realChooseConfig,   realCreateWindowSurface,
       realCreateContext,  realMakeCurrent,  realQueryString,    realGetProcAddress,
       realGetError,       realWaitGL,       realSwapBuffers,    realDestroyContext,
       realDestroySurface, realTerminate,    realSetNativeWindow, realGetNativeWindow,
   };
+  // clang-format on
   return calls;
 }
 

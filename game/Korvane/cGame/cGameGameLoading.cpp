@@ -132,6 +132,7 @@ void fillInGameSprite(cGame& game) {
 using LoadingStep = void (*)(cGame&);
 
 // One step a frame; an empty step is a frame of the bar alone.
+// clang-format off
 const LoadingStep kSteps[] = {
     [](cGame& g) { g.stopAllSounds(); },
     freeUnusedSpritesForMatch,
@@ -208,6 +209,7 @@ const LoadingStep kSteps[] = {
     load3DView,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
+// clang-format on
 static_assert(std::size(kSteps) == k_gameLoadingSteps);
 
 }  // namespace

@@ -20,8 +20,10 @@ struct KeptElement {
   int32_t interface;
   int32_t element;
 };
+// clang-format off
 constexpr KeptElement kKeptElements[] = {{21, 1},  {21, 3},  {21, 7}, {21, 23},
                                          {21, 24}, {21, 25}, {25, 3}, {32, 2}};
+// clang-format on
 
 void paintBackgroundText(cGame& g, int32_t y) {
   Graphics* bg = g.loading.savedBackgroundGraphics;
@@ -82,6 +84,7 @@ void loadSoundOnFirstLoad(cGame& game) {
 using LoadingStep = void (*)(cGame&);
 
 // One step a frame; an empty step is a frame of the bar alone.
+// clang-format off
 const LoadingStep kSteps[] = {
     nullptr,
     // 1: a match left behind.
@@ -168,6 +171,7 @@ const LoadingStep kSteps[] = {
     // 44: the menus are the front end's again.
     [](cGame& g) { g.frontEnd.menusOverMatch = 0; },
 };
+// clang-format on
 static_assert(std::size(kSteps) == k_mainMenuLoadingSteps);
 
 }  // namespace

@@ -24,9 +24,11 @@ constexpr int32_t kFreeToKeep = 3700;
 // Field widths of the two records, in order. A short file gives a field
 // only when it holds the whole of it.
 constexpr uint8_t kSettingsFields[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 1, 1, 1, 1};
+// clang-format off
 constexpr uint8_t kProgressFields[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                                        4, 4, 1, 4, 4, 1, 4, 4, 4, 1, 4, 4, 1, 1};
+// clang-format on
 template <size_t N>
 constexpr int32_t widthOf(const uint8_t (&fields)[N]) {
   int32_t sum = 0;

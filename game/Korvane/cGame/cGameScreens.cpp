@@ -20,6 +20,7 @@ namespace {
 const cGameScreen* const kStart[] = {&k_screenStart, &k_screenLoadInit};
 const cGameScreenTable kStartScreens = {kStart, static_cast<int32_t>(sizeof kStart / sizeof kStart[0])};
 
+// clang-format off
 const cGameScreen* const kFrontEnd[] = {
     &k_screenLogo, &k_screenMainMenuLoading, &k_screenGameLoading, &k_screenFirstRunQuestion, &k_screenTitle,
     &k_screenMainMenu, &k_screenQuestion, &k_screenOptions, &k_screenAchievementMenu, &k_screenAchievementList,
@@ -40,6 +41,8 @@ const cGameScreen* const kFrontEnd[] = {
     // Challenges.
     &k_screenChallengeMenu, &k_screenChallengeList,
 };
+// clang-format on
+// clang-format off
 const cGameScreen* const kInGame[] = {
     // The match itself (no state) runs the in-game update alone.
     &k_screenNone,
@@ -55,7 +58,9 @@ const cGameScreen* const kInGame[] = {
     // The rule sets' help, from the help menu of a paused match.
     &k_screenRulesChoice,
 };
+// clang-format on
 // The match's own states, in the order a match runs them.
+// clang-format off
 const cGameScreen* const kMatch[] = {
     // The start of a match.
     &k_screenMatchInit, &k_screenMatchNotices, &k_screenStartDispatch, &k_screenOpponentIntro,
@@ -69,6 +74,7 @@ const cGameScreen* const kMatch[] = {
     // The end of a frame.
     &k_screenFrameWon, &k_screenResultLines, &k_screenTutorialFinished,
 };
+// clang-format on
 }  // namespace
 
 const cGameScreen k_screenNone = {k_stateNone, nullptr, nullptr};

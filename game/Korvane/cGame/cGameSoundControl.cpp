@@ -11,11 +11,13 @@ namespace {
 constexpr int32_t kSoundCount = k_soundCount;
 constexpr uint32_t kSoundGuardMs = 700;
 
+// clang-format off
 const char16_t* const kSoundFiles[kSoundCount] = {
     u"sfx_break_hard.ogg", u"sfx_clap.ogg",  u"sfx_cushion_medium.ogg", u"sfx_hit_hard.ogg",
     u"sfx_pocket_medium.ogg", u"sfx_stick_hard.ogg", u"sfx_stick_miss.ogg", u"sfx_cash.ogg",
     u"sfx_crowd_aww.ogg", u"sfx_error.ogg",  u"sfx_tally.ogg",          u"m_title.ogg",
     u"m_start.ogg",       u"m_win.ogg",      u"m_lose.ogg"};
+// clang-format on
 
 }  // namespace
 

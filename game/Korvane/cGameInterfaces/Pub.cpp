@@ -50,6 +50,7 @@ int32_t floorDiv256(int32_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); 
 struct Glow {
   int32_t interfaceId, element;
 };
+// clang-format off
 constexpr Glow kSpotGlow[6][3] = {
     {{k_interfacePubRoom, k_pubRoomBoard}, {-1, -1}, {-1, -1}},
     {{k_interfacePubRoom, k_pubRoomTrophies}, {-1, -1}, {-1, -1}},
@@ -59,6 +60,7 @@ constexpr Glow kSpotGlow[6][3] = {
      {k_interfacePubRoom, k_pubRoomCounter0 + 2}},
     {{k_interfacePubRoom, k_pubRoomDoor}, {-1, -1}, {-1, -1}},
 };
+// clang-format on
 
 }  // namespace
 

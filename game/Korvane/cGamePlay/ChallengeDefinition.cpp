@@ -6,6 +6,7 @@
 #define KV_NONE 0, 0
 #define KV_PAIRS_1(a, b) a, b, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE
 
+// clang-format off
 const int32_t ChallengeDefinition[kChallengeCount][kChallengeWords] = {
     {-1, -1, 0, 1, 0, 0, 0, 645, 0, KV_PAIRS_1(3, 1)},
     {-1, 9, 0, 1, 0, 0, 0, 645, 0, KV_PAIRS_1(3, 2)},
@@ -40,6 +41,7 @@ const int32_t ChallengeDefinition[kChallengeCount][kChallengeWords] = {
     {4, -1, 0, 1, 0, 0, 0, 638, 0, 1, 3, 2, 5, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE},
     {-1, -1, 0, 1, 0, 0, 0, 638, 0, 1, -1, 2, -1, 3, -1, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE, KV_NONE},
 };
+// clang-format on
 
 #undef KV_PAIRS_1
 #undef KV_NONE

@@ -48,8 +48,10 @@ const int32_t ChallengeDemoShot[32][kChallengeDemoShots][kChallengeDemoWords] = 
 
 #undef KV_S
 
+// clang-format off
 const int32_t ChallengeDemoLength[32] = {6, 6, 6, 6, 42, 6, 36, 48, 6, 6, 6, 6, 6, 36, 60, 6,
                                          6, 6, 6, 6, 6,  6, 6,  6,  6, 6, 6, 6, 6, 6,  6, 0};
+// clang-format on
 
 int32_t challengeDemoShotCount(int32_t challenge) {
   if (challenge < 0 || challenge >= 32) return 0;

@@ -750,11 +750,13 @@ void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
           root.known = 1;
           o.nodeCount = 0;
           const Vector2 c = lowest->position;
+          // clang-format off
           const Vector2 points[5] = {c,
                                      Vector2(wrapSub(c.x, kTouchOffset), c.y),
                                      Vector2(wrapAdd(c.x, kTouchOffset), c.y),
                                      Vector2(c.x, wrapSub(c.y, kTouchOffset)),
                                      Vector2(c.x, wrapAdd(c.y, kTouchOffset))};
+          // clang-format on
           for (const Vector2& p : points) addNode(lowest, p, Vector2(0, 0), &root, -1);
           o.lastRoot = o.nodeCount - 1;
           o.levels[0] = {0, o.lastRoot};

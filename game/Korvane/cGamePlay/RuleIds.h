@@ -76,10 +76,12 @@ constexpr int32_t k_textComboPot = 666;
 constexpr int32_t k_textScratchTitle = 667;
 
 // Every text id the rules may show, for the data check.
+// clang-format off
 constexpr int32_t k_ruleTexts[] = {25,  26,  168, 169, 170, 171, 172, 174, 176, 178, 179, 391, 392, 393, 394, 395,
                                    396, 397, 398, 399, 400, 401, 490, 491, 494, 495, 496, 497, 498, 512, 513, 514,
                                    515, 517, 518, 519, 636, 637, 638, 639, 640, 641, 642, 643, 644, 645, 646, 647,
                                    648, 659, 660, 661, 662, 663, 664, 665, 666, 667};
+// clang-format on
 
 // Achievements.
 constexpr int32_t k_achBankHit = 0;

@@ -39,12 +39,14 @@ TEST_F(AchievementData, ElementsOfTheirKinds) {
   struct Need {
     int id, first, last, type;
   };
+  // clang-format off
   const Need needs[] = {
       {47, 13, 18, F::kText},   {47, 22, 27, F::kSprite}, {47, 28, 28, F::kText},   {47, 30, 30, F::kSprite},
       {48, 10, 15, F::kText},   {48, 22, 27, F::kSprite}, {48, 28, 28, F::kText},   {48, 30, 30, F::kSprite},
       {49, 0, 4, F::kSprite},   {49, 5, 14, F::kText},    {50, 7, 8, F::kText},     {50, 10, 10, F::kText},
       {50, 13, 13, F::kSprite},
   };
+  // clang-format on
   for (const Need& n : needs)
     for (int i = n.first; i <= n.last; ++i) {
       const int16_t* e = element(n.id, i);
@@ -56,8 +58,10 @@ TEST_F(AchievementData, ElementsOfTheirKinds) {
   struct Bank {
     int id, element, bank;
   };
+  // clang-format off
   const Bank given[] = {{47, 22, 4}, {47, 25, 5}, {47, 30, 1}, {48, 22, 4}, {48, 27, 8},
                         {48, 30, 1}, {49, 0, 10}, {50, 13, 8}};
+  // clang-format on
   for (const Bank& b : given) EXPECT_EQ(element(b.id, b.element)[F::kWordParams + F::kSpriteBank], b.bank);
   // The notice plates start hidden and far enough left to slide home in ten frames.
   for (int s = 0; s < 5; ++s) {

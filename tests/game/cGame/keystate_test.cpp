@@ -6,6 +6,7 @@ TEST(KeyState, KeyBits) {
   struct Case {
     int key;
     uint64_t bit;
+  // clang-format off
   } cases[] = {
       {0, 1},  // the bit itself; events of key 0 are dropped
       {1, 0x2},
@@ -17,6 +18,7 @@ TEST(KeyState, KeyBits) {
       {255, 0},
       {256 + 3, 0x8},  // taken as a byte
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(KeyState::keyBit(c.key), c.bit) << c.key;
 }
 

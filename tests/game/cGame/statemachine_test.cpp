@@ -31,9 +31,11 @@ TEST_F(GameTest, StartRunsZeroFiveTen) {
   // The frame that entered the logo paints nothing; the next one runs its screen.
   EXPECT_TRUE(takeLog().empty());
   game->update(nullptr);
+  // clang-format off
   std::vector<ScreenCall> expected = {
       {'u', false, k_stateLogo, k_subStateInit},
       {'p', false, k_stateLogo, k_subStateInit}};
+  // clang-format on
   EXPECT_EQ(takeLog(), expected);
 }
 
@@ -77,9 +79,11 @@ TEST_F(GameTest, InGameChangeRunsLeaveThenEntry) {
   game->setInGameState(k_stateAim);
   takeLog();
   game->setInGameState(k_stateShotPower);
+  // clang-format off
   std::vector<ScreenCall> expected = {
       {'u', true, k_stateAim, k_subStateDestroy},
       {'u', true, k_stateShotPower, k_subStateInit}};
+  // clang-format on
   EXPECT_EQ(takeLog(), expected);
   EXPECT_EQ(game->states.subState, k_subStateInGameUpdate);
   EXPECT_EQ(game->keys.lockCount(), 2);
@@ -199,9 +203,11 @@ TEST_F(GameTest, SetStateFramePaintsNothingInGameChangeDoesNot) {
   EXPECT_EQ(takeLog(), expected);
   screenAction() = nullptr;
   game->update(nullptr);  // the wait counter has run out: the rule-set choice runs and paints
+  // clang-format off
   std::vector<ScreenCall> next = {
       {'u', false, k_stateRulesChoice, k_subStateInit},
       {'p', false, k_stateRulesChoice, k_subStateInit}};
+  // clang-format on
   EXPECT_EQ(takeLog(), next);
 
   game->setInGameState(k_stateAim);
@@ -211,11 +217,13 @@ TEST_F(GameTest, SetStateFramePaintsNothingInGameChangeDoesNot) {
       g.setInGameState(k_stateShotPower);
   };
   game->update(nullptr);
+  // clang-format off
   std::vector<ScreenCall> inGame = {
       {'u', true, k_stateAim, k_subStateInGameUpdate},
       {'u', true, k_stateAim, k_subStateDestroy},
       {'u', true, k_stateShotPower, k_subStateInit},
       {'p', true, k_stateShotPower, k_subStateInGameUpdate}};
+  // clang-format on
   EXPECT_EQ(takeLog(), inGame);
 }
 
@@ -280,8 +288,10 @@ TEST_F(GameTest, SuspendAndResume) {
   struct Case {
     int32_t state;
     int32_t selection;
+  // clang-format off
   } cases[] = {{k_stateQuestion, 1},       {k_stateQuestionMenu, 1},           {k_stateFirstRunQuestion, 1},
                {k_stateTournamentFieldConfirm, 1}, {k_stateMainMenu, 0}, {k_stateAim, 0}};
+  // clang-format on
   for (const Case& c : cases) {
     if (isMatchState(c.state))
       game->setInGameState(c.state);

@@ -315,6 +315,7 @@ TEST_F(Pub, SeatsShowTheBeatenRivalsWithCharacterSixOnSeatNine) {
     std::vector<int> won;
     std::vector<std::pair<int, int>> seats;  // element, character
   };
+  // clang-format off
   const Case cases[] = {
       {0, {9}, {{2, 9}}},
       {0, {1, 9}, {{2, 9}, {1, 1}}},
@@ -324,6 +325,7 @@ TEST_F(Pub, SeatsShowTheBeatenRivalsWithCharacterSixOnSeatNine) {
       {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
        {{2, 9}, {1, 1}, {0, 2}, {3, 3}, {4, 4}, {5, 5}, {9, 6}, {7, 7}, {6, 8}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.won.size());
     game->career.progress.character = c.career;
@@ -355,6 +357,7 @@ TEST_F(Pub, PendingUnlocksOpenTheirScreensUnlessAlreadyDone) {
     bool available;
     int state;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 2, -1, 0, 0, false, k_stateChallengeUnlocked},
       {1, 2, 3, 0, 0, false, k_statePub},           // already open in a category: dropped
@@ -362,6 +365,7 @@ TEST_F(Pub, PendingUnlocksOpenTheirScreensUnlessAlreadyDone) {
       {0, 0, -1, 1, 4, true, k_statePub},           // already available: dropped
       {1, 99, -1, 1, 0x80000000u, false, k_statePub},  // out of range: nothing to unlock
   };
+  // clang-format on
   for (const Case& c : cases) {
     resetProgress(*game);
     for (uint8_t& a : game->career.characterAvailable) a = 0;
@@ -385,10 +389,12 @@ TEST_F(Pub, EveryGlowingObjectIsInAKeptBankThatHoldsTheGlowColour) {
   struct Object {
     int interfaceId, element;
   };
+  // clang-format off
   const Object objects[] = {{k_interfacePubRoom, k_pubRoomBoard},      {k_interfacePubRoom, k_pubRoomTrophies},
                             {k_interfacePubRoom, k_pubRoomTable},      {k_interfacePubParallax0 + 3, k_pubParallaxBoard},
                             {k_interfacePubRoom, k_pubRoomCounter0},   {k_interfacePubRoom, k_pubRoomCounter0 + 1},
                             {k_interfacePubRoom, k_pubRoomCounter0 + 2}, {k_interfacePubRoom, k_pubRoomDoor}};
+  // clang-format on
   const int shared =
       getInterfaceElement(*game, k_interfacePubRoom, k_pubRoomKeptShared)[F::kWordParams + F::kSpriteBank];
   for (const Object& o : objects) {

@@ -58,6 +58,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     bool done, chained;
     Next next;
     int32_t text;
+  // clang-format off
   } cases[] = {
       {0, kWin, false, false, kText, 522},   {3, kWin, false, true, kText, 537},
       {0, kLose, false, false, kText, 523},  {4, kLose, false, true, kText, k_textLessonLast},
@@ -67,6 +68,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
       {0, kWin, true, true, kNextLesson, -1}, {1, kWin, true, true, kNextLesson, -1},
       {2, kWin, true, true, kFinished, -1},  {4, kWin, true, true, kFinished, -1},
   };
+  // clang-format on
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "lesson " << k.lesson << " outcome " << k.outcome << " done " << k.done
                                     << " chained " << k.chained);
@@ -153,8 +155,10 @@ TEST_F(TutorialFlow, SelectorAndMasseLocks) {
     int32_t lesson;
     bool selector, masse;
     int32_t text;  // the text box on entering the selector or switching masse on
+  // clang-format off
   } cases[] = {{0, false, false, -1}, {1, true, false, 526}, {2, true, true, 531}, {3, true, true, 536},
                {4, true, true, -1}};
+  // clang-format on
   for (const auto& k : cases) {
     SCOPED_TRACE(k.lesson);
     enterLesson(k.lesson);
@@ -229,10 +233,12 @@ TEST_F(TutorialFlow, EveryLessonsFoundShotPasses) {
     int32_t lesson, aimBall;
     uint8_t masse;
     int32_t englishX, englishY, power;
+  // clang-format off
   } shots[] = {
       {0, 3, 0, 0, 0, 9000}, {1, 3, 0, 0, 10 * kQ, 14000}, {2, 3, 0, 0, 0, 8000},
       {3, 9, 1, 10 * kQ, 0, 7000}, {4, 3, 0, 0, 0, 9000},
   };
+  // clang-format on
   for (const auto& s : shots) {
     SCOPED_TRACE(s.lesson);
     enterLesson(s.lesson);

@@ -41,6 +41,7 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
     int entry, firstFrame, lastFrame, firstAnim, lastAnim, palettes;
   };
   const int none = -1;
+  // clang-format off
   const Bank banks[] = {
       {k_archiveInterface, k_interfaceEntryLogo, 0, 0, none, none, 1},
       {k_archiveInterface, k_interfaceEntryFont0 + k_font0, none, none, none, none, 1},
@@ -98,6 +99,7 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
       {"chr.bar", k_chrEntryNames, 0, k_specialCharacter, none, none, 1},
       {"map.bar", k_mapEntryStakeGlow, 0, k_stakeSeatCount - 1, none, none, 1},
   };
+  // clang-format on
   for (const Bank& b : banks) {
     SCOPED_TRACE(std::string(b.archive) + " entry " + std::to_string(b.entry));
     std::unique_ptr<ASprite> s = bank(b.archive, b.entry);

@@ -183,8 +183,10 @@ TEST_F(ResourcePack, MaskedSizeAndPackedWord) {
     uint32_t value;
     bool header;
     uint32_t expect;
+  // clang-format off
   } sizes[] = {{0, false, 0},           {0, true, 4},           {0xFFFFFFFF, false, 0x3FFFFFFF},
                {0xFFFFFFFF, true, 0x40000003}, {0xC0000010, true, 0x14}, {0x12345678, false, 0x12345678}};
+  // clang-format on
   for (const auto& c : sizes) EXPECT_EQ(GameResourceManager::maskedSize(c.value, c.header), c.expect) << c.value;
   EXPECT_TRUE(GameResourceManager::isCompressed(0x8000005D));
   EXPECT_FALSE(GameResourceManager::isCompressed(0x0000005D));

@@ -35,6 +35,7 @@ TEST_F(Strings, EndOffsetsGiveOffsetsAndLengths) {
 }
 
 TEST_F(Strings, DamagedTablesLoadNothing) {
+  // clang-format off
   const std::vector<std::vector<bar::Entry>> bad = {
       {},                                           // no entries
       {{'a', 0}},                                   // no table
@@ -44,6 +45,7 @@ TEST_F(Strings, DamagedTablesLoadNothing) {
       {{'a', 'b', 'c', 0}, {2, 0, 2, 0}},           // string without a terminator
       {{'a', 0, 'b'}, {2, 0, 2, 0}},                // last string without a terminator
   };
+  // clang-format on
   for (size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE(i);
     writeBytes("text.bar", bar::writeArchive(bad[i]));

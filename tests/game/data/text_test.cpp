@@ -77,10 +77,12 @@ TEST_F(TextDraw, Utf8Remaps) {
     std::vector<uint8_t> bytes;
     int32_t code, length;
   };
+  // clang-format off
   const Case cases[] = {
       {{0xD0, 0x90}, 381, 2}, {{0xD0, 0x81}, 380, 2}, {{0xD1, 0x8F}, 444, 2},
       {{'A'}, 'A', 1},        {{0xC3, 0xA9}, 0xE9, 2}, {{0xD0}, 0xD0, 1},  // a lead byte at the end
   };
+  // clang-format on
   for (const Case& c : cases) {
     int32_t len = 0;
     EXPECT_EQ(decodeChar(c.bytes.data(), 0, static_cast<int32_t>(c.bytes.size()), &len), c.code);

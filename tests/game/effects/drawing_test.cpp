@@ -189,33 +189,41 @@ TEST_F(Drawing, DrawSuppressLeavesTheSurface) {
 TEST(DrawingMaths, EaseSquareRootAndAngles) {
   struct Ease {
     int32_t current, target, rate, out;
+  // clang-format off
   } eases[] = {
       {10, 11, 1, 11},   {10, 10, 5, 10},   {11, 10, 1, 10},  {0, 1000, 10, 97}, {1000, 0, 10, 902},
       {10, 20, 0, 10},   {INT_MIN, INT_MAX, INT_MAX, INT_MAX},
       {INT_MAX, INT_MIN, INT_MAX, INT_MIN},
   };
+  // clang-format on
   for (const Ease& e : eases)
     EXPECT_EQ(easeTowards(e.current, e.target, e.rate), e.out) << e.current << " " << e.target << " " << e.rate;
 
+  // clang-format off
   const std::pair<int32_t, int32_t> roots[] = {{1 << 30, 32768}, {31, 6},     {32, 5},         {0, 0},
                                                {-5, 0},          {INT_MIN, 0}, {1, 1},          {3, 2},
                                                {100, 10},        {99, 9},      {INT_MAX, 46340}};
+  // clang-format on
   for (auto [x, r] : roots) EXPECT_EQ(isqrt(x), r) << x;
 
   constexpr int32_t D = 16384;  // one degree
+  // clang-format off
   const std::pair<int32_t, int32_t> wraps[] = {{540 * D, 180 * D}, {-190 * D, 170 * D}, {180 * D, 180 * D},
                                                {-180 * D, -180 * D}, {360 * D, 0},       {0, 0},
                                                {INT_MIN, -524288},  {INT_MAX, 524287}};
+  // clang-format on
   for (auto [a, out] : wraps) EXPECT_EQ(wrapAngle(a), out) << a;
 
   struct Diff {
     int32_t a, b, out;
+  // clang-format off
   } diffs[] = {{90 * D, 0, 90 * D},
                {270 * D, 0, 90 * D},
                {0, 270 * D, -270 * D},
                {180 * D, 0, 180 * D},
                {INT_MIN, 1, -2141585407},
                {INT_MAX, -1, INT_MIN}};
+  // clang-format on
   for (const Diff& d : diffs) EXPECT_EQ(angleDifference(d.a, d.b), d.out) << d.a << " " << d.b;
 
   struct Rot {

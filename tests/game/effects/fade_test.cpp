@@ -20,12 +20,14 @@ TEST_F(Fade, PaintsBlackAtTheAlphaOfTheElapsedShare) {
   struct Case {
     int32_t direction, length, elapsed;
     int alpha;  // -1: nothing painted
+  // clang-format off
   } cases[] = {
       {1, 1000, 500, 127},   {1, 1000, 1000, 255},  {1, 1000, 1500, 255}, {1, 1000, 0, -1},
       {1, 1000, 3, -1},      {0, 1000, 0, 255},     {0, 1000, 500, 128},  {0, 1000, 999, 1},
       {0, 1000, 1000, -1},   {0, 1000, 5000, -1},   {1, 0, 500, -1},      {1, -1, 500, -1},
       {0, 0, 0, -1},         {1, INT_MAX, INT_MAX - 1, 254},  // e * 255 needs 64 bits
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.direction << " " << c.length << " " << c.elapsed);
     Surface s(8, 6, 0xFFFF);

@@ -48,8 +48,10 @@ void referenceGlow(int w, int h, uint32_t* px, int sH, int sV, int gain) {
 }  // namespace
 
 TEST_F(Filters, GlowMatchesThePlainFormulaForEveryStrength) {
+  // clang-format off
   const int strengths[][3] = {{0, 0, 0},     {1, 1, 1},       {64, 32, 8},   {100, 80, 25}, {127, 127, 255},
                               {128, 128, 4}, {129, 100, 10},  {-5, 60, 3},   {90, 300, 2},  {200, -40, -7}};
+  // clang-format on
   Pixels src(23 * 17);
   uint32_t seed = 5;
   for (auto& p : src) {
@@ -94,8 +96,10 @@ TEST_F(Filters, GlowThresholdAndGain) {
   struct Case {
     uint32_t in;
     bool bright;
+  // clang-format off
   } cases[] = {{0x999999, true},  {0x989898, false}, {0x990000, true}, {0x009900, true},
                {0x000099, true},  {0x989800, false}, {0xFF000000, false}};
+  // clang-format on
   for (const Case& c : cases) {
     Pixels p(5 * 5, 0);
     p[12] = c.in;
@@ -122,6 +126,7 @@ TEST_F(Filters, AreaFiltersClipToTheImage) {
   struct Case {
     int x, y, w, h;     // as asked
     int cx, cy, cw, ch;  // what it works on; cw 0: nothing
+  // clang-format off
   } cases[] = {
       {40, 0, 10, 30, 0, 0, 0, 0},     {0, 30, 40, 5, 0, 0, 0, 0},      {-10, 0, 10, 30, 0, 0, 0, 0},
       {0, -7, 40, 7, 0, 0, 0, 0},      {5, 5, 0, 10, 0, 0, 0, 0},       {5, 5, 10, -3, 0, 0, 0, 0},
@@ -129,6 +134,7 @@ TEST_F(Filters, AreaFiltersClipToTheImage) {
       {3, 20, 30, 25, 3, 20, 30, 10},  {-5, -5, 100, 100, 0, 0, 40, 30},
       {INT32_MIN, 0, INT32_MAX, 30, 0, 0, 0, 0},  // ends before the image
   };
+  // clang-format on
   int f = 0;
   for (const auto& filter : filters) {
     for (const Case& c : cases) {
@@ -244,6 +250,7 @@ TEST_F(Filters, PulseSwingsWithThePaintCount) {
   struct Case {
     int32_t period, paint;
     uint32_t from, to, out;
+  // clang-format off
   } cases[] = {
       {64, 0, 0, 100, 0},          {64, 16, 0, 100, 99},         {64, 32, 0, 100, 0},
       {64, 48, 0, 100, 99},        {64, 80, 0, 100, 99},         {64, -48, 0, 100, 99},
@@ -251,6 +258,7 @@ TEST_F(Filters, PulseSwingsWithThePaintCount) {
       {64, 8, 0, 0xFF, 0xB3},      {0, 16, 0x123456, 0xFFFFFF, 0x123456},
       {-64, 16, 0xAB123456, 0xFFFFFF, 0x123456},
   };
+  // clang-format on
   for (const Case& c : cases) {
     game->frame.paintFrameCount = c.paint;
     EXPECT_EQ(pulse(*game, c.period, c.from, c.to), c.out) << c.period << " " << c.paint;

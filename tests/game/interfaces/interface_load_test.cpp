@@ -84,9 +84,11 @@ TEST_F(InterfaceTest, ShortRecordsArePaddedWithZeros) {
 
 TEST_F(InterfaceTest, RoundTripWriterLoaderWriter) {
   std::vector<Interface> all(69);
+  // clang-format off
   all[0] = {sprite(-5, 7, 1, -2, 4), text(1, 2, 30, 40, 2, 1), {3, 9, 8, {10, 20, 128, 1, 2, 3, 1, 0}},
             {4, -120, 0, {1, 0, 90, 0}}, {7, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
             {0, 0, 0, {}}};
+  // clang-format on
   all[56] = {interfacedata::placeholder(), interfacedata::defaultPanel()};
   all[68] = {text(0, 0, 1, 1)};
   const std::vector<uint8_t> first = interfacedata::writeInterfaces(all);

@@ -53,6 +53,7 @@ TEST_F(InterfaceTest, SlideOffsetGold) {
     int timer, duration, dx, dy;
     int ox, oy;
   };
+  // clang-format off
   const Case cases[] = {
       {500, 1000, -240, 0, -120, 0},   // half way
       {1200, 1000, -140, 30, -140, 30},  // waiting out the delay: the full offset
@@ -62,6 +63,7 @@ TEST_F(InterfaceTest, SlideOffsetGold) {
       {0, 1000, -240, 0, 0, 0},        // in place
       {0, 0, -240, 0, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timer);
     Element s = sprite(150, 100, 1, 1, -1);
@@ -96,6 +98,7 @@ TEST_F(InterfaceTest, ArmingAndTimers) {
     int duration, delay, dx, dy, timer;
     int armedDuration, armedTimer;
   };
+  // clang-format off
   const Case cases[] = {
       {300, 200, 10, 0, 0, 300, 500},      // timer = duration + delay
       {-1, 250, -240, 0, 0, 1000, 1250},   // chosen at arming
@@ -103,6 +106,7 @@ TEST_F(InterfaceTest, ArmingAndTimers) {
       {-1, 250, 0, 0, 77, 0, 77},          // nothing to slide: duration 0, timer kept
       {32000, 32000, 1, 0, 0, 32000, 32767},  // held in range
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.duration);
     Element s = sprite(0, 0, 1, -2, 4);
@@ -296,12 +300,14 @@ TEST_F(InterfaceTest, ASlidingTextShowsOnlyInsideTheBoxItSlidesTo) {
   const struct {
     int dx, timer;
     const char* row;  // columns 98-133 at a glyph row
+  // clang-format off
   } cases[] = {
       {20, 500, "............####################...."},   // half way: its right end is cut
       {-20, 500, "..####################.............."},  // from the left: its left end is cut
       {20, 0, "..##############################...."},    // in place: whole
       {240, 1200, "...................................."}, // waiting off the box: nothing
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dx);
     Element t = text(100, 100, 30, 20);
@@ -337,9 +343,11 @@ TEST_F(InterfaceTest, MenuArrowsFollowTheHeldKeys) {
     bool horizontal;
     int a, b;
   };
+  // clang-format off
   const Case cases[] = {{0, true, 3, 4},  {5, true, 7, 4},  {12, true, 7, 4},  {7, true, 3, 8},
                         {14, true, 3, 8}, {0, false, 1, 2}, {3, false, 5, 2},  {11, false, 5, 2},
                         {9, false, 1, 6}, {13, false, 1, 6}, {3, true, 3, 4}};
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     if (c.key) game->keys.onKeyDown(c.key);

@@ -90,8 +90,10 @@ TEST(InterfaceSource, Errors) {
 
 TEST(InterfaceSource, WriterBytesAndFileNames) {
   const std::vector<uint8_t> bytes = interfacedata::writeInterface({{3, -2, 0x1234, {1, -1}}, {9, 0, 0, {}}});
+  // clang-format off
   const std::vector<uint8_t> expected = {3, 0, 0, 0xFE, 0xFF, 0x34, 0x12, 2, 1, 0, 0xFF, 0xFF,
                                          9, 0, 0, 0,    0,    0,    0,    0};
+  // clang-format on
   EXPECT_EQ(bytes, expected);
   bool ok = true;
   EXPECT_TRUE(interfacedata::writeInterface({{0, 0, 0, std::vector<int16_t>(256)}}, &ok).empty());
@@ -101,9 +103,11 @@ TEST(InterfaceSource, WriterBytesAndFileNames) {
     const char* file;
     int number;
   };
+  // clang-format off
   const Name names[] = {{"assets/interfaces/056-hud.txt", 56}, {"000-a.txt", 0},  {"068-x.txt", 68},
                         {"069-x.txt", -1},                     {"56-hud.txt", -1}, {"056_hud.txt", -1},
                         {"056-.txt", -1},                      {"056-hud.md", -1}, {"0a6-hud.txt", -1}};
+  // clang-format on
   for (const Name& n : names) EXPECT_EQ(interfacedata::interfaceNumberOf(n.file), n.number) << n.file;
 }
 

@@ -154,12 +154,14 @@ TEST_F(Loading, MainMenuStepsFillTheSlotsAsTheirRowsSay) {
     bool pubOrMap;  // kept banks keep their data (pub: built; map: unbuilt)
     bool mapRule;
   };
+  // clang-format off
   const Row rows[] = {
       {0, 12, true, false, false, false},  {13, 23, true, false, false, false}, {24, 24, true, true, false, false},
       {25, 25, false, true, false, false}, {26, 39, true, false, true, false},  {40, 41, false, true, false, false},
       {42, 46, true, false, true, false},  {47, 47, false, true, false, false},  {48, 59, true, false, true, true},
       {60, 68, false, true, false, false},
   };
+  // clang-format on
   struct Point {
     int steps, filledUpTo;
   };

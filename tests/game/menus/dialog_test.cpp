@@ -111,10 +111,12 @@ TEST_F(Dialog, DismissedOnlyAfterItsLife) {
     bool wide;
     int key;
     bool closes;
+  // clang-format off
   } const cases[] = {
       {false, kSelect, true},   {false, kLeftSoft, true},  {false, kRightSoft, false},
       {true, kSelect, true},    {true, kRightSoft, true},  {true, kLeftSoft, false},
   };
+  // clang-format on
   game->frame.frameTime = 25;
   for (const Case& c : cases) {
     game->frontEnd.wideMessages = c.wide;

@@ -99,6 +99,7 @@ TEST_F(MenuPaint, SelectedRowGlowsOnlyAtRest) {
   struct Case {
     int font, timer, animations;
     bool glows;
+  // clang-format off
   } const cases[] = {
       {1, 0, 1, true},
       {1, 0, 0, true},
@@ -106,6 +107,7 @@ TEST_F(MenuPaint, SelectedRowGlowsOnlyAtRest) {
       {1, 400, 1, false},  // still sliding in
       {0, 0, 0, false},    // font 0 rows never glow
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::vector<uint16_t> got = paint(c.font, c.timer, c.animations);
     EXPECT_EQ(got != plain, c.glows) << c.font << " " << c.timer << " " << c.animations;

@@ -35,8 +35,10 @@ constexpr const char* kScript =
 std::string clicks(int hold) {
   const struct {
     int at, x, y;
+  // clang-format off
   } touches[] = {{9000, 118, 135}, {11000, 120, 200}, {13000, 124, 256}, {15500, 124, 162},
                  {17000, 218, 303}, {19000, 124, 121}, {21500, 124, 146}};
+  // clang-format on
   std::string script;
   for (const auto& t : touches) {
     char lines[64];

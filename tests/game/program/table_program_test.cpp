@@ -195,11 +195,13 @@ TEST(TableProgram, GuideGhostStaysOnTheAimLineWhileTheViewSlides) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   prepare(kGuideDir);
   EXPECT_EXIT(scripted::run(dirOf(kGuideDir), 40000, guideFrame,
+                            // clang-format off
                             [] {
                               std::fprintf(stderr, "checked %d sliding %d wrong %d%s match%s\n",
                                            g_guide.guide.checked, g_guide.guide.sliding, g_guide.guide.wrong,
                                            g_guide.guide.where.c_str(), g_guide.match.states.c_str());
                             }),
+                            // clang-format on
               ::testing::ExitedWithCode(0), scripted::statesFromStart({k_stateGameLoading}));
   std::ifstream in(dirOf(kGuideDir) / "result.txt");
   int checked = 0, sliding = 0, wrong = -1;

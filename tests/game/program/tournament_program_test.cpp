@@ -28,6 +28,7 @@ fs::path workDir() { return scripted::runFolder("tournament_program"); }
 struct Touch {
   int wait, x, y;
 };
+// clang-format off
 const Touch kTouches[] = {
     {9000, 118, 135},  // sound question: yes
     {2000, 120, 200},  // title
@@ -49,6 +50,7 @@ const Touch kTouches[] = {
     {2400, 124, 121},  // main menu: exit
     {2400, 124, 146},  // the question: yes
 };
+// clang-format on
 
 constexpr int kCaptureFrame = 45;
 constexpr uint32_t kStartMoney = 500;

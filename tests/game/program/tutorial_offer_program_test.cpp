@@ -44,6 +44,7 @@ void tapSoon(int x, int y) {
 struct Touch {
   int state, x, y;
 };
+// clang-format off
 constexpr Touch kTouches[] = {
     {k_stateCareerIntro, 120, 150},       // a page a touch; the last one opens the pub
     {k_statePub, 126, 145},               // the pool table: a career match
@@ -57,6 +58,7 @@ constexpr Touch kTouches[] = {
     {k_stateTutorialLessonIntro, 120, 150},
     {k_stateTutorialFinished, 120, 150},
 };
+// clang-format on
 
 struct Run {
   bool accept = false;

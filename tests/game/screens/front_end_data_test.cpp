@@ -40,6 +40,7 @@ TEST_F(FrontEndData, ElementsOfTheFrontEndScreens) {
   struct Need {
     int interface, first, last, type;
   };
+  // clang-format off
   const Need needs[] = {
       {0, 4, 5, F::kText},    {0, 8, 8, F::kText},     {0, 15, 15, F::kText},   {1, 3, 3, F::kText},
       {1, 5, 5, F::kText},    {2, 6, 12, F::kText},    {2, 13, 13, F::kSprite}, {2, 16, 17, F::kSprite},
@@ -47,6 +48,7 @@ TEST_F(FrontEndData, ElementsOfTheFrontEndScreens) {
       {3, 20, 20, F::kText},  {3, 23, 25, F::kSprite}, {3, 26, 31, F::kText},   {6, 6, 7, F::kSprite},
       {6, 10, 14, F::kText},  {6, 20, 20, F::kText},   {6, 21, 21, F::kSprite},
   };
+  // clang-format on
   for (const Need& n : needs)
     for (int i = n.first; i <= n.last; ++i) {
       const int16_t* e = getInterfaceElement(*game, n.interface, i);
@@ -81,8 +83,10 @@ TEST_F(FrontEndData, RowBoxesCoverTheirTouchRectangles) {
   };
   // The question's rows end 8 px short of their rectangles' right side: they
   // stay inside the question's plate.
+  // clang-format off
   std::vector<Row> rows = {{0, 4, 86, 137, 65, 40}, {0, 5, 86, 186, 65, 40}, {3, 9, 18, 150, 204, 40},
                            {3, 10, 18, 202, 204, 40}};
+  // clang-format on
   for (int i = 0; i < 7; ++i) rows.push_back({2, 6 + i, 18, 49 + 40 * i, 212, 24});
   for (int i = 0; i < 4; ++i) rows.push_back({6, 10 + i, 18, 126 + 50 * i, 212, 28});
   for (const Row& r : rows) {
@@ -110,9 +114,11 @@ TEST_F(FrontEndData, RowBoxesCoverTheirTouchRectangles) {
 }
 
 TEST_F(FrontEndData, TextsOfTheFrontEnd) {
+  // clang-format off
   const int ids[] = {1,   5,   7,   8,   17,  18,  30,  31,  32,  33,  34,  35,  36,  37,  39,  40,  44,
                      45,  47,  196, 213, 54,  64,  65,  110, 112, 113, 193, 403, 404, 405, 435, 634, 635,
                      649, 674, 675, 676, 678, 679, 680, 693, 694};
+  // clang-format on
   for (int id : ids) EXPECT_GT(getStringLength(*game, id), 0) << id;
   // The buying body holds the item's name and the price; the money format a number.
   const std::string buy(getStringData(*game, k_textBuyBody),

@@ -75,8 +75,10 @@ TEST_F(FrontEnd, TitleGoesOnForSelectUnlessBackOrKey22) {
     std::vector<int> keys;
     int32_t state;
   };
+  // clang-format off
   const Case cases[] = {{{kDismiss}, k_stateMainMenu}, {{kSelect}, k_stateMainMenu}, {{kLeftSoft}, k_stateMainMenu},
                         {{kDismiss, kBack}, k_stateTitle}, {{kDismiss, 22}, k_stateTitle}, {{kBack}, k_stateTitle}};
+  // clang-format on
   for (const Case& c : cases) {
     start(k_stateTitle);
     frame({});

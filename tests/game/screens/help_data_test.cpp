@@ -58,6 +58,7 @@ TEST_F(HelpData, ElementsOfTheHelpScreens) {
   struct Need {
     int interface, first, last, type;
   };
+  // clang-format off
   const Need needs[] = {
       {7, 7, 8, F::kSprite},   {7, 11, 14, F::kText},  {7, 20, 20, F::kText},   {7, 21, 21, F::kSprite},
       {8, 8, 11, F::kText},    {8, 12, 15, F::kSprite}, {8, 21, 21, F::kSprite}, {8, 22, 22, F::kText},
@@ -65,6 +66,7 @@ TEST_F(HelpData, ElementsOfTheHelpScreens) {
       {38, 14, 14, F::kSprite}, {51, 7, 7, F::kText},  {51, 8, 9, F::kSprite},   {51, 10, 10, F::kRect},
       {51, 11, 11, F::kSprite},
   };
+  // clang-format on
   for (const Need& n : needs)
     for (int i = n.first; i <= n.last; ++i) {
       const int16_t* e = getInterfaceElement(*game, n.interface, i);

@@ -109,9 +109,11 @@ TEST_F(Help, PagingThroughAThreePageText) {
     int key, page;
     bool up, down;
   };
+  // clang-format off
   const Step steps[] = {{-1, 0, false, true}, {kUp, 0, false, true},  {kDown, 1, true, true},
                         {kDown, 2, true, false}, {kDown, 2, true, false}, {kUp, 1, true, true},
                         {kUp, 0, false, true},  {kUp, 0, false, true}};
+  // clang-format on
   for (const Step& s : steps) {
     if (s.key < 0)
       frame();

@@ -25,8 +25,10 @@ TEST_F(MainMenu, MarkerSwingsAtFortyPixelsASecondBetweenTheClamps) {
     int32_t ms, offset, direction;
   };
   // 25 ms = 256/256 px; 1000 ms = 40 px, clamped at +-10 px and turned.
+  // clang-format off
   const Step steps[] = {{25, 256, 1}, {25, 512, 1}, {1000, 2560, 0}, {25, 2304, 0}, {1000, -2560, 1},
                         {0, -2560, 1}, {250, 0, 1},  {-40, 0, 1}};
+  // clang-format on
   for (const Step& s : steps) {
     game->frame.frameTime = s.ms;
     frame();
@@ -93,6 +95,7 @@ TEST_F(MainMenu, TheListStartsTwoShownEntriesBeforeTheSelectionAndWraps) {
     int32_t first;
     std::vector<int32_t> rows;
   };
+  // clang-format off
   const Case cases[] = {
       {-1, 0, -3, {4, 5, 6, 0, 1, 2, 3}},
       {0, 0, -2, {5, 6, 0, 1, 2, 3, 4}},
@@ -101,6 +104,7 @@ TEST_F(MainMenu, TheListStartsTwoShownEntriesBeforeTheSelectionAndWraps) {
       {3, 1u << 2, 0, {0, 1, 3, 4, 5, 6, -1}},  // a hidden entry takes no row
       {0, 1u << 6, -3, {4, 5, 0, 1, 2, 3, -1}},
   };
+  // clang-format on
   game->interfaces.interfaceAnimations = 0;
   for (const Case& c : cases) {
     for (int i = 0; i < 7; ++i) game->menu.flags[i] = (c.hidden >> i) & 1;
@@ -127,8 +131,10 @@ TEST_F(MainMenu, BadgeOnlyForFlagBitThreeWithRecordFourFirstByteZero) {
     uint8_t first;
     bool badge;
   };
+  // clang-format off
   const Case cases[] = {{8, record, 0, true}, {8, record, 1, false}, {8, nullptr, 0, false}, {0, record, 0, false},
                         {8 | 2 | (44u << 16), record, 0, true}};
+  // clang-format on
   for (const Case& c : cases) {
     record[0] = c.first;
     game->files.record4 = c.record;

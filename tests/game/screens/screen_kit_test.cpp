@@ -121,9 +121,11 @@ TEST_F(ScreenKit, PaintCopiesTheBackgroundThenTheFrontLayer) {
 }
 
 TEST_F(ScreenKit, BlinkIsOnForTheSecondHalfOfEachSecond) {
+  // clang-format off
   const std::pair<uint32_t, bool> cases[] = {{0, false},    {500, false}, {501, true},
                                              {999, true},   {1000, false}, {1501, true},
                                              {4294967295u, false}};
+  // clang-format on
   for (const auto& [clock, on] : cases) {
     game->frame.gameClock = clock;
     EXPECT_EQ(isBlinkOn(*game), on) << clock;

@@ -36,10 +36,12 @@ class Shop : public FrontEndTest {
 TEST_F(Shop, MovesFollowTheCategories) {
   struct Case {
     int from, key, to;
+  // clang-format off
   } cases[] = {
       {0, kUp, 14},   {14, kDown, 0},  {9, kRight, 10}, {5, kLeft, 4},  {12, kRight, 2}, {3, kLeft, 13},
       {3, kRight, 5}, {12, kLeft, 9},  {6, kRight, 7},  {7, kLeft, 6},  {7, kUp, 6},     {7, kDown, 8},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
     // A stale earlier selection out of range is brought back into it.

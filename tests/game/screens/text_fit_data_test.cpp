@@ -148,6 +148,7 @@ class TextFitData : public InterfaceTest {
 };
 
 TEST_F(TextFitData, EveryScreenTextFitsItsBox) {
+  // clang-format off
   std::vector<Box> boxes = {
       // Sound question, title, main menu, question, options, help, tutorial choice, help page, about.
       {0, 8, 8, {T(39)}}, {0, 15, 15, {T(47)}}, {0, 4, 5, {T(17), T(18)}}, {1, 3, 3, {T(30)}}, {1, 5, 5, {T(213)}},
@@ -214,6 +215,7 @@ TEST_F(TextFitData, EveryScreenTextFitsItsBox) {
       {43, 12, 12, {T(433)}}, {43, 26, 26, {T(434)}}, {43, 13, 16, {T(435, kMoney)}}, {43, 17, 20, {T(437, kCount)}},
       {43, 21, 24, {T(435, kMoney), T(725, kBetMost)}}, {43, 28, 28, {T(435, kMoney)}}, {43, 27, 27, {T(30)}},
   };
+  // clang-format on
   // The table choice's name and note through their template.
   Box table{35, 5, 5, {}};
   for (int t = 0; t < 9; ++t) table.texts.push_back(Tags(95, {77 + t, 86 + t}));
@@ -249,8 +251,10 @@ TEST_F(TextFitData, SpritesKeepOffTextsAndInsideTheScreen) {
   const struct {
     int interface, sprite;
     std::vector<int> texts;
+  // clang-format off
   } clears[] = {{5, 2, {19}},  {5, 3, {19}},  {5, 22, {19}},          {30, 30, {16, 20, 24, 28}},
                 {33, 16, {5, 6, 7}}, {33, 20, {5, 6, 7}}, {33, 24, {5, 6, 7}}};
+  // clang-format on
   for (const auto& c : clears)
     for (int t : c.texts)
       EXPECT_FALSE(sprite(c.interface, c.sprite).meets(text(c.interface, t)))

@@ -33,11 +33,13 @@ class MatchStart : public turntest::TurnTest {
 TEST_F(MatchStart, RulesNameTheCharacterTheTableShows) {
   const struct {
     int32_t type, own, slot, rival;
+  // clang-format off
   } cases[] = {
       {k_gameTypeCareer, 3, 4, 5},    // the roster of character 3 holds character 5 at slot 4
       {k_gameTypeCareer, 3, k_rivalMatchSlot, k_rivalMatchSlot},
       {k_gameTypeQuickMatch, 2, 1, 7},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     game->match.gameType = c.type;
@@ -122,12 +124,14 @@ TEST_F(MatchStart, BetStepsAreATenthOfTheRangeCappedByTheMoney) {
     int32_t slot;
     uint32_t money;
     int32_t min, max, step;
+  // clang-format off
   } cases[] = {
       {1, 1000, 10, 160, 15},   {2, 1000, 50, 200, 15},  {2, 60, 50, 60, 1},  {4, 5000, 150, 750, 60},
       {8, 100000, 500, 7500, 700},
       // The rival match plays at the top level; money under the minimum caps both.
       {10, 100000, 500, 7500, 700}, {3, 40, 40, 40, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     game->match.gameType = k_gameTypeCareer;

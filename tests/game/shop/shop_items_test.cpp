@@ -94,6 +94,7 @@ TEST_F(ShopItems, EquippedLevelsFromTheMask) {
   struct Case {
     uint32_t mask;
     int before, e0, e1, e2;
+  // clang-format off
   } cases[] = {
       {0x1041, 4, 0, 0, 0},                                 // the new career's mask
       {(1u << 2) | (1u << 11) | (1u << 12), 4, 2, 5, 0},
@@ -101,6 +102,7 @@ TEST_F(ShopItems, EquippedLevelsFromTheMask) {
       {0, 4, 4, 4, 4},                                      // no bit: the levels kept
       {1u << 8, 3, 3, 2, 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int& e : game->career.equippedLevel) e = c.before;
     game->career.progress.equippedMask = c.mask;

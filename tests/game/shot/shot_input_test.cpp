@@ -22,10 +22,12 @@ TEST_F(ShotTest, PenAimsFromTheCueBallAtTheTouchedPoint) {
   struct Case {
     int px, py;
     double degrees;  // the aim's angle; -1000: no aim
+  // clang-format off
   } cases[] = {
       {152, 140, 90},     {202, 190, 45},     {182, 140, 73.3008}, {90, 220, 162.1240},
       {192, 299, -55.8637}, {200, 300, -1000}, {84, 100, -1000},    {152, 310, -1000},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
     shot().aim.set(q(0.6), q(0.8));

@@ -50,6 +50,7 @@ TEST_F(SceneTest, HintFramesFollowTheStateAndTheTouchedZone) {
     int32_t state;
     int zone;  // 0 none, 1 fire, 2 left, 3 right, 4 up, 5 down
     int fire, turn, spin;  // frames of elements 33, 34, 35; -1 not set
+  // clang-format off
   } cases[] = {
       {k_stateBallInHand, 0, 35, -1, -1}, {k_stateBallInHand, 1, 36, -1, -1},
       {k_stateAim, 0, 31, 37, -1},        {k_stateAim, 1, 32, 37, -1},
@@ -59,6 +60,7 @@ TEST_F(SceneTest, HintFramesFollowTheStateAndTheTouchedZone) {
       {k_stateSpinSelector, 3, -1, -1, 26}, {k_stateSpinSelector, 4, -1, -1, 25},
       {k_stateSpinSelector, 5, -1, -1, 27},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.state << " zone " << c.zone);
     game->states.gameState = c.state;
@@ -200,9 +202,11 @@ TEST_F(SceneTest, TouchPromptOnlyOverTheTable) {
   const struct {
     int32_t state;
     bool prompt;
+  // clang-format off
   } cases[] = {{k_stateAim, true},          {k_stateCoinToss, true},  {k_stateMessageBox, true},
                {k_stateGameOver, false},    {k_stateQuestion, false}, {k_stateInGameQuestion, false},
                {k_statePostMatchMenu, false}};
+  // clang-format on
   auto paint = [this](bool hint) {
     game->turn.touchHint = hint;
     g()->setColor(0xff000000);

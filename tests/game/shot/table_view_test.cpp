@@ -53,10 +53,12 @@ TEST_F(ViewTest, ShadowsLeanAwayFromTheTableMiddle) {
     double x, y;
     int airTime, airPhase;
     int shift;  // of the jumping cue ball
+  // clang-format off
   } cases[] = {
       {140, -260, 0, 0, 0}, {30, -40, 0, 0, 0},     {84.5, -151, 0, 0, 0}, {120, -60, 0, 0, 0},
       {110, -260, 150, 100, 15}, {60, -40, 150, 100, -15}, {110, -260, 300, 100, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " air " << c.airTime);
     clearBalls();
@@ -94,12 +96,14 @@ TEST_F(ViewTest, FastBallsTrailAtMostTwentyTwoPixels) {
     Q14 speed;
     int dx;
     int wantBehind;  // lit pixels left of the ball's own 3 x 3
+  // clang-format off
   } cases[] = {
       // n = 4 and below: no trail. The faintest copy (alpha below 2 %) does
       // not show on black.
       {3, 16000, 10, 0}, {3, 16001, 2, 0}, {3, 16001, 3, 2}, {3, 90000, 8, 12}, {3, 90000, 40, 20},
       {0, 90000, 6, 16},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ball << " speed " << c.speed << " dx " << c.dx);
     clearBalls();

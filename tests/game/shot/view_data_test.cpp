@@ -76,8 +76,10 @@ TEST_F(SceneTest, DataSetHoldsWhatTheTableViewNames) {
 
   // Interface 56: the elements by type; a sprite's bank and frame exist
   // (the portraits' banks follow the characters).
+  // clang-format off
   const int sprites[] = {9, 10, 11, 14, 16, 18, 19, 20, 24, 26, 27, 28, 30, 32, 33, 34, 35, 88, 89, 90, 91, 92, 94,
                          96, 97, 98, 124, 126, 128};
+  // clang-format on
   auto checkSprite = [&](int i) {
     const int16_t* e = getInterfaceElement(*game, k_interfaceHud, i);
     ASSERT_NE(e, nullptr) << i;

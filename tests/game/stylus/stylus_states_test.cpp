@@ -292,10 +292,12 @@ TEST_F(StylusTest, PubSpotPictures) {
   struct Case {
     int32_t spot;
     LayoutRect picture;
+  // clang-format off
   } cases[] = {
       {0, {88, 126, 122, 34}}, {1, {78, 133, 81, 102}}, {2, {80, 133, 93, 67}},
       {3, {94, 167, 101, 140}}, {4, {22, 102, 184, 120}}, {5, {194, 95, 44, 213}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     enter(k_statePub);
     game->career.pubSpot = c.spot;

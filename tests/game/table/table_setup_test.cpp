@@ -10,8 +10,10 @@ using tablelayout::Group;
 using tablelayout::Record;
 
 Group pocketGroup() {
+  // clang-format off
   const int16_t pos[6][4] = {{14, 17, 3, 3},   {155, 17, -3, 3},  {12, 151, 5, 0},
                              {157, 151, -5, 0}, {14, 285, 3, -3}, {155, 285, -3, -3}};
+  // clang-format on
   Group g;
   for (uint8_t i = 0; i < 6; ++i) g.push_back({i, pos[i][0], pos[i][1], {0, 0, 0, 0, 0, pos[i][2], pos[i][3]}});
   return g;

@@ -16,12 +16,14 @@ TEST(TournamentDraw, PrizeIsTheSumOfTheOpponentsValues) {
     int prize;
   };
   // (price + bet maximum) / 2 of stake level c - 1; 85 for 0, 9 and 10.
+  // clang-format off
   const Case cases[] = {
       {2, {4, 0}, 85},     {2, {4, 9}, 85},    {2, {4, 1}, 85},   {2, {4, 2}, 125},  {2, {4, 3}, 200},
       {2, {4, 8}, 4000},   {2, {4, 10}, 85},   {2, {4, 5 | 0x100}, 600},
       {1, {4, 1, 2, 3}, 85 + 125 + 200},
       {0, {4, 0, 1, 2, 3, 5, 6, 7}, 85 + 85 + 125 + 200 + 600 + 1400 + 2700},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Tournament t;
     t.level = c.level;

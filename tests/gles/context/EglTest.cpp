@@ -83,6 +83,7 @@ TEST_F(EglTest, ClearColourPacking) {
     GLclampx r, g, b;
     uint16_t packed;
   };
+  // clang-format off
   const Case cases[] = {
       {16384, 16384, 16384, 0xFFFF},
       {0, 0, 0, 0x0000},
@@ -91,6 +92,7 @@ TEST_F(EglTest, ClearColourPacking) {
       {0, 16384, 0, 0x07E0},
       {0, 0, 16384, 0x001F},
   };
+  // clang-format on
   for (const Case& c : cases) {
     glClearColorx(c.r, c.g, c.b, 16384);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -146,11 +146,13 @@ TEST_F(TextureTest, PalettedFormats) {
     int bits;
     int32_t mode;
   };
+  // clang-format off
   const Case cases[] = {
       {GL_PALETTE4_R5_G6_B5_OES, 4, kTexelRgb565}, {GL_PALETTE4_RGBA4_OES, 4, kTexelRgba4444},
       {GL_PALETTE4_RGB5_A1_OES, 4, kTexelRgba5551}, {GL_PALETTE8_R5_G6_B5_OES, 8, kTexelRgb565},
       {GL_PALETTE8_RGBA4_OES, 8, kTexelRgba4444},   {GL_PALETTE8_RGB5_A1_OES, 8, kTexelRgba5551},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::vector<uint8_t> idx = c.bits == 4 ? std::vector<uint8_t>{0x32, 0xF5}
                                                  : std::vector<uint8_t>{0x02, 0x03, 0xF5, 0xFF};

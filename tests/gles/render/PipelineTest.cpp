@@ -200,11 +200,13 @@ TEST(Buckets, SortCases) {
   struct {
     int ya, yb, yc;
     const VertexSlot *t, *m, *bo;
+  // clang-format off
   } cases[] = {
       {5, 1, 3, &b, &c, &a}, {5, 3, 1, &c, &b, &a}, {5, 3, 3, &c, &b, &a}, {5, 1, 5, &b, &a, &c},
       {3, 5, 1, &c, &a, &b}, {1, 5, 3, &a, &c, &b}, {1, 5, 1, &a, &c, &b}, {1, 3, 5, &a, &b, &c},
       {2, 2, 2, &a, &b, &c},
   };
+  // clang-format on
   for (const auto& k : cases) {
     a.screenY = static_cast<int16_t>(k.ya);
     b.screenY = static_cast<int16_t>(k.yb);

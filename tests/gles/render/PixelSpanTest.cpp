@@ -87,6 +87,7 @@ TEST(TexturedSpans, ModeRules) {
   struct {
     int mode;
     uint16_t texel, before, after;
+  // clang-format off
   } cases[] = {
       {kTexelRgb565, 0x0000, 0x1234, 0x0000},
       {kTexelRgba5551, 0x0000, 0x1234, 0x1234},
@@ -95,6 +96,7 @@ TEST(TexturedSpans, ModeRules) {
       {kTexelRgba4444, 0xFFF0, 0x1234, 0x1234},
       {kTexelRgba4444, 0xFFFF, 0x0000, blend4444Over565(0x0000, 0xFFFF)},
   };
+  // clang-format on
   for (const auto& c : cases) {
     tex[0] = c.texel;
     row[0] = c.before;
@@ -203,10 +205,12 @@ uint32_t runDepthSpan(GlContext& gl, int table, int k, int mode, uint16_t texel,
 TEST(DepthTexturedSpans, ZeroTexelSkipTable) {
   rt::Gl g(4, 1, true);
   // skip[size][variant] for the RGB565/RGBA5551 columns of the affine variants.
+  // clang-format off
   const bool skip[4][4] = {{false, false, false, false},
                            {false, false, false, false},
                            {true, false, true, true},
                            {true, true, true, true}};
+  // clang-format on
   const uint32_t word = 0xFFFF1234u;  // passes every test below
   for (int k = 0; k < 4; ++k) {
     for (int j = 0; j < 8; ++j) {
@@ -398,8 +402,10 @@ TEST(TexturedSpans, EightPixelRulesEqualThePixelRules) {
 }
 
 TEST(TexturedSpans, DoubleReciprocalEqualsTheIntegerOne) {
+  // clang-format off
   const int32_t edges[] = {0, 1, -1, 2, -2, 3, -3, 7, 16383, 16384, 16385, -16384, 65535, 1 << 28, (1 << 28) + 1,
                            -(1 << 28), 0x7FFFFFFF, -0x7FFFFFFF, INT32_MIN};
+  // clang-format on
   for (int32_t x : edges) ASSERT_EQ(spanRecip(x), q14Recip(x)) << x;
   for (int32_t x = -70000; x <= 70000; ++x) ASSERT_EQ(spanRecip(x), q14Recip(x)) << x;
   Lcg rnd{9};

@@ -64,6 +64,7 @@ struct WalkPair {
 
 #define KV_EDGE(P, M, W) {#M, edgeWalk<P, M, true>, edgeWalk<P, M, false>, W}
 #define KV_PLANE(P, D, W) {"plane", planeWalk<P, D, true>, planeWalk<P, D, false>, W}
+// clang-format off
 const WalkPair kWalks[] = {
     KV_EDGE(uint16_t, kEdgeFlat, false),     KV_EDGE(uint16_t, kEdgeGouraud, false),
     KV_EDGE(uint16_t, kEdgeTex, false),      KV_EDGE(uint32_t, kEdgeDepth, true),
@@ -72,6 +73,7 @@ const WalkPair kWalks[] = {
     KV_EDGE(uint32_t, kEdgeTexDepth, true),  KV_PLANE(uint16_t, false, false),
     KV_PLANE(uint32_t, false, true),         KV_PLANE(uint32_t, true, true),
 };
+// clang-format on
 #undef KV_EDGE
 #undef KV_PLANE
 

@@ -168,8 +168,10 @@ TEST_F(BridgeTest, HostAndAppletRunAFakeGame) {
   const struct {
     GameServices::TouchMode mode;
     int32_t dragX, wantX;
+  // clang-format off
   } drags[] = {{GameServices::TouchMode::Free, 103, 103}, {GameServices::TouchMode::Aim, 103, 100},
                {GameServices::TouchMode::Aim, 106, 106}};
+  // clang-format on
   for (const auto& d : drags) {
     g_log.touchMode = d.mode;
     shell.pointerPressed(100, 150);

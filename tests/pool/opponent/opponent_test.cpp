@@ -20,11 +20,13 @@ TEST(OpponentProfiles, ConversionGold) {
     int32_t value;
     uint32_t raw;
     int32_t expected;
+  // clang-format off
   } rows[] = {
       {1, 50, 8192},       {6, 33, 5406},       {3, 100, 16384},           {11, 150, 24576},
       {0, 7, 1146},        {9, 86, 86 << 14},   {10, 0xFFFFFF36u, -202 * 16384},
       {7, 0, 0},           {12, 1, 1},          {13, 255, 255},            {5, 0xFFFFFFFFu, -163},
   };
+  // clang-format on
   for (const auto& r : rows) EXPECT_EQ(OpponentProfiles::convert(r.value, r.raw), r.expected) << r.value;
 }
 

@@ -114,8 +114,10 @@ TEST(ContactEdges, SeparationByPlaceOnly) {
     double x, y;   // ball 2's place; the stopped ball ends at (50, -100)
     bool wedged;   // a third ball as far on the other side
     double apart;  // centre distance after the contact
+  // clang-format off
   } cases[] = {{50, -250, false, 150}, {50, -91, false, 9.0},  {50, -91.5, false, 9.0},
                {50, -93, false, 9.0},  {55, -93, false, 9.0},  {50, -91.5, true, 8.5}};
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << (c.wedged ? " wedged" : ""));
     pooltest::World w;
@@ -232,6 +234,7 @@ TEST(ContactEdges, PocketCircleDecidesAtItsEdge) {
     const char* name;
     double from, dx;  // distance from the pocket's centre (along x), direction of motion
     int32_t want;
+  // clang-format off
   } cases[] = {
       {"7.9988 out, moving away", 7.9988, 1, 1},
       {"7.9988 out, moving across", 7.9988, 0, 1},
@@ -239,6 +242,7 @@ TEST(ContactEdges, PocketCircleDecidesAtItsEdge) {
       {"8.0012 out, moving away", 8.0012, 1, kNone},
       {"8.0012 out, moving in", 8.0012, -1, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pooltest::World w;

@@ -71,12 +71,14 @@ class OpenPlay : public pooltest::TableWorld {
 // a ball beside the shot's line from touching to 3.0 away: the same bits as
 // alone, and the object ball leaves at 0.9375 of the speed that met it.
 TEST_F(OpenPlay, ABystanderChangesNothing) {
+  // clang-format off
   const Line lines[] = {
       {"stun shot", {{84.5, -230}, {84.5, -150}}, {1, 0}, 1},
       {"frozen combination", {{84.5, -230}, {84.5, -150}, {84.5, -141 + 2.0 / 16384}}, {-1, 0}, 2},
       {"three in a line", {{84.5, -230}, {84.5, -150}, {84.5, -141 + 2.0 / 16384}, {84.5, -132 + 4.0 / 16384}},
        {1, 0}, 1},
   };
+  // clang-format on
   Q14 handedOn = 0;
   for (const Line& line : lines) {
     const Played alone = play(line, -1);

@@ -25,6 +25,7 @@ TEST(Random, NextIntRanges) {
     uint32_t seed;
     int32_t max;
     int32_t expected;
+  // clang-format off
   } cases[] = {
       {0, 10, 1},                    // next = 1
       {1, 10, 8},                    // next = 18
@@ -33,6 +34,7 @@ TEST(Random, NextIntRanges) {
       {0x8F0F0F0Fu, 7, 2},           // 2147483648 mod 7
       {0x8F0F0F0Fu, INT_MAX, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Random r;
     r.setSeed(c.seed);

@@ -36,6 +36,7 @@ TEST_F(Strike, Table) {
     Vector2 spin;
     Q14 sideKick;
     uint8_t draw, jump, sideFlag;
+  // clang-format off
   } cases[] = {
       {"full-power masse at the centre jumps", 1, {0, 0}, full, 100, false, false, q14Mul(full, 0x4b0000), 1000,
        333, {0, 0}, 0, 0, 1, 0},
@@ -59,6 +60,7 @@ TEST_F(Strike, Table) {
        q14Mul(full, 0x4b0000), 0, 0, {q14Mul(3276, 0x340000),
        q14Mul(static_cast<Q14>(int64_t{q14Div(q(-9.0), 0x28000)} * full / 16384), 0x340000)}, 0, 1, 0, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     shot().aim.set(0, 16384);
@@ -88,12 +90,14 @@ TEST_F(Strike, CushionFirstAndAimAtBall) {
   struct Case {
     double ax, ay;
     bool cushion, reaches;
+  // clang-format off
   } cases[] = {
       {0, 1, false, true},        // straight up the table onto ball 1
       {1, 0, true, false},        // across to the right rail
       {0.2, 1, true, false},      // past ball 1 into the top rail
       {0.03, 1, false, true},     // a thin cut
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ax);
     shot().aim.set(q(c.ax), q(c.ay));

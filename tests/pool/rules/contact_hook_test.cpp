@@ -51,6 +51,7 @@ TEST(ContactHook, BankCarriersCombosAndRailCounts) {
     uint32_t carriers, combos;
     int32_t cueRails, ball2Rails;
   };
+  // clang-format off
   const Case cases[] = {
       {"c0 h0-2", 0x5, 0, 1, 0},          // a ball hit by one that banked carries the bank on
       {"m0 j0 h0-2", 0x0, 0, 0, 0},       // pocket-mouth lines and jaw points are no bank rails
@@ -58,6 +59,7 @@ TEST(ContactHook, BankCarriersCombosAndRailCounts) {
       {"h0-2 h2-5 c5 h5-7", 0xA0, 0xA4, 0, 0},
       {"h0-2 c2 m2 c2", 0x4, 0, 0, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.events);
     Rig rig;

@@ -200,6 +200,7 @@ TEST(RuleGraph, TutorialLessons) {
     bool jump;
     uint32_t outcome;
   };
+  // clang-format off
   const Case cases[] = {
       {0, "h0-3 p3", false, 0x2008},       {0, "h0-5 h5-3 p3", false, 0x2010}, {0, "h0-3 c3", false, 0x2010},
       {0, "l0 h0-3 p3", false, 0x2010},    {0, "h0-3 p3 p0", false, 0x2010},   {1, "h0-1 h1-3 p3 p1", false, 0x2008},
@@ -208,6 +209,7 @@ TEST(RuleGraph, TutorialLessons) {
       {3, "h0-9 p3", false, 0x2010},       {4, "h0-3 h3-2 p3", false, 0x2008}, {4, "h0-2 p3", false, 0x2010},
       {4, "o0", false, 0x2010},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lesson) + ": " + c.events);
     Rig rig;
@@ -225,6 +227,7 @@ TEST(RuleGraph, Challenges) {
     int32_t shotsBefore;  // -1: as loaded
     uint32_t outcome, text;
   };
+  // clang-format off
   const Case cases[] = {
       {0, "h0-3 p3@1", -1, 0x8, 0},
       {0, "h0-3 p3@2", -1, 0x210, 646},
@@ -243,6 +246,7 @@ TEST(RuleGraph, Challenges) {
       {10, "h0-6 h6-1 p1 p6", -1, 0x8, 0},
       {10, "h0-1 h1-6 p1 p6", -1, 0x210, 648},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.challenge) + ": " + c.events);
     Rig rig;

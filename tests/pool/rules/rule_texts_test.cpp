@@ -48,8 +48,10 @@ TEST(RuleTexts, EveryIdIsWorded) {
 // the demonstration are spoken of.
 TEST(RuleTexts, ChallengeTextsSayWhatTheRulesAsk) {
   std::map<int32_t, std::string> texts = englishTexts();
+  // clang-format off
   const char* pockets[6] = {"top left corner",  "top right corner",    "left side pocket",
                             "right side pocket", "bottom left corner", "bottom right corner"};
+  // clang-format on
   const char* counts[11] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
   for (int32_t c = 0; c < kChallengeCount; ++c) {
     SCOPED_TRACE(c);

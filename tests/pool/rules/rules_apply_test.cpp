@@ -30,6 +30,7 @@ struct ApplyRow {
 };
 
 TEST(RulesApply, PlayedShotsChangeTheMatch) {
+  // clang-format off
   const ApplyRow rows[] = {
       {"legal break", 0, false, 0, 1, 0, "h0-1 h1-2 c1 c2 c3 c4", 0x2002, -1, 1, 1, false, false, kOpen, kOpen, 0, 0, true, 0},
       {"short break re-racks, other breaks", 0, false, 0, 1, 0, "h0-1 c1 c2 c3", 0x2603, -1, 1, 1, true, false, kOpen, kOpen, 0, 0, false, 1},
@@ -50,6 +51,7 @@ TEST(RulesApply, PlayedShotsChangeTheMatch) {
       {"lowest ball potted", 2, true, 0, 1, 0, "h0-1 p1", 0x20000, -1, 0, 1, false, false, kOpen, kOpen, 0, 2, true, 0},
       {"nine-ball break with no event", 2, false, 0, 1, 0, "", 0xC202, -1, 1, 1, true, false, kOpen, kOpen, 1, 1, false, 0},
   };
+  // clang-format on
   for (const ApplyRow& c : rows) {
     SCOPED_TRACE(c.name);
     Rig rig(c.ruleSet);
@@ -192,12 +194,14 @@ TEST(RulesApply, BallsOffTheTableAreFoulsAndComeBack) {
     bool marked;
     bool found;
   };
+  // clang-format off
   const Case cases[] = {
       {"left of the table", 5, -4.0, -150, false, true},  {"right", 5, 166.0, -150, false, true},
       {"above", 5, 80, 3.0, false, true},                  {"below", 5, 80, -305.0, false, true},
       {"inside", 5, 80, -150, false, false},               {"marked off by the frame driver", 5, 80, -150, true, true},
       {"cue ball", 0, -4.0, -150, false, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
@@ -270,10 +274,12 @@ TEST(RulesApply, StreakAchievementsOnePerShot) {
     uint32_t unlocked;
     std::vector<int32_t> want;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 0, 0, {}},       {1, 0, 0, 0, {10}},          {1, 0, 0, 1u << 10, {}}, {2, 0, 0, 0, {25}},
       {2, 1, 0, 0, {}},       {7, 0, 0, 0, {21}},          {7, 1, 0, 0, {}},        {4, 0, 0, 1u << 25, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.streakBefore);
     Rig rig;

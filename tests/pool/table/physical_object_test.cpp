@@ -219,8 +219,10 @@ TEST(PhysicalObjectLook, AirborneFramesAndTheJumpOverTheEight) {
     bool eightPocketed;
     bool unlocked;
   };
+  // clang-format off
   const Near near[] = {{8.99, true, false, true}, {9.0, true, false, false}, {3.0, false, false, false},
                        {3.0, true, true, false}};
+  // clang-format on
   for (const Near& n : near) {
     pooltest::World w;
     w.hooks.watched = n.watched;
@@ -288,12 +290,14 @@ TEST(PhysicalObjectLook, CuePullBackPerFrame) {
     uint8_t fast;
     Q14 after;
   };
+  // clang-format off
   const Case cases[] = {
       {3, 0x20000, 0, 0x28000},  {4, 0x60000, 0, 0x18000}, {4, 0x60000, 1, 0x12000}, {4, 0x13000, 0, 0x12000},
       {5, 0x99999, 0, 0x70000},  // gauge 1.0: 20.0 + 8.0
       {6, 0x30000, 0, 0x30000},  {7, 0x30000, 0, 0x30000}, {8, 0x20000, 0, 0x12000}, {8, 0x30000, 0, 0x20000},
       {9, 0x20000, 0, 0x30000},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     pooltest::World w;

@@ -88,8 +88,10 @@ TEST(TableLayoutSource, ParsesGroupsAndRejectsBadLines) {
   EXPECT_TRUE(groups[1].empty());
   EXPECT_EQ(groups[2][0].x, 5);
   EXPECT_EQ(groups[2][0].id, 0);
+  // clang-format off
   const char* bad[] = {"5 6\n", "group 1\n", "group 0\ngroup 0\n", "group 0\n5\n", "group 0\n5 x\n",
                        "group 0\n5 6 40000\n", "group\n", "group 0\n1.5 2\n"};
+  // clang-format on
   for (const char* s : bad) {
     error.clear();
     EXPECT_FALSE(tablelayout::parseSource(s, groups, &error)) << s;

@@ -136,8 +136,10 @@ TEST_F(CanvasTest, BlendByAlpha) {
 }
 
 TEST_F(CanvasTest, CosineTable) {
+  // clang-format off
   const std::pair<int, int> cases[] = {{-90, 0}, {360, 256}, {200, -240}, {0, 256}, {60, 128}, {120, -128},
                                        {180, -256}, {1, 255}, {-1, 255}, {720 + 45, 181}};
+  // clang-format on
   for (auto [deg, want] : cases) EXPECT_EQ(c_.cosDeg(deg), want) << deg;
   EXPECT_EQ(c_.sinDeg(90), 256);
   EXPECT_EQ(c_.sinDeg(-90), -256);

@@ -329,6 +329,7 @@ TEST_F(OggPlayer, DamageIsRefusedByTheLookAndTheLoader) {
     std::function<void(std::string&)> damage;
     uint64_t readFaultAfter;  // 0: none
     std::string look, load;
+  // clang-format off
   } cases[] = {
       {"whole", [](std::string&) {}, 0, "", ""},
       {"a bit of page 2", flip(2), 0, "is damaged: page 2 fails its checksum", ""},
@@ -352,6 +353,7 @@ TEST_F(OggPlayer, DamageIsRefusedByTheLookAndTheLoader) {
        },
        0, "", "is damaged: it ends short of its length"},
   };
+  // clang-format on
   const std::string data = wince::dataDir();
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("kv_ogg_damage_" + std::to_string(::getpid()));

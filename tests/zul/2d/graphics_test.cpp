@@ -79,8 +79,10 @@ TEST(Graphics, EightTransformsOfThreeByTwo) {
   // Destination grids (rows top to bottom) of the source
   //   A B C
   //   D E F
+  // clang-format off
   const char* expected[8] = {"ABC/DEF", "CBA/FED", "DEF/ABC", "FED/CBA",
                              "DA/EB/FC", "FC/EB/DA", "AD/BE/CF", "CF/BE/AD"};
+  // clang-format on
   Source16 src = makeSource(3, 2);
   for (int t = 0; t < 8; ++t) {
     Surface s(8, 8, 0);

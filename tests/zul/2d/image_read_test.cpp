@@ -143,9 +143,11 @@ TEST(ImageRead, BadDataGivesNull) {
   std::vector<uint8_t> badDepth = writeRgbImage16(0, 1, 1, {0});
   badDepth[0] = 12;
   std::vector<uint8_t> widePitch = writeRgbImage(32, 0, 20000, 1, std::vector<uint8_t>(80000, 0));
+  // clang-format off
   const Case cases[] = {{"257 colours", tooMany},    {"negative count", negativeCount},
                         {"negative width", negativeWidth}, {"zero height", zeroHeight},
                         {"depth 12", badDepth},       {"pitch past 16 bits", widePitch}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(loadBytes(c.bytes), nullptr) << c.name;
   EXPECT_EQ(Image::load(nullptr), nullptr);
 }

@@ -30,8 +30,10 @@ TEST(Kernels, ChannelBlend) {
   struct Case {
     int d, s, a, want;
   };
+  // clang-format off
   const Case cases[] = {{0, 31, 255, 30}, {31, 0, 255, 0}, {10, 10, 255, 10}, {5, 20, 0, 5},
                         {31, 0, 240, 1},  {63, 0, 240, 3}, {0, 31, 128, 15}, {31, 0, 128, 15}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(blendChannel(c.d, c.s, c.a), c.want) << c.d << " " << c.s << " " << c.a;
 }
 
@@ -167,6 +169,7 @@ TEST(Kernels, LineTies) {
     int dx, dy;
     std::vector<std::pair<int, int>> pixels;
   };
+  // clang-format off
   const Case cases[] = {
       {3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
       {0, 0, {{0, 0}}},
@@ -175,6 +178,7 @@ TEST(Kernels, LineTies) {
       {-3, -1, {{0, 0}, {-1, 0}, {-2, -1}, {-3, -1}}},
       {5, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     uint16_t buf[11 * 11] = {};
     const int ox = 5, oy = 5;

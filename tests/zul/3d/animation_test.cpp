@@ -39,10 +39,12 @@ TEST_F(Animation, ChannelRunsGiveKeysAndNextKeysInsideTheChannel) {
   const struct {
     int frame, key, next;
     bool hasNext;
+  // clang-format off
   } cases[] = {
       {0, 10, 20, true},  {1, 20, 30, true},  {2, 30, 30, false}, {3, 30, 30, false}, {4, 30, 40, true},
       {5, 40, 50, true},  {6, 50, 50, false}, {7, 50, 50, false}, {100, 50, 50, false}, {-3, 10, 20, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const GL3DAnimationTrack::Key k = track.decode(0, GL3DAnimationTrack::kTranslateX, c.frame);
     EXPECT_EQ(k.key, c.key) << c.frame;

@@ -153,11 +153,13 @@ TEST(ScaledLength, IsHalfTheLength) {
   const struct {
     Vector3 v;
     Q14 expect;
+  // clang-format off
   } cases[] = {
       {{32768, 0, 0}, 16384},       {{0, 1, 0}, 0},          {{-32768, 0, 0}, 16384},
       {{16384, 0, 0}, 8192},        {{0, 0, 4095}, 2047},    {{1 << 30, 0, 0}, 1 << 29},
       {{3 << 14, 4 << 14, 0}, 40960}, {{0, 0, 0}, 0},  {{INT32_MIN, 0, 0}, 1 << 30},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(GL3DStaticObject::scaledLength(c.v), c.expect) << c.v.x << "," << c.v.y;
 }
 
@@ -326,6 +328,7 @@ TEST_F(Model, InconsistentCountsFailTheRead) {
   const struct {
     const char* name;
     Bytes bytes;
+  // clang-format off
   } cases[] = {
       {"part counts wrap to a small sum", [&] { Bytes b = patch(0, 0xFFFFFFFF); b[4] = 1; b[5] = b[6] = b[7] = 0; b[8] = 1; return b; }()},
       {"more parts than bytes", patch(0, 1000)},
@@ -341,6 +344,7 @@ TEST_F(Model, InconsistentCountsFailTheRead) {
       {"index equal to V", index(5, 6)},
       {"index far past V", index(0, 0xFFFF)},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GL3DASEFileResource model;

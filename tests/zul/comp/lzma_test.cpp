@@ -259,8 +259,10 @@ TEST(Compression, EntriesThatOnlyAnswer) {
   const struct {
     int32_t (*entry)(const void*, int32_t, void*, int32_t&);
     const char* report;
+  // clang-format off
   } cases[] = {{compressLzma, "26:comp_lzma"}, {decompressLzmaFrom, "136:comp_lzma"}, {compressNothing, nullptr},
                {decompressNothing, nullptr},   {compressZlib, "16:comp_zlib"}};
+  // clang-format on
   Bytes src = {1, 2, 3, 4, 5};
   for (const auto& c : cases) {
     Bytes out(8, 0xAA);
@@ -280,10 +282,12 @@ TEST(Compression, Stored) {
   Bytes src = {1, 2, 3, 4, 5};
   const struct {
     int32_t streamBytes, packed, capacity, result, size;
+  // clang-format off
   } cases[] = {
       {5, 5, 5, kCompOk, 5},   {5, 5, 4, kCompOutputTooSmall, 4}, {3, 5, 5, kCompBadData, 5},
       {5, 0, 0, kCompOk, 0},   {5, -1, 5, kCompBadData, 5},
   };
+  // clang-format on
   for (const auto& c : cases) {
     BufferStream s(1, c.streamBytes, src.data());
     Bytes out(8, 0);

@@ -60,6 +60,7 @@ TEST(Rle, DecodeCases) {
     int32_t result;
     Bytes out;
     bool cut;
+  // clang-format off
   } cases[] = {
       {{4, 0x61, 0xFF, 0x62}, 10, kCompOk, {0x61, 0x61, 0x61, 0x61, 0x62}, false},
       {{0}, 10, kCompBadData, {}, false},
@@ -70,6 +71,7 @@ TEST(Rle, DecodeCases) {
       {{0xFE, 1, 2}, 1, kCompOutputTooSmall, {}, false},
       {{}, 0, kCompOk, {}, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TraceCapture cap;
     Bytes out(c.capacity + 4, 0xAA);  // guard bytes behind the capacity

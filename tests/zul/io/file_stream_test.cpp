@@ -87,12 +87,14 @@ TEST_F(FileStreamTest, ModeBits) {
   const struct {
     int32_t mode;
     Bytes after;
+  // clang-format off
   } cases[] = {
       {3, {9, 2, 3}},       // bit 2 after bit 1: opens for writing
       {20, {9, 2, 3}},      // 16 after 4: the shell's flag 4, written like 2
       {4, {9, 2, 3}},       // append: the image is loaded too
       {1, {1, 2, 3}},       // read: the write does nothing
   };
+  // clang-format on
   for (const auto& c : cases) {
     put("m.bin", {1, 2, 3});
     {

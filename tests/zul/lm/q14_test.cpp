@@ -16,21 +16,25 @@ struct Binary {
 };
 
 TEST(Q14, Mul) {
+  // clang-format off
   const Binary cases[] = {
       {16384, 12345, 12345},     {16384, -77, -77},       {-1, 1, -1},  {1, 1, 0},
       {-16384, 3, -3},           {100000, -300000, -1831055},
       {INT_MAX, INT_MAX, -262144},  // low 32 bits of the shifted 64-bit product
       {INT_MIN, INT_MIN, 0},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(q14Mul(c.a, c.b), c.expected) << c.a << " * " << c.b;
 }
 
 TEST(Q14, Div) {
+  // clang-format off
   const Binary cases[] = {
       {12345, 0, 0},          {16384, 32768, 8192},   {-1, 16384, -1},  {16384, -32768, -8192},
       {-16384, 3, -89478486}, {16384, 3, 89478485},   {5, -7, -11703},  {INT_MAX, 1, -16384},
       {INT_MIN, 16384, INT_MIN},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(q14Div(c.a, c.b), c.expected) << c.a << " / " << c.b;
   EXPECT_EQ(q14Recip(0), 0);
   EXPECT_EQ(q14Recip(32768), 8192);
@@ -69,11 +73,13 @@ TEST(Q14, SinCos) {
   const struct {
     int32_t units;
     Q14 sine;
+  // clang-format off
   } cases[] = {
       {0, 0},          {512, 11585},          {1024, 16384},  {2048, 0},       {3072, -16384},
       {4096 + 1024, 16384}, {-1024, -16384},  {474, 10890},   {2048 - 474, 10890},
       {2048 + 474, -10890}, {4096 - 474, -10890}, {1023, 16384},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(sinQ14(c.units), c.sine) << c.units;
   for (int u = -5000; u < 5000; u += 37) EXPECT_EQ(cosQ14(u), sinQ14(u + 1024)) << u;
   EXPECT_EQ(cosQ14(0), 16384);
@@ -92,8 +98,10 @@ TEST(Q14, SmallSquareRoots) {
 TEST(Q14, WideSquareRootFloors) {
   const struct {
     uint64_t x, root;
+  // clang-format off
   } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {(1ull << 62) - 1, (1ull << 31) - 1}, {1ull << 62, 1ull << 31},
                {UINT64_MAX, 0xFFFFFFFFull}, {0xFFFFFFFEull * 0xFFFFFFFEull, 0xFFFFFFFEull}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(isqrt64(c.x), c.root) << c.x;
 }
 
@@ -122,9 +130,11 @@ std::pair<Q14, Q14> referenceUnit(Q14 x, Q14 y) {
 }
 
 TEST(Q14, WideRootsAgainstTheirDefinition) {
+  // clang-format off
   std::vector<uint64_t> edges = {0, 1, 2, 3, 4, 5, 8, 9, 15, 16, 17, (1ull << 52) - 1, 1ull << 52, (1ull << 53) - 1,
                                  1ull << 53, (1ull << 53) + 1, (1ull << 62) - 1, 1ull << 62, (1ull << 63) - 1,
                                  1ull << 63, UINT64_MAX - 1, UINT64_MAX};
+  // clang-format on
   // Squares and their neighbours where doubles lose the low bits, and the
   // largest roots, whose next square does not fit.
   for (uint64_t r : {94906265ull, 94906266ull, 134217727ull, 134217728ull, 3037000499ull, 3037000500ull,
@@ -141,11 +151,13 @@ TEST(Q14, WideRootsAgainstTheirDefinition) {
 }
 
 TEST(Q14, UnitVectorsAgainstTheirDefinition) {
+  // clang-format off
   std::vector<std::pair<Q14, Q14>> edges = {{1, 0},          {0, -1},       {1, 1},        {-1, 1},
                                             {INT32_MIN, 0},  {0, INT32_MIN}, {INT32_MIN, INT32_MIN},
                                             {INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MIN}, {16384, 0},
                                             {3, 4},          {-3, -4},      {1 << 29, 1},  {(1 << 30) - 1, 1},
                                             {1 << 30, -(1 << 30)}, {(1 << 29) - 1, (1 << 29) - 1}, {5, 3}};
+  // clang-format on
   std::mt19937 rng(0x5eed);
   for (int i = 0; i < 100000; ++i) {
     // Every magnitude from one bit to 32, either sign, one side often small.
@@ -162,8 +174,10 @@ TEST(Q14, UnitVectorsAgainstTheirDefinition) {
 }
 
 TEST(Q14, SquareRoot) {
+  // clang-format off
   const Binary cases[] = {{0, 0, 1}, {16384, 0, 16384}, {31, 0, 768}, {32, 0, 640}, {-5, 0, 0},
                           {409600, 0, 81920}, {INT_MAX, 0, 46340 << 7}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(sqrtQ14(c.a), c.expected) << c.a;
   for (int64_t x = 32; x <= INT_MAX; x = x * 3 + 1) {
     const int32_t r = isqrt(static_cast<int32_t>(x));
@@ -183,8 +197,10 @@ TEST(Q14, PreciseRootsAndUnitVectors) {
   const struct {
     int64_t x;
     Q14 root;
+  // clang-format off
   } roots[] = {{0, 0},   {-7, 0},   {1, 128}, {16384, 16384}, {31, 713},
                {32, 724}, {0x144000, 147456}, {INT32_MAX, 5931642}};
+  // clang-format on
   for (const auto& c : roots) EXPECT_EQ(preciseSqrtQ14(c.x), c.root) << c.x;
   const struct {
     Q14 x, y, length;

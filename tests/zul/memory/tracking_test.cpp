@@ -161,8 +161,10 @@ TEST(DebugHelpers, IntToString) {
     int value;
     int radix;
     const char* text;
+  // clang-format off
   } cases[] = {{-120, 10, "-120"}, {0, 10, "0"}, {7, 2, "111"}, {2147483647, 10, "2147483647"},
                {-2147483647 - 1, 10, "-2147483648"}};
+  // clang-format on
   for (const Case& c : cases) {
     char buf[40];
     EXPECT_STREQ(intToString(c.value, buf, c.radix), c.text);

@@ -18,12 +18,14 @@ TEST(AdpcmNibble, StepRule) {
     int16_t predictorAfter;
     uint8_t indexAfter;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 7, 11, 8},          {0, 0, 15, -11, 8},         {0, 0, 0, 0, 0},  // 7 >> 3 = 0
       {0, 0, 4, 7, 2},           {100, 10, 3, 100 + 2 + 9 + 4, 9},               // step 19
       {32760, 88, 7, 32767, 88}, {-32760, 88, 15, -32768, 88}, {5, 87, 6, 32767, 88},
       {0, 3, 8, -1, 2},           {-7, 1, 12, -7 - 1 - 8, 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SSEAdpcmState s{c.predictor, c.index, 0};
     EXPECT_EQ(decodeAdpcmNibble(c.code, s), c.predictorAfter) << c.predictor << " " << int{c.index} << " " << c.code;

@@ -91,6 +91,7 @@ TEST(SSEMixEngine, ExactOutputs) {
     int32_t volume, master;
     std::vector<int32_t> in, out;
   };
+  // clang-format off
   const Case cases[] = {
       {true, 16, 128, 128, {1000, -1000, -1001, 0, 32767, -32768, 4, -4},
        {250, -250, -251, 0, 8191, -8192, 1, -1}},
@@ -102,6 +103,7 @@ TEST(SSEMixEngine, ExactOutputs) {
       {false, 8, 255, 256, {100, -100, 127, -128, 1, -1, 50, 0}, {99, -100, 126, -128, 0, -1, 49, 0}},
       {true, 16, 256, 256, {30000, 8, -9, 0, 0, 0, 0, 0}, {30000, 8, -9, 0, 0, 0, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wideSample << "/" << c.outBits << "/" << c.volume);
     SSEMixEngine e(1, kRate, c.outBits, 0);
@@ -252,8 +254,10 @@ TEST(SSEMixEngine, BlockSizes) {
     int line;
   };
   // mixed: bytes that carry samples; the rest must be 0.
+  // clang-format off
   const Case cases[] = {{16, 32, 32, 0},  {16, 20, 20, 251}, {16, 21, 20, 251}, {16, 2, 2, 251},
                         {8, 16, 16, 0},   {8, 13, 13, 336},  {8, 1, 1, 336},    {16, 0, 0, 0}};
+  // clang-format on
   for (const Case& c : cases) {
     SSEMixEngine e(1, kRate, c.bits, 0);
     const auto raw = rawSample8(kRate, std::vector<int8_t>(64, 100));

@@ -49,6 +49,7 @@ TEST(cImg, DrawClipsAndMirrors) {
     int x, flags;
     std::vector<int> columns;  // source column shown at screen columns 10..19 (-1 = untouched)
   };
+  // clang-format off
   const Case cases[] = {
       {7, 0, {3, 4, 5, 6, 7, 8, 9, -1, -1, -1}},
       {7, 1, {6, 5, 4, 3, 2, 1, 0, -1, -1, -1}},
@@ -57,6 +58,7 @@ TEST(cImg, DrawClipsAndMirrors) {
       {15, 0, {-1, -1, -1, -1, -1, 0, 1, 2, 3, 4}},      // right clip at 20
       {15, 1, {-1, -1, -1, -1, -1, 9, 8, 7, 6, 5}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     screen.fill(kBg);
     screen.g()->setClip(10, 0, 10, 5);
@@ -257,8 +259,10 @@ TEST(cImg, RowLoopsEqualThePixelWalkForRandomSprites) {
       // the 256 an index reaches); indices past the colours are skipped.
       static const int kCounts[] = {6, 64, 65, 200, 256, 300};
       const int count = kCounts[rnd(6)], keyAt = rnd(count);
+      // clang-format off
       std::vector<uint8_t> bytes = {0, 0, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
                                     static_cast<uint8_t>(iw), 0, static_cast<uint8_t>(ih), 0};
+      // clang-format on
       for (int c = 0; c < count; ++c) {
         const uint16_t v = c == keyAt ? cImg::kKey : static_cast<uint16_t>(rnd(65536));
         bytes.push_back(static_cast<uint8_t>(v));
@@ -305,8 +309,10 @@ TEST(cImg, IndexedRowsEqualThePixelWalkForEveryPaletteSize) {
   for (const Case& c : cases) {
     for (int trial = 0; trial < 24; ++trial) {
       const int iw = 32 + rnd(90), ih = 1 + rnd(12);
+      // clang-format off
       std::vector<uint8_t> bytes = {0, 0, static_cast<uint8_t>(c.colours), static_cast<uint8_t>(c.colours >> 8),
                                     static_cast<uint8_t>(iw), 0, static_cast<uint8_t>(ih), 0};
+      // clang-format on
       for (int k = 0; k < c.colours; ++k) {
         const uint16_t v = k == c.keyAt ? cImg::kKey : static_cast<uint16_t>(rnd(65536));
         bytes.push_back(static_cast<uint8_t>(v));

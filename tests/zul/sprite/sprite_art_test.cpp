@@ -261,6 +261,7 @@ TEST(ArtBank, RecipeErrorsNameTheirLine) {
     const char* where;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {"frame 0 4 4\n  blob 1 2\nend\n", "test.art:2:", "unknown operation 'blob'"},
       {"repeat k 0..256\n  frame k 1 k+1\n    rect 0 0 1 k+1 fill=#FFFFFF\n  end\nend\n", "test.art:2:",
@@ -284,6 +285,7 @@ TEST(ArtBank, RecipeErrorsNameTheirLine) {
       {"frame 0.5 4 4\nend\n", "test.art:1:", "whole number"},
       {"frame 0 4 4\n  text 0 0 \"abc size=9 fill=#FFFFFF\nend\n", "test.art:2:", "unterminated string"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);
     std::string e = buildError(c.recipe);
@@ -299,10 +301,12 @@ TEST(ArtBank, RecipeErrorsNameTheirLine) {
 
 TEST(ArtRecipe, ExpressionsAndLoops) {
   const std::map<std::string, double> vars = {{"k", 3}, {"w", 240}};
+  // clang-format off
   const std::pair<const char*, double> cases[] = {
       {"1+2*3", 7}, {"(1+2)*3", 9}, {"-k+10", 7}, {"w/2-k", 117}, {"7%4", 3}, {"min(4,k,9)", 3},
       {"max(1,2)", 2}, {"floor(7/2)", 3}, {"round(2.5)", 3}, {"abs(-4)", 4}, {"cos(180)", -1}, {"sqrt(16)", 4},
   };
+  // clang-format on
   for (const auto& [text, want] : cases) EXPECT_NEAR(art::evalExpression(text, vars, "x", 1), want, 1e-9) << text;
   // A reveal: frame k draws k + 1 bars; groups follow the use offset.
   art::Sheet s = art::expandRecipe(art::parseRecipe(

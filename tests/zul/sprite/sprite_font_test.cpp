@@ -52,6 +52,7 @@ TEST_F(FontTest, Measure) {
     std::vector<int> lines;
     int width, height;
   };
+  // clang-format off
   const Case cases[] = {
       {"AB", 0, {12}, 13, 8},
       {"A^B", 2, {7, 8}, 9, 18},
@@ -61,6 +62,7 @@ TEST_F(FontTest, Measure) {
       {"\x01\x05" "A\x02\x02", 0, {12}, 13, 8},
       {"", 0, {0}, 0, 8},
   };
+  // clang-format on
   for (const Case& c : cases) {
     font->fontSpacing = c.spacing;
     font->measureText(c.text.c_str());
@@ -109,8 +111,10 @@ TEST_F(FontTest, Wrap) {
 }
 
 TEST(Font, CharToGlyph) {
+  // clang-format off
   const int table[][2] = {{65, 33}, {32, 0}, {126, 94}, {201, 104}, {233, 104}, {222, 31}, {127, 127},
                           {146, 7}, {192, 98}, {255, 31}, {228, 96}, {252, 118}, {128, 31}};
+  // clang-format on
   for (const auto& t : table) EXPECT_EQ(ASprite::charToGlyph(t[0]), t[1]) << t[0];
 }
 

@@ -20,6 +20,7 @@ TEST(SpriteBankFormat, PaletteConversion) {
     uint32_t argb;
     bool transparent;
   };
+  // clang-format off
   const Case cases[] = {
       {kPal565, 0xF81F, 0x00F800F8, true},    {kPal565, 0x0000, 0xFF000000, false},
       {kPal565, 0xFFFF, 0xFFF8FCF8, false},   {kPal4444, 0xF0F0, 0xFF00FF00, false},
@@ -27,6 +28,7 @@ TEST(SpriteBankFormat, PaletteConversion) {
       {kPal1555, 0x7FFF, 0x00F8F8F8, false},  {kPal1555, 0xFC00, 0xFFF80000, false},
       {kPal8888, 0x80123456, 0x80123456, true}, {kPal8888, 0xFF123456, 0xFF123456, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     bool t = false;
     EXPECT_EQ(paletteEntryToArgb(c.format, c.entry, t), c.argb) << std::hex << c.format << " " << c.entry;
@@ -100,6 +102,7 @@ TEST(SpriteBankFormat, MalformedModuleData) {
     std::vector<uint8_t> data;
     int count;
   };
+  // clang-format off
   const Case cases[] = {
       {kEncPackedRuns, {0xF5}, 4},            // run of 16 past 4 pixels
       {kEncPackedRuns, {0x05}, 4},            // block ends after 1 pixel
@@ -111,6 +114,7 @@ TEST(SpriteBankFormat, MalformedModuleData) {
       {kEnc4Bit, {0x12}, 3},                  // needs two bytes
       {kEnc8Bit, {1, 2}, 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     uint8_t out[64];
     EXPECT_EQ(decodeIndices(c.enc, c.data.data(), static_cast<uint32_t>(c.data.size()), 16, out, c.count),
@@ -438,9 +442,11 @@ TEST(SpriteBankParser, CachedImagesMatchTheDecodedPixels) {
     int colours;
     int maxIndex;  // indices drawn from 0..maxIndex
   };
+  // clang-format off
   const Case cases[] = {{kEnc1Bit, 2, 1},        {kEnc2Bit, 4, 3},          {kEnc4Bit, 16, 15},
                         {kEnc8Bit, 256, 255},    {kEnc8Bit, 3, 2},          {kEncPackedRuns, 5, 4},
                         {kEncRunsSingles, 100, 99}, {kEncRunsLiterals, 200, 199}};
+  // clang-format on
   std::mt19937 rng(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.encoding);

@@ -178,11 +178,13 @@ TEST(SpriteAnimPlayerRects, OverlapAndPoint) {
     std::vector<int32_t> a, b;
     bool overlap;
   };
+  // clang-format off
   const Case cases[] = {
       {{0, 0, 10, 10}, {10, 10, 20, 20}, true},  {{0, 0, 10, 10}, {11, 0, 20, 10}, false},
       {{0, 0, 10, 10}, {-5, -5, -1, 5}, false},  {{0, 11, 10, 20}, {0, 0, 10, 10}, false},
       {{0, 0, 10, 9}, {0, 10, 10, 20}, false},   {{2, 2, 3, 3}, {0, 0, 10, 10}, true},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(SpriteAnimPlayer::rectsOverlap(c.a.data(), c.b.data()), c.overlap);
   const int32_t r[] = {0, 0, 10, 10};
   EXPECT_TRUE(SpriteAnimPlayer::pointInRect(10, 10, r));
