@@ -40,8 +40,7 @@ inline Q14 planeDistance(const Vector3& n, const VertexSlot* v) {
 }
 
 bool rasteriserTakesFlatColour(TriangleRasteriser r) {
-  return r == kvgl::rasterFlat || r == kvgl::rasterFlat32 || r == kvgl::rasterFlatDepth ||
-         r == kvgl::rasterDepthOnly;
+  return r == kvgl::rasterFlat || r == kvgl::rasterFlat32 || r == kvgl::rasterFlatDepth || r == kvgl::rasterDepthOnly;
 }
 
 bool lineDrawerSmooth(LineDrawer d) {
@@ -92,10 +91,18 @@ class VertexFetch {
     s.stamp = m_stamp;
     const int64_t vi = static_cast<int64_t>(i);
     switch (m_mode) {
-      case kAttrTexturedMode: fetchAttributes<kAttrTexturedMode>(s, vi); break;
-      case kAttrVertexColourMode: fetchAttributes<kAttrVertexColourMode>(s, vi); break;
-      case kAttrFlatArray: fetchAttributes<kAttrFlatArray>(s, vi); break;
-      case kAttrFlat: fetchAttributes<kAttrFlat>(s, vi); break;
+      case kAttrTexturedMode:
+        fetchAttributes<kAttrTexturedMode>(s, vi);
+        break;
+      case kAttrVertexColourMode:
+        fetchAttributes<kAttrVertexColourMode>(s, vi);
+        break;
+      case kAttrFlatArray:
+        fetchAttributes<kAttrFlatArray>(s, vi);
+        break;
+      case kAttrFlat:
+        fetchAttributes<kAttrFlat>(s, vi);
+        break;
     }
     const uint8_t* v = m_vertex + vi * m_vertexStride;
     m_c.transformVertex(s, readWord(v), readWord(v + 4), readWord(v + 8));
@@ -135,10 +142,18 @@ class VertexFetch {
   }
   void getMany(const GLushort* indices, int n, VertexSlot** out) {
     switch (m_mode) {
-      case kAttrTexturedMode: getMany<kAttrTexturedMode>(indices, n, out); break;
-      case kAttrVertexColourMode: getMany<kAttrVertexColourMode>(indices, n, out); break;
-      case kAttrFlatArray: getMany<kAttrFlatArray>(indices, n, out); break;
-      case kAttrFlat: getMany<kAttrFlat>(indices, n, out); break;
+      case kAttrTexturedMode:
+        getMany<kAttrTexturedMode>(indices, n, out);
+        break;
+      case kAttrVertexColourMode:
+        getMany<kAttrVertexColourMode>(indices, n, out);
+        break;
+      case kAttrFlatArray:
+        getMany<kAttrFlatArray>(indices, n, out);
+        break;
+      case kAttrFlat:
+        getMany<kAttrFlat>(indices, n, out);
+        break;
     }
   }
 
@@ -161,10 +176,14 @@ class VertexFetch {
   }
   VertexSlot* getRange(uint32_t last) {
     switch (m_mode) {
-      case kAttrTexturedMode: return getRange<kAttrTexturedMode>(last);
-      case kAttrVertexColourMode: return getRange<kAttrVertexColourMode>(last);
-      case kAttrFlatArray: return getRange<kAttrFlatArray>(last);
-      case kAttrFlat: break;
+      case kAttrTexturedMode:
+        return getRange<kAttrTexturedMode>(last);
+      case kAttrVertexColourMode:
+        return getRange<kAttrVertexColourMode>(last);
+      case kAttrFlatArray:
+        return getRange<kAttrFlatArray>(last);
+      case kAttrFlat:
+        break;
     }
     return getRange<kAttrFlat>(last);
   }
@@ -437,8 +456,7 @@ uint32_t largestIndex(const GLushort* indices, GLsizei n) {
 void GlContext::drawTriangleElements(GLsizei count, const GLushort* indices) {
   const bool selected = kvgl::selectRasteriser(*this);
   nextStamp(*this);
-  if (!selected || !m_vertexArrayEnabled || m_vertexPointer == nullptr || indices == nullptr || count < 3)
-    return;
+  if (!selected || !m_vertexArrayEnabled || m_vertexPointer == nullptr || indices == nullptr || count < 3) return;
   AttrMode mode = kAttrFlat;
   uint16_t flags = 0;
   const bool colourArray = m_colorArrayEnabled && m_colorPointer != nullptr;
@@ -812,8 +830,8 @@ void GlContext::drawClippedTriangle(const TriangleRecord* record) {
   const struct {
     uint16_t bit;
     const Vector3* normal;
-  } planes[4] = {{kOutBottom, &m_planeBottom}, {kOutTop, &m_planeTop}, {kOutLeft, &m_planeLeft},
-                 {kOutRight, &m_planeRight}};
+  } planes[4] = {
+      {kOutBottom, &m_planeBottom}, {kOutTop, &m_planeTop}, {kOutLeft, &m_planeLeft}, {kOutRight, &m_planeRight}};
   for (const auto& p : planes) {
     if (!(code & p.bit)) continue;
     const int existing = m_scratchCount;
@@ -853,8 +871,8 @@ void GlContext::drawClippedLine(const TriangleRecord* record) {
   const struct {
     uint16_t bit;
     const Vector3* normal;
-  } planes[4] = {{kOutBottom, &m_planeBottom}, {kOutTop, &m_planeTop}, {kOutLeft, &m_planeLeft},
-                 {kOutRight, &m_planeRight}};
+  } planes[4] = {
+      {kOutBottom, &m_planeBottom}, {kOutTop, &m_planeTop}, {kOutLeft, &m_planeLeft}, {kOutRight, &m_planeRight}};
   for (const auto& p : planes) {
     if (!(code & p.bit)) continue;
     if (!clip(planeDistance(*p.normal, e[0]), planeDistance(*p.normal, e[1]))) return;

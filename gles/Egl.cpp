@@ -20,8 +20,8 @@ EGLBoolean GlContext::eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor
   return EGL_TRUE;
 }
 
-EGLBoolean GlContext::eglChooseConfig(EGLDisplay, const EGLint* attribList, EGLConfig* configs,
-                                      EGLint configSize, EGLint* numConfig) {
+EGLBoolean GlContext::eglChooseConfig(EGLDisplay, const EGLint* attribList, EGLConfig* configs, EGLint configSize,
+                                      EGLint* numConfig) {
   if (attribList) {
     for (const EGLint* a = attribList; a[0] != 0 && a[0] != EGL_NONE; a += 2) {
       if (a[0] == EGL_DEPTH_SIZE) m_configDepth = a[1] != 0 ? 1 : 0;
@@ -34,8 +34,7 @@ EGLBoolean GlContext::eglChooseConfig(EGLDisplay, const EGLint* attribList, EGLC
   return EGL_TRUE;
 }
 
-EGLSurface GlContext::eglCreateWindowSurface(EGLDisplay, EGLConfig, NativeWindowType window,
-                                             const EGLint* attribList) {
+EGLSurface GlContext::eglCreateWindowSurface(EGLDisplay, EGLConfig, NativeWindowType window, const EGLint* attribList) {
   // A new surface replaces the previous one.
   if (m_colorBufferOwned && m_colorBuffer) memDeleteArray(m_colorBuffer);
   m_colorBuffer = nullptr;
@@ -104,8 +103,8 @@ EGLBoolean GlContext::eglSetNativeWindow(NativeWindowType pixels) {
 void GlContext::glClear(GLbitfield mask) {
   if (!m_colorBuffer) return;
   const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-  const uint32_t colour = static_cast<uint32_t>((m_clearRed & 0xF8) << 8 | (m_clearGreen & 0xFC) << 3 |
-                                                m_clearBlue >> 3);
+  const uint32_t colour =
+      static_cast<uint32_t>((m_clearRed & 0xF8) << 8 | (m_clearGreen & 0xFC) << 3 | m_clearBlue >> 3);
   if (!m_depthBuffer) {
     uint16_t* p = static_cast<uint16_t*>(m_colorBuffer);
     for (size_t i = 0; i < pixels; ++i) p[i] = static_cast<uint16_t>(colour);
@@ -123,6 +122,7 @@ void GlContext::glClear(GLbitfield mask) {
     case GL_COLOR_BUFFER_BIT:
       for (size_t i = 0; i < pixels; ++i) p[i] = (p[i] & 0xFFFF0000u) | colour;
       break;
-    default: break;
+    default:
+      break;
   }
 }

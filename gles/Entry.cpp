@@ -11,8 +11,8 @@ GlContext* getCurrentGlContext() { return g_current; }
 void setCurrentGlContext(GlContext* context) { g_current = context; }
 
 // Forwards a call to the context's operation of the same name.
-#define KV_GL_FORWARD(call) \
-  do {                      \
+#define KV_GL_FORWARD(call)                \
+  do {                                     \
     if (GlContext* c = g_current) c->call; \
   } while (0)
 
@@ -133,9 +133,7 @@ EGLBoolean eglTerminate(EGLDisplay dpy) { return g_current ? g_current->eglTermi
 const char* eglQueryString(EGLDisplay, EGLint name) {
   return name == EGL_EXTENSIONS ? "EGL_PELLORAN_COLOR_BUFFER EGL_QUALCOMM_COLOR_BUFFER" : nullptr;
 }
-void* eglGetProcAddress(const char* procname) {
-  return g_current ? g_current->eglGetProcAddress(procname) : nullptr;
-}
+void* eglGetProcAddress(const char* procname) { return g_current ? g_current->eglGetProcAddress(procname) : nullptr; }
 EGLBoolean eglGetConfigs(EGLDisplay, EGLConfig*, EGLint, EGLint*) { return EGL_TRUE; }
 EGLBoolean eglChooseConfig(EGLDisplay dpy, const EGLint* attrib_list, EGLConfig* configs, EGLint config_size,
                            EGLint* num_config) {

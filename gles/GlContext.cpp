@@ -110,24 +110,37 @@ namespace {
 
 uint8_t* capability(GlContext& gl, GLenum cap) {
   switch (cap) {
-    case GL_ALPHA_TEST: return &gl.m_capAlphaTest;
-    case GL_BLEND: return &gl.m_capBlend;
-    case GL_CULL_FACE: return &gl.m_capCullFace;
-    case GL_DEPTH_TEST: return &gl.m_capDepthTest;
-    case GL_POLYGON_OFFSET_FILL: return &gl.m_capPolygonOffsetFill;
-    case GL_TEXTURE_2D: return &gl.m_capTexture2D;
-    case GL_FIXED_DIVISOR_PERSPECTIVE_KORVANE: return &gl.m_capFixedDivisor;
-    case GL_FRUSTUM_CLIPPING_KORVANE: return &gl.m_capFrustumClip;
-    default: return nullptr;
+    case GL_ALPHA_TEST:
+      return &gl.m_capAlphaTest;
+    case GL_BLEND:
+      return &gl.m_capBlend;
+    case GL_CULL_FACE:
+      return &gl.m_capCullFace;
+    case GL_DEPTH_TEST:
+      return &gl.m_capDepthTest;
+    case GL_POLYGON_OFFSET_FILL:
+      return &gl.m_capPolygonOffsetFill;
+    case GL_TEXTURE_2D:
+      return &gl.m_capTexture2D;
+    case GL_FIXED_DIVISOR_PERSPECTIVE_KORVANE:
+      return &gl.m_capFixedDivisor;
+    case GL_FRUSTUM_CLIPPING_KORVANE:
+      return &gl.m_capFrustumClip;
+    default:
+      return nullptr;
   }
 }
 
 uint8_t* clientState(GlContext& gl, GLenum array) {
   switch (array) {
-    case GL_VERTEX_ARRAY: return &gl.m_vertexArrayEnabled;
-    case GL_COLOR_ARRAY: return &gl.m_colorArrayEnabled;
-    case GL_TEXTURE_COORD_ARRAY: return &gl.m_texCoordArrayEnabled;
-    default: return nullptr;
+    case GL_VERTEX_ARRAY:
+      return &gl.m_vertexArrayEnabled;
+    case GL_COLOR_ARRAY:
+      return &gl.m_colorArrayEnabled;
+    case GL_TEXTURE_COORD_ARRAY:
+      return &gl.m_texCoordArrayEnabled;
+    default:
+      return nullptr;
   }
 }
 
@@ -164,15 +177,25 @@ GLenum GlContext::glGetError() {
 void GlContext::glGetIntegerv(GLenum pname, GLint* params) {
   if (!params) return;
   switch (pname) {
-    case GL_MAX_TEXTURE_SIZE: params[0] = 256; break;
-    case GL_MAX_MODELVIEW_STACK_DEPTH: params[0] = kModelviewDepth; break;
-    case GL_MAX_PROJECTION_STACK_DEPTH: params[0] = 2; break;
-    case GL_MAX_TEXTURE_STACK_DEPTH: params[0] = 2; break;
+    case GL_MAX_TEXTURE_SIZE:
+      params[0] = 256;
+      break;
+    case GL_MAX_MODELVIEW_STACK_DEPTH:
+      params[0] = kModelviewDepth;
+      break;
+    case GL_MAX_PROJECTION_STACK_DEPTH:
+      params[0] = 2;
+      break;
+    case GL_MAX_TEXTURE_STACK_DEPTH:
+      params[0] = 2;
+      break;
     case GL_MAX_VIEWPORT_DIMS:
       params[0] = kMaxSurfaceSize;
       params[1] = kMaxSurfaceSize;
       break;
-    case GL_SUBPIXEL_BITS: params[0] = 4; break;
+    case GL_SUBPIXEL_BITS:
+      params[0] = 4;
+      break;
     case GL_SMOOTH_POINT_SIZE_RANGE:
     case GL_SMOOTH_LINE_WIDTH_RANGE:
     case GL_ALIASED_POINT_SIZE_RANGE:
@@ -180,19 +203,31 @@ void GlContext::glGetIntegerv(GLenum pname, GLint* params) {
       params[0] = 1;
       params[1] = 1;
       break;
-    case GL_MAX_TEXTURE_UNITS: params[0] = 1; break;
-    default: break;
+    case GL_MAX_TEXTURE_UNITS:
+      params[0] = 1;
+      break;
+    default:
+      break;
   }
 }
 
 const GLubyte* GlContext::glGetString(GLenum name) {
   const char* s = nullptr;
   switch (name) {
-    case GL_VENDOR: s = kVendor; break;
-    case GL_RENDERER: s = kRenderer; break;
-    case GL_VERSION: s = kVersion; break;
-    case GL_EXTENSIONS: s = kExtensions; break;
-    default: break;
+    case GL_VENDOR:
+      s = kVendor;
+      break;
+    case GL_RENDERER:
+      s = kRenderer;
+      break;
+    case GL_VERSION:
+      s = kVersion;
+      break;
+    case GL_EXTENSIONS:
+      s = kExtensions;
+      break;
+    default:
+      break;
   }
   return reinterpret_cast<const GLubyte*>(s);
 }

@@ -54,8 +54,7 @@ using SpanFunction = void (*)(GlContext* context, void* row, const SpanParams* p
 using TriangleRasteriser = void (*)(GlContext* context, const VertexSlot* top, const VertexSlot* middle,
                                     const VertexSlot* bottom);
 // (context, first, second, unused null).
-using LineDrawer = void (*)(GlContext* context, const VertexSlot* first, const VertexSlot* second,
-                            const void* unused);
+using LineDrawer = void (*)(GlContext* context, const VertexSlot* first, const VertexSlot* second, const void* unused);
 
 // A queued triangle or line (third == null).
 struct TriangleRecord {
@@ -96,8 +95,8 @@ enum : int32_t {
 struct TextureObject {
   int32_t inUse = 0;
   int32_t mode = kTexelRgb565;
-  int32_t size = 0;       // edge length: 32, 64, 128 or 256
-  int32_t sizeIndex = 0;  // 0..3 for 32..256
+  int32_t size = 0;            // edge length: 32, 64, 128 or 256
+  int32_t sizeIndex = 0;       // 0..3 for 32..256
   uint16_t* texels = nullptr;  // size * size, row after row, owned
 };
 
@@ -331,8 +330,8 @@ struct GlContext {
   void glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
   void glShadeModel(GLenum mode);
   void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
-  void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
-                    GLint border, GLenum format, GLenum type, const GLvoid* pixels);
+  void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
+                    GLenum format, GLenum type, const GLvoid* pixels);
   void glTranslatex(GLfixed x, GLfixed y, GLfixed z);
   void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
   void glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
@@ -367,8 +366,8 @@ struct GlContext {
   // Converts an image into the object's texels; returns 0 whether or not the
   // image was accepted (bad sizes, short data and unknown formats are refused
   // and leave the object unchanged).
-  int convertTextureImage(TextureObject* object, GLenum internalFormat, GLenum type, int32_t size,
-                          const void* data, int32_t dataSize);
+  int convertTextureImage(TextureObject* object, GLenum internalFormat, GLenum type, int32_t size, const void* data,
+                          int32_t dataSize);
   // Bytes per pixel of the surface: 4 with depth, 2 without.
   int32_t pixelSize() const { return m_depthBuffer ? 4 : 2; }
 
@@ -401,8 +400,7 @@ struct GlContext {
   // Queueing into the depth buckets; each returns without queueing when the
   // record pool is used up (triangles inside the frustum are queued by the
   // draw call itself).
-  void queueClippedTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t outcode,
-                            uint16_t flags);
+  void queueClippedTriangle(VertexSlot* first, VertexSlot* second, VertexSlot* third, uint16_t outcode, uint16_t flags);
   void queueLine(VertexSlot* first, VertexSlot* second, uint16_t flags);
   void queueClippedLine(VertexSlot* first, VertexSlot* second, uint16_t outcode, uint16_t flags);
   // Bucket key of a depth, clamped into the bucket range.

@@ -29,9 +29,7 @@ constexpr int32_t recipFromTable(uint32_t n) {
 // red and blue in place, green moved up by 16.
 constexpr uint32_t spread565(uint32_t p) { return (p & 0xF81Fu) | ((p & 0x07E0u) << 16); }
 
-constexpr uint16_t gather565(uint32_t w) {
-  return static_cast<uint16_t>(((w >> 4) & 0xF81Fu) | ((w >> 20) & 0x07E0u));
-}
+constexpr uint16_t gather565(uint32_t w) { return static_cast<uint16_t>(((w >> 4) & 0xF81Fu) | ((w >> 20) & 0x07E0u)); }
 
 // d blended towards the RGB565 source in bits 0-15 of s by the factor in bits
 // 16-31 (0..16 sixteenths).
@@ -52,9 +50,9 @@ constexpr uint16_t blend4444Over565(uint32_t d, uint32_t t) {
 constexpr uint16_t addSat565(uint32_t a, uint32_t b) {
   a &= 0xFFFFu;
   b &= 0xFFFFu;
-  const uint32_t low = (a & 0x7BEFu) + (b & 0x7BEFu);                 // channels without their top bits
+  const uint32_t low = (a & 0x7BEFu) + (b & 0x7BEFu);                     // channels without their top bits
   const uint32_t carries = (((a & b) | ((a ^ b) & low)) & 0x8410u) << 1;  // out of blue, green, red
-  const uint32_t sum = (low & 0x7BEFu) | ((a ^ b ^ low) & 0x8410u);     // wrapped per channel
+  const uint32_t sum = (low & 0x7BEFu) | ((a ^ b ^ low) & 0x8410u);       // wrapped per channel
   return static_cast<uint16_t>((sum | (carries - (carries >> 4))) & 0xFFFFu);
 }
 

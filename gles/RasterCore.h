@@ -15,7 +15,7 @@ namespace kvgl {
 struct RasterTarget {
   GlContext* context;
   void* buffer;
-  int32_t width;   // surface, in pixels
+  int32_t width;  // surface, in pixels
   int32_t height;
   int32_t viewX, viewY, viewWidth, viewHeight;
   SpanFunction span;
@@ -106,8 +106,8 @@ struct Edge {
     if constexpr (Layout::kColour) {
       const uint32_t ca = static_cast<uint32_t>(a->attr0), cb = static_cast<uint32_t>(b->attr0);
       for (int shift : {24, 0, 8, 16})
-        set(i++, static_cast<int32_t>(((ca >> shift) & 0xFFu) << 16), static_cast<int32_t>(((cb >> shift) & 0xFFu) << 16),
-            r);
+        set(i++, static_cast<int32_t>(((ca >> shift) & 0xFFu) << 16),
+            static_cast<int32_t>(((cb >> shift) & 0xFFu) << 16), r);
     }
     (void)i;
   }
@@ -152,8 +152,7 @@ constexpr int32_t kSmallRows = 3;
 // rows' ends as the walks step them (x plus the steps taken, wrapping; the
 // short edge again from the middle vertex when that starts a row of its
 // own), clamped to the surface as the walks do.
-inline bool smallTriangleHasPixel(const VertexSlot* top, const VertexSlot* mid, const VertexSlot* bot,
-                                  int32_t width) {
+inline bool smallTriangleHasPixel(const VertexSlot* top, const VertexSlot* mid, const VertexSlot* bot, int32_t width) {
   const int32_t rows = bot->screenY - top->screenY;
   const int32_t maxX = toQ14(width);
   auto hasPixel = [&](int32_t l, int32_t r) {

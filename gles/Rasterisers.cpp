@@ -40,18 +40,42 @@ void lineEntry(GlContext* c, const VertexSlot* a, const VertexSlot* b, const voi
 
 }  // namespace
 
-void rasterFlat(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint16_t, kEdgeFlat>(c, a, b, d); }
-void rasterGouraud(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint16_t, kEdgeGouraud>(c, a, b, d); }
-void rasterTexAffine(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint16_t, kEdgeTex>(c, a, b, d); }
-void rasterTexPersp(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { planeEntry<uint16_t, false>(c, a, b, d); }
-void rasterDepthOnly(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint32_t, kEdgeDepth>(c, a, b, d); }
-void rasterFlat32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint32_t, kEdgeFlat>(c, a, b, d); }
-void rasterGouraud32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint32_t, kEdgeGouraud>(c, a, b, d); }
-void rasterTexAffine32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint32_t, kEdgeTex>(c, a, b, d); }
-void rasterTexPersp32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { planeEntry<uint32_t, false>(c, a, b, d); }
-void rasterFlatDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint32_t, kEdgeFlatDepth>(c, a, b, d); }
-void rasterTexAffineDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { edgeEntry<uint32_t, kEdgeTexDepth>(c, a, b, d); }
-void rasterTexPerspDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) { planeEntry<uint32_t, true>(c, a, b, d); }
+void rasterFlat(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint16_t, kEdgeFlat>(c, a, b, d);
+}
+void rasterGouraud(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint16_t, kEdgeGouraud>(c, a, b, d);
+}
+void rasterTexAffine(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint16_t, kEdgeTex>(c, a, b, d);
+}
+void rasterTexPersp(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  planeEntry<uint16_t, false>(c, a, b, d);
+}
+void rasterDepthOnly(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint32_t, kEdgeDepth>(c, a, b, d);
+}
+void rasterFlat32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint32_t, kEdgeFlat>(c, a, b, d);
+}
+void rasterGouraud32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint32_t, kEdgeGouraud>(c, a, b, d);
+}
+void rasterTexAffine32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint32_t, kEdgeTex>(c, a, b, d);
+}
+void rasterTexPersp32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  planeEntry<uint32_t, false>(c, a, b, d);
+}
+void rasterFlatDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint32_t, kEdgeFlatDepth>(c, a, b, d);
+}
+void rasterTexAffineDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  edgeEntry<uint32_t, kEdgeTexDepth>(c, a, b, d);
+}
+void rasterTexPerspDepth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
+  planeEntry<uint32_t, true>(c, a, b, d);
+}
 
 bool skipsOneRowTriangles(TriangleRasteriser r) {
   // clang-format off
@@ -65,13 +89,29 @@ bool skipsOneRowTriangles(TriangleRasteriser r) {
   return false;
 }
 
-void drawLineFlat(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint16_t, false, false>(c, a, b, u); }
-void drawLineFlatBlend(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint16_t, false, true>(c, a, b, u); }
-void drawLineSmooth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint16_t, true, false>(c, a, b, u); }
-void drawLineSmoothBlend(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint16_t, true, true>(c, a, b, u); }
-void drawLineFlat32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint32_t, false, false>(c, a, b, u); }
-void drawLineFlatBlend32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint32_t, false, true>(c, a, b, u); }
-void drawLineSmooth32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint32_t, true, false>(c, a, b, u); }
-void drawLineSmoothBlend32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) { lineEntry<uint32_t, true, true>(c, a, b, u); }
+void drawLineFlat(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint16_t, false, false>(c, a, b, u);
+}
+void drawLineFlatBlend(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint16_t, false, true>(c, a, b, u);
+}
+void drawLineSmooth(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint16_t, true, false>(c, a, b, u);
+}
+void drawLineSmoothBlend(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint16_t, true, true>(c, a, b, u);
+}
+void drawLineFlat32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint32_t, false, false>(c, a, b, u);
+}
+void drawLineFlatBlend32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint32_t, false, true>(c, a, b, u);
+}
+void drawLineSmooth32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint32_t, true, false>(c, a, b, u);
+}
+void drawLineSmoothBlend32(GlContext* c, const VertexSlot* a, const VertexSlot* b, const void* u) {
+  lineEntry<uint32_t, true, true>(c, a, b, u);
+}
 
 }  // namespace kvgl

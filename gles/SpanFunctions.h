@@ -43,10 +43,10 @@ enum SpanLayout : int {
   kLayoutDepthOnly,
   kLayoutFlat32,
   kLayoutGouraud32,
-  kLayoutTexAffine32,     // no depth words
+  kLayoutTexAffine32,  // no depth words
   kLayoutFlatDepth,
   kLayoutTexAffineDepth,
-  kLayoutTexPersp32,      // no depth words
+  kLayoutTexPersp32,  // no depth words
   kLayoutTexPerspDepth,
 };
 

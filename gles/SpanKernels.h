@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gles/PixelHelpers.h"
 #include "gles/GlContext.h"
+#include "gles/PixelHelpers.h"
 #include "zul/lm/Q14.h"
 
 namespace kvgl {
@@ -65,7 +65,8 @@ struct TexAddr {
 // q14Recip(x): for x > 0, (2^42 / x) >> 14 is the quotient 2^28 / x, one
 // 32-bit division; other values take the 64-bit one.
 inline int32_t spanRecip(int32_t x) {
-  if (x > 0) [[likely]] return static_cast<int32_t>(0x10000000u / static_cast<uint32_t>(x));
+  if (x > 0) [[likely]]
+    return static_cast<int32_t>(0x10000000u / static_cast<uint32_t>(x));
   return q14Recip(x);
 }
 
@@ -88,7 +89,6 @@ KV_SPAN_INLINE Px8 atTop8(const uint16_t* t, Lane8 uu, Lane8 vv) {
   for (int k = 0; k < 8; ++k) c[k] = t[at[k]];
   return c;
 }
-
 
 // blend4444Over565 in 16-bit lanes: each channel floor((s f + d (16 - f)) / 16)
 // with f the texel's alpha, the sum of blend565's spread word taken channel by
@@ -447,7 +447,7 @@ inline void untexturedSpan(GlContext*, void* row, const SpanParams* sp) {
     if (pass) {
       uint32_t colour = old & 0xFFFFu;
       if constexpr (Colour != kColourNone) {
-        uint32_t src;   // RGB565, with the blend factor in bits 16-19
+        uint32_t src;  // RGB565, with the blend factor in bits 16-19
         if constexpr (Colour == kColourFlat) {
           src = flat;
         } else {

@@ -61,27 +61,65 @@ void fillSize(GlContext& c) {
 
 }  // namespace
 
-void spanFlat(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint16_t, kColourFlat, kBlendOpaque, false, false>(c, r, p); }
-void spanFlatAlpha(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint16_t, kColourFlat, kBlendAlpha, false, false>(c, r, p); }
-void spanFlatAdd(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint16_t, kColourFlat, kBlendAdd, false, false>(c, r, p); }
-void spanSmooth(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint16_t, kColourSmooth, kBlendOpaque, false, false>(c, r, p); }
-void spanSmoothAlpha(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint16_t, kColourSmooth, kBlendAlpha, false, false>(c, r, p); }
-void spanSmoothAdd(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint16_t, kColourSmooth, kBlendAdd, false, false>(c, r, p); }
+void spanFlat(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint16_t, kColourFlat, kBlendOpaque, false, false>(c, r, p);
+}
+void spanFlatAlpha(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint16_t, kColourFlat, kBlendAlpha, false, false>(c, r, p);
+}
+void spanFlatAdd(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint16_t, kColourFlat, kBlendAdd, false, false>(c, r, p);
+}
+void spanSmooth(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint16_t, kColourSmooth, kBlendOpaque, false, false>(c, r, p);
+}
+void spanSmoothAlpha(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint16_t, kColourSmooth, kBlendAlpha, false, false>(c, r, p);
+}
+void spanSmoothAdd(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint16_t, kColourSmooth, kBlendAdd, false, false>(c, r, p);
+}
 
 void spanDepthTest(GlContext*, void*, const SpanParams*) {}  // colour masked, depth not written: no change
-void spanDepthWrite(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourNone, kBlendOpaque, false, true>(c, r, p); }
-void spanDepthTestWrite(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourNone, kBlendOpaque, true, true>(c, r, p); }
-void spanFlatWord(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, false, false>(c, r, p); }
-void spanFlatBlendWord(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, false, false>(c, r, p); }
-void spanSmoothWord(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourSmooth, kBlendOpaque, false, false>(c, r, p); }
-void spanSmoothAlphaWord(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourSmooth, kBlendAlpha, false, false>(c, r, p); }
-void spanSmoothAddWord(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourSmooth, kBlendAdd, false, false>(c, r, p); }
-void spanTested(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, true, false>(c, r, p); }
-void spanWritten(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, false, true>(c, r, p); }
-void spanTestedWritten(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, true, true>(c, r, p); }
-void spanTestedBlend(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, true, false>(c, r, p); }
-void spanWrittenBlend(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, false, true>(c, r, p); }
-void spanTestedWrittenBlend(GlContext* c, void* r, const SpanParams* p) { untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, true, true>(c, r, p); }
+void spanDepthWrite(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourNone, kBlendOpaque, false, true>(c, r, p);
+}
+void spanDepthTestWrite(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourNone, kBlendOpaque, true, true>(c, r, p);
+}
+void spanFlatWord(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, false, false>(c, r, p);
+}
+void spanFlatBlendWord(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, false, false>(c, r, p);
+}
+void spanSmoothWord(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourSmooth, kBlendOpaque, false, false>(c, r, p);
+}
+void spanSmoothAlphaWord(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourSmooth, kBlendAlpha, false, false>(c, r, p);
+}
+void spanSmoothAddWord(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourSmooth, kBlendAdd, false, false>(c, r, p);
+}
+void spanTested(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, true, false>(c, r, p);
+}
+void spanWritten(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, false, true>(c, r, p);
+}
+void spanTestedWritten(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendOpaque, true, true>(c, r, p);
+}
+void spanTestedBlend(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, true, false>(c, r, p);
+}
+void spanWrittenBlend(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, false, true>(c, r, p);
+}
+void spanTestedWrittenBlend(GlContext* c, void* r, const SpanParams* p) {
+  untexturedSpan<uint32_t, kColourFlat, kBlendAlpha, true, true>(c, r, p);
+}
 
 SpanOrigin findSpanOrigin(const GlContext& c, SpanFunction span) {
   SpanOrigin o;

@@ -11,11 +11,16 @@ constexpr int32_t kNoLength = -1;
 // Size index of an edge length, or -1 when the size is not supported.
 int32_t sizeIndexOf(int32_t size) {
   switch (size) {
-    case 32: return 0;
-    case 64: return 1;
-    case 128: return 2;
-    case 256: return 3;
-    default: return -1;
+    case 32:
+      return 0;
+    case 64:
+      return 1;
+    case 128:
+      return 2;
+    case 256:
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -35,13 +40,26 @@ struct PaletteFormat {
 
 bool paletteFormat(GLenum internalFormat, PaletteFormat& out) {
   switch (internalFormat) {
-    case GL_PALETTE4_R5_G6_B5_OES: out = {4, kTexelRgb565}; return true;
-    case GL_PALETTE4_RGBA4_OES: out = {4, kTexelRgba4444}; return true;
-    case GL_PALETTE4_RGB5_A1_OES: out = {4, kTexelRgba5551}; return true;
-    case GL_PALETTE8_R5_G6_B5_OES: out = {8, kTexelRgb565}; return true;
-    case GL_PALETTE8_RGBA4_OES: out = {8, kTexelRgba4444}; return true;
-    case GL_PALETTE8_RGB5_A1_OES: out = {8, kTexelRgba5551}; return true;
-    default: return false;
+    case GL_PALETTE4_R5_G6_B5_OES:
+      out = {4, kTexelRgb565};
+      return true;
+    case GL_PALETTE4_RGBA4_OES:
+      out = {4, kTexelRgba4444};
+      return true;
+    case GL_PALETTE4_RGB5_A1_OES:
+      out = {4, kTexelRgba5551};
+      return true;
+    case GL_PALETTE8_R5_G6_B5_OES:
+      out = {8, kTexelRgb565};
+      return true;
+    case GL_PALETTE8_RGBA4_OES:
+      out = {8, kTexelRgba4444};
+      return true;
+    case GL_PALETTE8_RGB5_A1_OES:
+      out = {8, kTexelRgba5551};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -159,8 +177,8 @@ void GlContext::glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height
   convertTextureImage(m_boundTexture, 0, type, width, pixels, kNoLength);
 }
 
-void GlContext::glCompressedTexImage2D(GLenum, GLint, GLenum internalformat, GLsizei width, GLsizei height,
-                                       GLint, GLsizei imageSize, const GLvoid* data) {
+void GlContext::glCompressedTexImage2D(GLenum, GLint, GLenum internalformat, GLsizei width, GLsizei height, GLint,
+                                       GLsizei imageSize, const GLvoid* data) {
   if (width != height || imageSize < 0) return;
   convertTextureImage(m_boundTexture, internalformat, 0, width, data, imageSize);
 }
@@ -176,9 +194,15 @@ int GlContext::convertTextureImage(TextureObject* object, GLenum internalFormat,
   int32_t mode;
   PaletteFormat palette{0, 0};
   switch (type) {
-    case GL_UNSIGNED_SHORT_5_6_5: mode = kTexelRgb565; break;
-    case GL_UNSIGNED_SHORT_4_4_4_4: mode = kTexelRgba4444; break;
-    case GL_UNSIGNED_SHORT_5_5_5_1: mode = kTexelRgba5551; break;
+    case GL_UNSIGNED_SHORT_5_6_5:
+      mode = kTexelRgb565;
+      break;
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+      mode = kTexelRgba4444;
+      break;
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+      mode = kTexelRgba5551;
+      break;
     case 0: {
       if (!paletteFormat(internalFormat, palette)) return 0;
       const size_t entries = palette.bits == 4 ? 16 : 256;
@@ -187,7 +211,8 @@ int GlContext::convertTextureImage(TextureObject* object, GLenum internalFormat,
       mode = palette.mode;
       break;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   if (type != 0 && dataSize != kNoLength && static_cast<size_t>(dataSize) < count * 2) return 0;
 

@@ -37,8 +37,7 @@ size_t boundedLength(const WCHAR* text, size_t limit) {
 // out := folder + name, in a zero-filled path buffer. name is read within
 // nameUnits units. False, with out left empty, when name has no terminator
 // there or the join and its terminator do not fit the buffer.
-bool joinPath(WCHAR (&out)[kPathUnits], const WCHAR* folder, size_t folderUnits, const WCHAR* name,
-              size_t nameUnits) {
+bool joinPath(WCHAR (&out)[kPathUnits], const WCHAR* folder, size_t folderUnits, const WCHAR* name, size_t nameUnits) {
   std::memset(out, 0, sizeof out);
   size_t a = boundedLength(folder, folderUnits);
   size_t b = boundedLength(name, nameUnits);

@@ -23,7 +23,7 @@ inline std::string dataSet(const char* file = "interf.bar") {
 
 // Skips the test (in its body or its fixture's SetUp) without the data set;
 // an optional argument names the file it needs (default "interf.bar").
-#define SKIP_WITHOUT_DATA_SET(...)                                                \
-  do {                                                                            \
+#define SKIP_WITHOUT_DATA_SET(...)                                               \
+  do {                                                                           \
     if (::testdata::dataSet(__VA_ARGS__).empty()) GTEST_SKIP() << "no data set"; \
   } while (0)

@@ -9,12 +9,12 @@
 class GameServices;
 
 struct AppletOps {
-  void* (*create)();                  // a new applet object, or null
+  void* (*create)();                     // a new applet object, or null
   int (*init)(void* applet, int value);  // result of the applet's init
-  void (*tick)(void* applet);         // one applet frame
-  void (*release)(void* applet);      // frees the applet's members, not the applet
-  void (*pause)(void* applet);        // the bridge's pause
-  void (*unpause)(void* applet);      // the bridge's unpause
+  void (*tick)(void* applet);            // one applet frame
+  void (*release)(void* applet);         // frees the applet's members, not the applet
+  void (*pause)(void* applet);           // the bridge's pause
+  void (*unpause)(void* applet);         // the bridge's unpause
   bool (*isQuitRequested)(void* applet);
   GameServices* (*getGame)(void* applet);
 };

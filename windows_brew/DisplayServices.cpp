@@ -77,7 +77,9 @@ uint32_t ShellHost::convertColour(uint16_t p) {
   return (v & 0xF800) | (v & 0x07E0) << 13 | (v & 0x001F) << 27;
 }
 
-uint32_t ShellHost::canvasColour(uint32_t c) { return (c >> 24 & 0xFF) | (c >> 16 & 0xFF) << 8 | (c >> 8 & 0xFF) << 16; }
+uint32_t ShellHost::canvasColour(uint32_t c) {
+  return (c >> 24 & 0xFF) | (c >> 16 & 0xFF) << 8 | (c >> 8 & 0xFF) << 16;
+}
 
 void ShellHost::setClipRect(const ShellRect* rect) {
   if (rect) m_canvas.setClip(rect->x, rect->y, rect->dx, rect->dy);

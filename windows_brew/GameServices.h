@@ -13,12 +13,12 @@ class GameServices {
 
   // How the touch glue treats presses and drags in the current state.
   enum class TouchMode {
-    Free,        // the point follows the stylus
-    Aim,         // stepwise drag; double taps count
-    Pub,         // swipes and the exit corner; double taps count
-    BallInHand,  // stepwise drag in the play area; double taps count
+    Free,            // the point follows the stylus
+    Aim,             // stepwise drag; double taps count
+    Pub,             // swipes and the exit corner; double taps count
+    BallInHand,      // stepwise drag in the play area; double taps count
     BallInHandLeft,  // the same, in the left part of the screen only
-    ShotPower,   // the power pull
+    ShotPower,       // the power pull
   };
   virtual TouchMode touchMode() const { return TouchMode::Free; }
 

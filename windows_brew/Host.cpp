@@ -196,7 +196,7 @@ void scaleBlit(const uint16_t* src, uint16_t* dst, const uint16_t* xMap, const u
 }
 
 HostState hostState() {
-  return HostState{g_window,      g_frameBuffer,   g_blitBuffer,     g_shell,    g_paused,
+  return HostState{g_window,        g_frameBuffer, g_blitBuffer,       g_shell,    g_paused,
                    g_activatedOnce, g_swallowChar, g_savedOrientation, g_frameRate};
 }
 

@@ -158,8 +158,8 @@ std::string scanOggPages(FILE* f, OggFacts& facts) {
     if (ended) facts.samples = ogg_page_granulepos(&og);
     ++page;
   }
-  if (r.sync.fill > r.sync.returned) return ended ? "is damaged: it goes on after its last page"
-                                                  : "is cut short: its last page is missing";
+  if (r.sync.fill > r.sync.returned)
+    return ended ? "is damaged: it goes on after its last page" : "is cut short: its last page is missing";
   if (page == 0 || !ended) return "is cut short: its last page is missing";
   static const char kSignature[] = "vorbis";
   const uint8_t* id = heads[0];
@@ -292,11 +292,21 @@ std::mutex& handOverLock() {
 void printResult(MMRESULT r) {
   std::printf("\n");
   switch (r) {
-    case MMSYSERR_NOERROR: std::printf("MMSYSERR_NOERROR"); break;
-    case MMSYSERR_INVALHANDLE: std::printf("MMSYSERR_INVALHANDLE"); break;
-    case MMSYSERR_NODRIVER: std::printf("MMSYSERR_NODRIVER"); break;
-    case MMSYSERR_NOMEM: std::printf("MMSYSERR_NOMEM"); break;
-    default: std::printf("UNKNOW ERROR"); break;
+    case MMSYSERR_NOERROR:
+      std::printf("MMSYSERR_NOERROR");
+      break;
+    case MMSYSERR_INVALHANDLE:
+      std::printf("MMSYSERR_INVALHANDLE");
+      break;
+    case MMSYSERR_NODRIVER:
+      std::printf("MMSYSERR_NODRIVER");
+      break;
+    case MMSYSERR_NOMEM:
+      std::printf("MMSYSERR_NOMEM");
+      break;
+    default:
+      std::printf("UNKNOW ERROR");
+      break;
   }
 }
 

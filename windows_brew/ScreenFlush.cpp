@@ -32,10 +32,15 @@ uint32_t* row32(DibBitmap* d, int32_t y) {
 
 // Walks the destination rectangle, handing each pixel's sample data to `put`.
 template <class Put>
-int scaleEach(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
-              int32_t sy, int32_t sw, int32_t sh, Put&& put) {
+int scaleEach(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx, int32_t sy,
+              int32_t sw, int32_t sh, Put&& put) {
   if (!usable(dst, src, w, h, sw, sh)) return 1;
-  Sampler s{src, sx, sy, sw, sh, (static_cast<uint32_t>(sw) << 8) / static_cast<uint32_t>(w),
+  Sampler s{src,
+            sx,
+            sy,
+            sw,
+            sh,
+            (static_cast<uint32_t>(sw) << 8) / static_cast<uint32_t>(w),
             (static_cast<uint32_t>(sh) << 8) / static_cast<uint32_t>(h)};
   for (int32_t j = 0; j < h; ++j) {
     uint32_t syf = static_cast<uint32_t>(j) * s.stepY;
@@ -68,57 +73,55 @@ inline uint32_t fastVertical(uint32_t p00, uint32_t p10, uint32_t fy) {
 
 int scaleBilinear565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                      int32_t sy, int32_t sw, int32_t sh) {
-  return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                       uint32_t fy) {
-                     uint32_t w00 = (255 - fx) * (255 - fy), w01 = fx * (255 - fy), w10 = (255 - fx) * fy,
-                              w11 = fx * fy;
-                     auto ch = [&](int shift, uint32_t mask) {
-                       return (w00 * ((p00 >> shift) & mask) + w01 * ((p01 >> shift) & mask) +
-                               w10 * ((p10 >> shift) & mask) + w11 * ((p11 >> shift) & mask)) >>
-                              16;
-                     };
-                     row16(dst, dy)[dx] = static_cast<uint16_t>(ch(11, 31) << 11 | ch(5, 63) << 5 | ch(0, 31));
-                   });
+  return scaleEach(
+      dst, x, y, w, h, src, sx, sy, sw, sh,
+      [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy) {
+        uint32_t w00 = (255 - fx) * (255 - fy), w01 = fx * (255 - fy), w10 = (255 - fx) * fy, w11 = fx * fy;
+        auto ch = [&](int shift, uint32_t mask) {
+          return (w00 * ((p00 >> shift) & mask) + w01 * ((p01 >> shift) & mask) + w10 * ((p10 >> shift) & mask) +
+                  w11 * ((p11 >> shift) & mask)) >>
+                 16;
+        };
+        row16(dst, dy)[dx] = static_cast<uint16_t>(ch(11, 31) << 11 | ch(5, 63) << 5 | ch(0, 31));
+      });
 }
 
-int scaleBilinearFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src,
-                         int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
-  return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                       uint32_t fy) {
-                     uint32_t v = fastBilinear(p00, p01, p10, p11, fx, fy);
-                     row16(dst, dy)[dx] = static_cast<uint16_t>(((v >> 16) & 0xF81F) + (v & 0x7E0));
-                   });
+int scaleBilinearFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
+                         int32_t sy, int32_t sw, int32_t sh) {
+  return scaleEach(
+      dst, x, y, w, h, src, sx, sy, sw, sh,
+      [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy) {
+        uint32_t v = fastBilinear(p00, p01, p10, p11, fx, fy);
+        row16(dst, dy)[dx] = static_cast<uint16_t>(((v >> 16) & 0xF81F) + (v & 0x7E0));
+      });
 }
 
-int scaleBilinearCoarse565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src,
-                           int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
-  return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                       uint32_t fy) {
-                     uint32_t ax0 = (255 - fx) >> 5, ax1 = fx >> 5, ay0 = (255 - fy) >> 5, ay1 = fy >> 5;
-                     uint32_t v = spreadCoarse(p00) * ax0 * ay0 + spreadCoarse(p01) * ax1 * ay0 +
-                                  spreadCoarse(p10) * ax0 * ay1 + spreadCoarse(p11) * ax1 * ay1;
-                     row16(dst, dy)[dx] = static_cast<uint16_t>(((v >> 16) & 0xF81E) + (v & 0x7C0));
-                   });
+int scaleBilinearCoarse565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
+                           int32_t sy, int32_t sw, int32_t sh) {
+  return scaleEach(
+      dst, x, y, w, h, src, sx, sy, sw, sh,
+      [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy) {
+        uint32_t ax0 = (255 - fx) >> 5, ax1 = fx >> 5, ay0 = (255 - fy) >> 5, ay1 = fy >> 5;
+        uint32_t v = spreadCoarse(p00) * ax0 * ay0 + spreadCoarse(p01) * ax1 * ay0 + spreadCoarse(p10) * ax0 * ay1 +
+                     spreadCoarse(p11) * ax1 * ay1;
+        row16(dst, dy)[dx] = static_cast<uint16_t>(((v >> 16) & 0xF81E) + (v & 0x7C0));
+      });
 }
 
 int scaleBilinearTo32(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                       int32_t sy, int32_t sw, int32_t sh) {
-  return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx,
-                       uint32_t fy) {
-                     uint32_t v = fastBilinear(p00, p01, p10, p11, fx, fy);
-                     row32(dst, dy)[dx] = to32(v);
-                   });
+  return scaleEach(
+      dst, x, y, w, h, src, sx, sy, sw, sh,
+      [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy) {
+        uint32_t v = fastBilinear(p00, p01, p10, p11, fx, fy);
+        row32(dst, dy)[dx] = to32(v);
+      });
 }
 
 int scaleVertical565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                      int32_t sy, int32_t sw, int32_t sh) {
   return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t, uint32_t p10, uint32_t, uint32_t,
-                       uint32_t fy) {
+                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t, uint32_t p10, uint32_t, uint32_t, uint32_t fy) {
                      uint32_t a = 255 - fy, b = fy;
                      auto ch = [&](int shift, uint32_t mask) {
                        return (a * ((p00 >> shift) & mask) + b * ((p10 >> shift) & mask)) >> 8;
@@ -127,11 +130,10 @@ int scaleVertical565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h,
                    });
 }
 
-int scaleVerticalFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src,
-                         int32_t sx, int32_t sy, int32_t sw, int32_t sh) {
+int scaleVerticalFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
+                         int32_t sy, int32_t sw, int32_t sh) {
   return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t, uint32_t p10, uint32_t, uint32_t,
-                       uint32_t fy) {
+                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t, uint32_t p10, uint32_t, uint32_t, uint32_t fy) {
                      uint32_t v = fastVertical(p00, p10, fy);
                      row16(dst, dy)[dx] = static_cast<uint16_t>(((v >> 16) & 0xF81F) + (v & 0x7E0));
                    });
@@ -140,8 +142,7 @@ int scaleVerticalFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_
 int scaleVerticalTo32(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                       int32_t sy, int32_t sw, int32_t sh) {
   return scaleEach(dst, x, y, w, h, src, sx, sy, sw, sh,
-                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t, uint32_t p10, uint32_t, uint32_t,
-                       uint32_t fy) {
+                   [&](int32_t dx, int32_t dy, uint32_t p00, uint32_t, uint32_t p10, uint32_t, uint32_t, uint32_t fy) {
                      uint32_t v = fastVertical(p00, p10, fy);
                      row32(dst, dy)[dx] = to32(v);
                    });
@@ -216,9 +217,15 @@ void ScreenFlush::flush() {
   if (device != m_back) {
     int32_t bw = m_backWidth, bh = m_backHeight, dw = m_deviceWidth, dh = m_deviceHeight;
     switch (m_mode) {
-      case kSmooth: scaleSmooth(device, 0, 0, dw, dh, m_back, 0, 0, bw, bh); break;
-      case kByDepth: scaleByDepth(device, 0, 0, dw, dh, m_back, 0, 0, bw, bh); break;
-      case kNearest: scaleNearest(device, 0, 0, dw, dh, m_back, 0, 0, bw, bh); break;
+      case kSmooth:
+        scaleSmooth(device, 0, 0, dw, dh, m_back, 0, 0, bw, bh);
+        break;
+      case kByDepth:
+        scaleByDepth(device, 0, 0, dw, dh, m_back, 0, 0, bw, bh);
+        break;
+      case kNearest:
+        scaleNearest(device, 0, 0, dw, dh, m_back, 0, 0, bw, bh);
+        break;
       case kBands: {
         int32_t d3 = dh / 3, b3 = bh / 3;
         scaleByDepth(device, 0, 0, dw, d3, m_back, 0, 0, bw, b3);
@@ -226,7 +233,8 @@ void ScreenFlush::flush() {
         scaleSmooth(device, 0, 2 * d3, dw, dh - 2 * d3, m_back, 0, 2 * b3, bw, bh - 2 * b3);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   } else if (m_backHeight != m_deviceHeight) {
     ShellRect below{0, static_cast<int16_t>(m_backHeight), static_cast<int16_t>(m_deviceWidth),

@@ -40,16 +40,16 @@ class DisplayInterface {
 // Reads of the neighbour column and row stay inside the source bitmap.
 int scaleBilinear565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                      int32_t sy, int32_t sw, int32_t sh);
-int scaleBilinearFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src,
-                         int32_t sx, int32_t sy, int32_t sw, int32_t sh);
-int scaleBilinearCoarse565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src,
-                           int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+int scaleBilinearFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
+                         int32_t sy, int32_t sw, int32_t sh);
+int scaleBilinearCoarse565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
+                           int32_t sy, int32_t sw, int32_t sh);
 int scaleBilinearTo32(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                       int32_t sy, int32_t sw, int32_t sh);
 int scaleVertical565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                      int32_t sy, int32_t sw, int32_t sh);
-int scaleVerticalFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src,
-                         int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+int scaleVerticalFast565(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
+                         int32_t sy, int32_t sw, int32_t sh);
 int scaleVerticalTo32(DibBitmap* dst, int32_t x, int32_t y, int32_t w, int32_t h, const DibBitmap* src, int32_t sx,
                       int32_t sy, int32_t sw, int32_t sh);
 // Refuses (returns 0) sizes whose step would divide by zero.

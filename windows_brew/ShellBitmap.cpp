@@ -26,10 +26,26 @@ void ShellBitmap::blit(ShellBitmap* d, int32_t x, int32_t y, int32_t w, int32_t 
                        int32_t sy) {
   if (!s || !d || !s->pixels || !d->pixels) return;
   // Cut the area to both bitmaps.
-  if (sx < 0) { w += sx; x -= sx; sx = 0; }
-  if (sy < 0) { h += sy; y -= sy; sy = 0; }
-  if (x < 0) { w += x; sx -= x; x = 0; }
-  if (y < 0) { h += y; sy -= y; y = 0; }
+  if (sx < 0) {
+    w += sx;
+    x -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    y -= sy;
+    sy = 0;
+  }
+  if (x < 0) {
+    w += x;
+    sx -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    h += y;
+    sy -= y;
+    y = 0;
+  }
   if (w > s->m_width - sx) w = s->m_width - sx;
   if (h > s->m_height - sy) h = s->m_height - sy;
   if (w > d->m_width - x) w = d->m_width - x;

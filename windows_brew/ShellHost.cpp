@@ -97,7 +97,8 @@ char* ShellHost::getRootPath(char* destination) const { return std::strcpy(desti
 
 void ShellHost::getRootPathWide(char16_t* destination) const {
   std::size_t i = 0;
-  for (; m_rootPath[i]; ++i) destination[i] = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(m_rootPath[i])));
+  for (; m_rootPath[i]; ++i)
+    destination[i] = static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(m_rootPath[i])));
   destination[i] = 0;
 }
 
@@ -159,8 +160,10 @@ int32_t ShellHost::getFreeSpace() const {
 
 ShellFile* ShellHost::openFile(const char* folder, const char* name, int32_t modeFlag) {
   const char* mode = "rb";
-  if (modeFlag == 2 || modeFlag == 4) mode = "wb";
-  else if (modeFlag == 8) mode = "ab";
+  if (modeFlag == 2 || modeFlag == 4)
+    mode = "wb";
+  else if (modeFlag == 8)
+    mode = "ab";
   char path[kMaxPath + 1];
   // A path that does not fit opens nothing (the file shows as size 0).
   if (!joinPath(path, sizeof path, folder, name)) return new ShellFile(nullptr, mode);

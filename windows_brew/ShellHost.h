@@ -115,8 +115,8 @@ class ShellHost {
   int addBitmapRef(ShellBitmap* bitmap, ShellBitmap** slot);
   void releaseBitmapRef(ShellBitmap** slot);
   int setCanvasPixels(uint16_t** pixels);
-  int blitBitmap(ShellBitmap* destination, int32_t x, int32_t y, int32_t w, int32_t h, ShellBitmap* source,
-                 int32_t sx, int32_t sy);
+  int blitBitmap(ShellBitmap* destination, int32_t x, int32_t y, int32_t w, int32_t h, ShellBitmap* source, int32_t sx,
+                 int32_t sy);
   int getBitmapInfo(const ShellBitmap* bitmap, uint32_t* info3);
   int getImageInfo(const ShellBitmap* bitmap, uint16_t* info3);
   static uint16_t packColour(uint32_t shellColour);

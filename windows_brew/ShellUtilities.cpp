@@ -7,19 +7,32 @@
 
 uint32_t KeyBitTracker::keyBit(int32_t code) {
   switch (code) {
-    case 13: return 0x200000;
-    case 27: return 0x400000;
-    case 37: return 0x40000;
-    case 38: return 0x20000;
-    case 39: return 0x80000;
-    case 40: return 0x100000;
-    case 112: return 0x8000;
-    case 113: return 0x4000;
-    case 119: return 0x800;
-    case 120: return 0x400;
-    case 57415: return 0x800000;
-    case 57416: return 0x1000000;
-    default: break;
+    case 13:
+      return 0x200000;
+    case 27:
+      return 0x400000;
+    case 37:
+      return 0x40000;
+    case 38:
+      return 0x20000;
+    case 39:
+      return 0x80000;
+    case 40:
+      return 0x100000;
+    case 112:
+      return 0x8000;
+    case 113:
+      return 0x4000;
+    case 119:
+      return 0x800;
+    case 120:
+      return 0x400;
+    case 57415:
+      return 0x800000;
+    case 57416:
+      return 0x1000000;
+    default:
+      break;
   }
   if (code >= 48 && code <= 57) return 1u << (code - 48);
   return 0;

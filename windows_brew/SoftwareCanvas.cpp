@@ -35,10 +35,14 @@ using Wide = __int128;
 
 int outcode(Wide x, Wide y, Wide xmin, Wide ymin, Wide xmax, Wide ymax) {
   int c = 0;
-  if (x < xmin) c |= kLeft;
-  else if (x > xmax) c |= kRight;
-  if (y < ymin) c |= kAbove;
-  else if (y > ymax) c |= kBelow;
+  if (x < xmin)
+    c |= kLeft;
+  else if (x > xmax)
+    c |= kRight;
+  if (y < ymin)
+    c |= kAbove;
+  else if (y > ymax)
+    c |= kBelow;
   return c;
 }
 
@@ -52,9 +56,7 @@ int64_t scaleRound(int64_t n) {
 }
 
 // Coordinates computed from 32-bit arguments, held to the 32-bit range.
-int32_t sat(int64_t v) {
-  return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
-}
+int32_t sat(int64_t v) { return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v)); }
 
 }  // namespace
 
@@ -112,8 +114,14 @@ uint32_t SoftwareCanvas::setFillColourRGB(uint32_t r, uint32_t g, uint32_t b) {
 
 void SoftwareCanvas::setClip(int32_t x, int32_t y, int32_t w, int32_t h) {
   int64_t X = x, Y = y, W = w, H = h;
-  if (X < 0) { W += X; X = 0; }
-  if (Y < 0) { H += Y; Y = 0; }
+  if (X < 0) {
+    W += X;
+    X = 0;
+  }
+  if (Y < 0) {
+    H += Y;
+    Y = 0;
+  }
   if (X + W > m_width) W = m_width - X;
   if (Y + H > m_height) H = m_height - Y;
   if (W >= 1 && H >= 1) {
@@ -140,9 +148,15 @@ bool SoftwareCanvas::clipRect(int32_t& x, int32_t& y, int32_t& w, int32_t& h) co
   int64_t X = x, Y = y, W = w, H = h;
   if (!(X < m_clipRight && X + W > m_clipLeft && Y < m_clipBottom && Y + H > m_clipTop)) return false;
   if (X + W > m_clipRight) W = m_clipRight - X;
-  if (X < m_clipLeft) { W -= m_clipLeft - X; X = m_clipLeft; }
+  if (X < m_clipLeft) {
+    W -= m_clipLeft - X;
+    X = m_clipLeft;
+  }
   if (Y + H > m_clipBottom) H = m_clipBottom - Y;
-  if (Y < m_clipTop) { H -= m_clipTop - Y; Y = m_clipTop; }
+  if (Y < m_clipTop) {
+    H -= m_clipTop - Y;
+    Y = m_clipTop;
+  }
   if (W <= 0 || H <= 0) return false;
   x = static_cast<int32_t>(X);
   y = static_cast<int32_t>(Y);
@@ -265,7 +279,8 @@ void SoftwareCanvas::drawRect(int32_t x, int32_t y, int32_t w, int32_t h, bool f
   drawLine(x, y, x, bottom);
   drawLine(right, y, right, sat(Y + h));
   drawLine(x, bottom, right, bottom);
-  if (fillInside && m_fillFlag) fillRectWith(sat(X + 1), sat(Y + 1), sat(int64_t{w} - 1), sat(int64_t{h} - 1), m_fillColourPixel);
+  if (fillInside && m_fillFlag)
+    fillRectWith(sat(X + 1), sat(Y + 1), sat(int64_t{w} - 1), sat(int64_t{h} - 1), m_fillColourPixel);
 }
 
 void SoftwareCanvas::fillSpan(int32_t row, int32_t from, int32_t to, uint16_t pixel) {

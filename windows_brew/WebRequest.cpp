@@ -193,12 +193,23 @@ void PresenceRecord::format(char* destination, int index) const {
   } else if (index == 6) {
     const char* text = nullptr;
     switch (status) {
-      case 'f': text = "OFFLINE"; break;
-      case 'n': text = "UNKNOWN"; break;
-      case 'o': text = "ONLINE"; break;
-      case 'p': text = "PLAYING"; break;
-      case 's': text = "IN-SESSION"; break;
-      default: break;
+      case 'f':
+        text = "OFFLINE";
+        break;
+      case 'n':
+        text = "UNKNOWN";
+        break;
+      case 'o':
+        text = "ONLINE";
+        break;
+      case 'p':
+        text = "PLAYING";
+        break;
+      case 's':
+        text = "IN-SESSION";
+        break;
+      default:
+        break;
     }
     if (text) std::sprintf(destination, "%s", text);
   } else {

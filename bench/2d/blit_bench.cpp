@@ -56,8 +56,8 @@ struct Source {
 };
 
 void report(benchmark::State& state, int pixelsPerIteration) {
-  state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixelsPerIteration) / 1e6,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(static_cast<double>(pixelsPerIteration) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void runBlit(benchmark::State& state, Source& src, int alpha, int transform) {

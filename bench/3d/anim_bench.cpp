@@ -35,7 +35,8 @@ struct Rig {
     for (int b = 0; b < kBones; ++b) {
       parents.push_back(b == 0 ? -1 : b / 2);
       for (int c = 0; c < 6; ++c)
-        for (int f = 0; f < kFrames; ++f) keys[b][c].push_back(static_cast<int16_t>((f * (c + 1) * 7 + b * 13) % 400 - 200));
+        for (int f = 0; f < kFrames; ++f)
+          keys[b][c].push_back(static_cast<int16_t>((f * (c + 1) * 7 + b * 13) % 400 - 200));
     }
     trackBytes = *kvmodel::writeTrack(kvmodel::makeTrack(30, 12, parents, keys));
     kvmodel::AnimatedMesh m;
@@ -49,7 +50,8 @@ struct Rig {
       v.weight2 = 24;
       m.vertices.push_back(v);
     }
-    for (int i = 0; i + 2 < kVertices; i += 3) m.triangles.insert(m.triangles.end(), {uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
+    for (int i = 0; i + 2 < kVertices; i += 3)
+      m.triangles.insert(m.triangles.end(), {uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
     meshBytes = *kvmodel::writeAnimatedMesh(m);
     trackStream.open(BufferStream::kRead, static_cast<int32_t>(trackBytes.size()), trackBytes.data());
     meshStream.open(BufferStream::kRead, static_cast<int32_t>(meshBytes.size()), meshBytes.data());
@@ -64,7 +66,8 @@ struct Rig {
 
 void evaluateAndSkin(benchmark::State& state, bool debugText) {
   Rig rig;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_anim_bench_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kv_anim_bench_" + std::to_string(::getpid()));
   FolderLog log(dir.string());
   if (debugText) {
     std::filesystem::create_directories(dir);

@@ -68,7 +68,8 @@ BENCHMARK(BM_BallViewFrame)->Unit(benchmark::kMicrosecond);
 // A quick eight-ball match through the start-up and match loading, with the
 // renderer drawing; the rack as the match starts it.
 struct Match {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_ballview_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kv_ballview_bench_" + std::to_string(::getpid()));
   uint8_t running = 1;
   GlContext gl;
   std::unique_ptr<ShellHost> shell;

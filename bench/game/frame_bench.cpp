@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -57,7 +57,11 @@ bool runProgram(const std::string& script, Run& run) {
   const fs::path dir = fs::temp_directory_path() / ("kv_frame_bench_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "write");
-  { std::FILE* f = std::fopen((dir / "script.txt").c_str(), "w"); std::fputs(script.c_str(), f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen((dir / "script.txt").c_str(), "w");
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
   const std::string write = (dir / "write").string(), scriptPath = (dir / "script.txt").string();
   wince::Options options;
   options.backend = wince::BackendKind::Headless;
@@ -225,7 +229,13 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["predicted"] = predicted;
   }
 }
-BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->ArgName("view")->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MatchFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("view")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // Frames of a screen that waits for a touch, after its first 30: the main
 // menu (range(0) 0), or a new career's pub (1) with its wall, rivals and
@@ -256,7 +266,13 @@ void BM_WaitingScreenFrame(benchmark::State& state) {
     state.SetIterationTime(seconds / kFrames);
   }
 }
-BENCHMARK(BM_WaitingScreenFrame)->Arg(0)->Arg(1)->ArgName("pub")->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WaitingScreenFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("pub")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace
 

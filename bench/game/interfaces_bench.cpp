@@ -88,7 +88,8 @@ struct Screen {
       elements.push_back(e);
     }
     for (int i = 0; i < 6; ++i)
-      elements.push_back({3, static_cast<int16_t>(10), static_cast<int16_t>(50 + i * 40), {220, 24, 160, 0, 0, 40, 1, 0}});
+      elements.push_back(
+          {3, static_cast<int16_t>(10), static_cast<int16_t>(50 + i * 40), {220, 24, 160, 0, 0, 40, 1, 0}});
     for (int i = 0; i < 10; ++i) {
       Element e = interfacedata::defaultText();
       e.x = 10;

@@ -22,7 +22,8 @@
 namespace {
 
 struct Data {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_loading_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kv_loading_bench_" + std::to_string(::getpid()));
   uint8_t running = 1;
   std::unique_ptr<ShellHost> shell;
   MutableImage screen{240, 320, 16};

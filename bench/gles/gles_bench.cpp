@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "gles/GlContext.h"
 #include "bench/gles/Scenes.h"
+#include "gles/GlContext.h"
 #include "gles/SpanFunctions.h"
 
 namespace {
@@ -69,24 +69,51 @@ void BM_Span(benchmark::State& state) {
   constexpr int kRows = 64;
   Surface s(256, kRows, depth);
   GlContext& c = *s.gl;
-  const GLenum type = family == kAffine5551 ? 0x8034 : (family == kAffine4444 || family == kDepthAffine4444 ? 0x8033 : 0x8363);
+  const GLenum type =
+      family == kAffine5551 ? 0x8034 : (family == kAffine4444 || family == kDepthAffine4444 ? 0x8033 : 0x8363);
   s.texture(64, type);
   c.m_texelCache = c.m_boundTexture->texels;
   SpanFunction f = nullptr;
   switch (family) {
-    case kAffine565: f = c.m_texAffineSpans.fn[1][0]; break;
-    case kAffine5551: f = c.m_texAffineSpans.fn[1][1]; break;
-    case kAffine4444: f = c.m_texAffineSpans.fn[1][2]; break;
-    case kPersp565: f = c.m_texPerspectiveSpans.fn[1][0]; break;
-    case kFixedDivisor: f = c.m_texFixedDivisorSpans.fn[1][0]; break;
-    case kAdditive: f = c.m_texAdditiveSpans[1]; break;
-    case kDepthAffine565: f = c.m_depthTexSpans[3].fn[1][0]; break;
-    case kDepthAffine4444: f = c.m_depthTexSpans[3].fn[1][2]; break;
-    case kDepthPersp565: f = c.m_depthTexSpans[7].fn[1][0]; break;
-    case kDepthAdditive: f = c.m_depthTexAdditiveSpans[1]; break;
-    case kFlat: f = kvgl::spanFlat; break;
-    case kSmooth: f = kvgl::spanSmooth; break;
-    case kFlatDepth: f = kvgl::spanTestedWritten; break;
+    case kAffine565:
+      f = c.m_texAffineSpans.fn[1][0];
+      break;
+    case kAffine5551:
+      f = c.m_texAffineSpans.fn[1][1];
+      break;
+    case kAffine4444:
+      f = c.m_texAffineSpans.fn[1][2];
+      break;
+    case kPersp565:
+      f = c.m_texPerspectiveSpans.fn[1][0];
+      break;
+    case kFixedDivisor:
+      f = c.m_texFixedDivisorSpans.fn[1][0];
+      break;
+    case kAdditive:
+      f = c.m_texAdditiveSpans[1];
+      break;
+    case kDepthAffine565:
+      f = c.m_depthTexSpans[3].fn[1][0];
+      break;
+    case kDepthAffine4444:
+      f = c.m_depthTexSpans[3].fn[1][2];
+      break;
+    case kDepthPersp565:
+      f = c.m_depthTexSpans[7].fn[1][0];
+      break;
+    case kDepthAdditive:
+      f = c.m_depthTexAdditiveSpans[1];
+      break;
+    case kFlat:
+      f = kvgl::spanFlat;
+      break;
+    case kSmooth:
+      f = kvgl::spanSmooth;
+      break;
+    case kFlatDepth:
+      f = kvgl::spanTestedWritten;
+      break;
   }
   const bool persp = family == kPersp565 || family == kFixedDivisor || family == kDepthPersp565;
   const int pixelSize = depth ? 4 : 2;
@@ -100,14 +127,27 @@ void BM_Span(benchmark::State& state) {
     p.w[1] = (x0 + n) * 16384 + (r * 9187) % 16384;
     const int32_t z = 8192 * (r + 1);
     if (persp) {
-      p.w[2] = z; p.w[3] = 0;
-      p.w[4] = 16384 + r * 300; p.w[5] = 7;
-      p.w[6] = 100 + r * 1500; p.w[7] = 211; p.w[8] = 50 + r * 900; p.w[9] = 97;
+      p.w[2] = z;
+      p.w[3] = 0;
+      p.w[4] = 16384 + r * 300;
+      p.w[5] = 7;
+      p.w[6] = 100 + r * 1500;
+      p.w[7] = 211;
+      p.w[8] = 50 + r * 900;
+      p.w[9] = 97;
     } else {
-      p.w[2] = z; p.w[3] = z;
-      p.w[4] = 0; p.w[5] = 255 << 16;
-      p.w[6] = 100 + r * 1500; p.w[7] = p.w[6] + n * 211; p.w[8] = 50 + r * 900; p.w[9] = p.w[8] + n * 97;
-      if (family == kSmooth) { p.w[10] = 0; p.w[11] = 255 << 16; }
+      p.w[2] = z;
+      p.w[3] = z;
+      p.w[4] = 0;
+      p.w[5] = 255 << 16;
+      p.w[6] = 100 + r * 1500;
+      p.w[7] = p.w[6] + n * 211;
+      p.w[8] = 50 + r * 900;
+      p.w[9] = p.w[8] + n * 97;
+      if (family == kSmooth) {
+        p.w[10] = 0;
+        p.w[11] = 255 << 16;
+      }
       if (family == kFlat || family == kFlatDepth) p.w[10] = 0x1234;
     }
     rows[r] = static_cast<char*>(c.m_colorBuffer) + static_cast<size_t>(r) * 256 * pixelSize;
@@ -178,8 +218,8 @@ struct OurScene {
 void BM_SmallTexturedTriangles(benchmark::State& state) {
   OurScene s(benchscene::smallTriangles());
   for (auto _ : state) s.frame();
-  state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * s.scene.triangles(),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["triangles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * s.scene.triangles(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SmallTexturedTriangles);
 
@@ -193,8 +233,8 @@ BENCHMARK(BM_GameFrame56x104)->Unit(benchmark::kMicrosecond);
 void BM_FullScreenQuadOurs(benchmark::State& state) {
   OurScene s(benchscene::fullScreenQuad());
   for (auto _ : state) s.frame();
-  state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 240 * 320 / 1e6,
-                                                  benchmark::Counter::kIsRate);
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 240 * 320 / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FullScreenQuadOurs)->Unit(benchmark::kMicrosecond);
 

@@ -122,8 +122,8 @@ constexpr int kTurns = 2000;
 
 double runProgramSeconds(const std::string& data, const std::string& write, int frames) {
   const std::string count = std::to_string(frames);
-  const char* argv[] = {"korvane", "--backend=headless", "--data", data.c_str(), "--write", write.c_str(),
-                        "--frames", count.c_str()};
+  const char* argv[] = {"korvane", "--backend=headless", "--data",   data.c_str(),
+                        "--write", write.c_str(),        "--frames", count.c_str()};
   wince::throwOnExit();
   // The program's traces go to standard output; keep them out of the table.
   std::fflush(stdout);

@@ -139,8 +139,7 @@ void BM_FindEarliestContact(benchmark::State& state) {
   Table& t = table();
   t.scatter(7, 16, true);
   t.world.findEarliestContact(t.world.ballList, 50, true, true, false);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(t.world.findEarliestContact(t.world.ballList, 50, false, true, false));
+  for (auto _ : state) benchmark::DoNotOptimize(t.world.findEarliestContact(t.world.ballList, 50, false, true, false));
 }
 BENCHMARK(BM_FindEarliestContact);
 

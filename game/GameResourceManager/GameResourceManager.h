@@ -77,9 +77,7 @@ class GameResourceManager : public ResourceManager {
   bool unreadable(uint32_t id) const;
 
   // The low 30 bits of value, plus 4 with the header flag.
-  static uint32_t maskedSize(uint32_t value, bool withHeader) {
-    return (value & 0x3FFFFFFF) + (withHeader ? 4u : 0u);
-  }
+  static uint32_t maskedSize(uint32_t value, bool withHeader) { return (value & 0x3FFFFFFF) + (withHeader ? 4u : 0u); }
 
  private:
   struct Slot {

@@ -12,7 +12,6 @@ class MutableImage;
 struct GlContext;
 class ShellBitmap;
 
-
 class ApplicationImpl {
  public:
   static constexpr int kNoticeLines = 8;

@@ -64,8 +64,8 @@ inline void report(const std::string& line) {
 }
 
 struct Result {
-  int status = 0;       // as waitpid gives it
-  std::string report;   // the child's lines
+  int status = 0;      // as waitpid gives it
+  std::string report;  // the child's lines
   bool exitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 };
 

@@ -40,7 +40,7 @@ struct Touch {
 struct Step {
   enum Kind { Touches, At, Each } kind = Touches;
   std::vector<std::pair<int, bool>> states;  // a state, and whether the human must be at the table
-  std::vector<int> until;  // any of these ends a repeat
+  std::vector<int> until;                    // any of these ends a repeat
   std::vector<Touch> touches;
   bool matches(int state, bool humanAtTable) const {
     for (const auto& [s, human] : states)

@@ -19,8 +19,7 @@ TEST(Background, APausedRunEndsAtItsFrameLimit) {
   // Focus lost, F4, the Windows key, F11 and key 0xC5, 3 s in.
   for (const char* event : {"focus 0", "keydown 115", "keydown 91", "keydown 122", "keydown 197"}) {
     SCOPED_TRACE(event);
-    const child::Outcome o =
-        child::runProgram(data, work, 300, std::string("3000 ") + event + "\n");
+    const child::Outcome o = child::runProgram(data, work, 300, std::string("3000 ") + event + "\n");
     EXPECT_EQ(o.code, 0) << o.errors;
     EXPECT_LT(o.seconds, 30.0);
     size_t traces = 0;

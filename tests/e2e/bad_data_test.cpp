@@ -59,7 +59,7 @@ class BadData : public ::testing::Test {
     data = testdata::dataSet("i.bar");
     if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
     work = fs::path(KV_BINARY_DIR) / ("e2e_bad_data_" + std::to_string(::getpid()) + "_" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(work);
     fs::create_directories(work);
     fs::copy(data, work / "data");
@@ -166,8 +166,9 @@ TEST_F(BadData, OneBitFlipped) {
         std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
       },
       [](const std::string& name) {
-        return std::string(isSound(name) ? "is damaged" : isArchive(name) ? "is damaged: it does not unpack"
-                                                                          : "is cut short");
+        return std::string(isSound(name)     ? "is damaged"
+                           : isArchive(name) ? "is damaged: it does not unpack"
+                                             : "is cut short");
       });
 }
 
@@ -188,8 +189,7 @@ TEST_F(BadData, AnEntryThatDoesNotDecodeEndsTheRunWhenItIsRead) {
   ASSERT_GT(entries.size(), 12u);
   std::fill(entries[12].begin(), entries[12].end(), 0xA5);
   ASSERT_TRUE(bar::writeFile((work / "data" / "ig.bar").string(), bar::writeArchive(entries)));
-  const child::Outcome o =
-      runOn(work / "data", work, 1200, kToMatch, "--capture '" + (work / "frames").string() + "'");
+  const child::Outcome o = runOn(work / "data", work, 1200, kToMatch, "--capture '" + (work / "frames").string() + "'");
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.errors, said("ig.bar", "is damaged: entry 12 does not decode\n"));
   // It got as far as the match loading.
@@ -383,7 +383,7 @@ TEST(ReadErrors, AreToldAsSuch) {
   const struct {
     const char* file;
     uint64_t after;
-  // clang-format off
+    // clang-format off
   } cases[] = {{"text.bar", 0}, {"text.bar", 4}, {"menu.bar", 2000}, {"info.bar", 3},
                {"data000.bar", 8}, {"data000.bar", 20000}, {"sfx_clap.ogg", 100}, {"m_title.ogg", 0}};
   // clang-format on

@@ -27,8 +27,7 @@ struct Typed {
 Typed runWith(const fs::path& work, const std::string& args, const std::string& environment = "") {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
                               " timeout -s KILL 120 '" + child::kProgram.string() + "' " + args + " > '" +
-                              (work / "out.txt").string() +
-                              "' 2> '" + (work / "err.txt").string() + "'";
+                              (work / "out.txt").string() + "' 2> '" + (work / "err.txt").string() + "'";
   const int status = std::system(command.c_str());
   Typed r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -105,9 +104,8 @@ TEST(CommandLine, AFrameNotCapturedEndsTheRun) {
   const fs::path work = child::freshDir("capture");
   const fs::path frames = work / "frames";
   fs::create_directories(frames / "frame_000005.png");
-  const Typed r = runWith(work, "--backend=headless --data '" + data + "' --write '" +
-                                  (work / "write").string() + "' --frames 300 --capture '" + frames.string() +
-                                  "' --capture-frames 3,4,5,6");
+  const Typed r = runWith(work, "--backend=headless --data '" + data + "' --write '" + (work / "write").string() +
+                                    "' --frames 300 --capture '" + frames.string() + "' --capture-frames 3,4,5,6");
   EXPECT_EQ(r.code, 3);
   EXPECT_EQ(r.err, "capture: cannot write " + (frames / "frame_000005.png").string() + ": Is a directory\n");
   EXPECT_TRUE(fs::is_regular_file(frames / "frame_000004.png"));
@@ -126,8 +124,9 @@ TEST(CommandLine, AScaleTooLargeForTheDisplayTakesTheLargestThatFits) {
     const Typed r = runWith(work, "--backend=sdl --frames 10 --data '" + data + "' --scale " + std::to_string(scale),
                             "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KV_WRITE_DIR='" + work.string() + "'");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, scale == 2 ? "" : "--scale 16 is too large for the 1024x768 display: the window takes 2, "
-                                       "the largest that fits\n");
+    EXPECT_EQ(r.err, scale == 2 ? ""
+                                : "--scale 16 is too large for the 1024x768 display: the window takes 2, "
+                                  "the largest that fits\n");
   }
   fs::remove_all(work);
 }

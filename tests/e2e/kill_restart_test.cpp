@@ -49,7 +49,8 @@ void onFrame(cGame& g, int state, int held, const uint16_t*) {
   if (save.empty() || save == Child::lastSave) return;
   Child::lastSave = save;
   std::ofstream(Child::dir / "images.txt", std::ios::app) << child::hexOf(save) << '\n';
-  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Child::start);
+  const auto us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Child::start);
   std::ofstream(Child::dir / "marks.txt", std::ios::app) << Child::frames << ' ' << us.count() << '\n';
 }
 
@@ -113,8 +114,6 @@ constexpr const char* kRestart =
     "18500 down 124 121\n18600 up 124 121\n"   // main menu: exit
     "21000 down 124 146\n21100 up 124 146\n";  // yes
 
-
-
 TEST(KillAndRestart, TheSaveIsAlwaysAWholeImageAndTheNextStartGoesOn) {
   SKIP_WITHOUT_DATA_SET();
   std::string error;
@@ -173,7 +172,7 @@ TEST(KillAndRestart, TheSaveIsAlwaysAWholeImageAndTheNextStartGoesOn) {
     std::ofstream(dir / "script.txt") << kRestart;
     const int again = runChild(dir, false, 0, 0);
     ASSERT_TRUE(WIFEXITED(again) && WEXITSTATUS(again) == 0) << "restart after " << what << "\n"
-                                                              << walk::readFile(dir / "log.txt");
+                                                             << walk::readFile(dir / "log.txt");
     const std::string kept = walk::readFile(dir / "write" / "save.sav");
     ASSERT_EQ(kept.size(), 300u) << what;
     EXPECT_EQ(child::hexOf(kept), left.empty() ? firstImage : child::hexOf(left)) << "restart after " << what;

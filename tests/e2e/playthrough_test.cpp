@@ -169,8 +169,9 @@ TEST(Playthrough, EveryScreenByTouchFromAFreshFolder) {
     auto it = std::find_if(from, saves.end(), [&](const auto& s) { return s.first == step.state; });
     ASSERT_NE(it, saves.end()) << "no save in state " << step.state << ": " << step.what;
     ASSERT_EQ(it->second.size(), 300u);
-    EXPECT_EQ(std::vector<uint8_t>(it->second.begin() + step.offset, it->second.begin() + step.offset + step.bytes.size()),
-              step.bytes)
+    EXPECT_EQ(
+        std::vector<uint8_t>(it->second.begin() + step.offset, it->second.begin() + step.offset + step.bytes.size()),
+        step.bytes)
         << step.what;
     from = it;
   }

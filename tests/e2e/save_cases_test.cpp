@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -84,12 +84,12 @@ void withNoRoomForFiles() {
 
 struct Case {
   const char* name;
-  std::string stored;       // save.sav before the run ("" none)
+  std::string stored;  // save.sav before the run ("" none)
   void (*make)(const fs::path& write);
   void (*before)();
-  int64_t diskFree;         // -1: what the file system has
-  bool notice;              // the notice shows
-  std::string after;        // save.sav after the run ("" none, "dir"/"pipe" what was there)
+  int64_t diskFree;   // -1: what the file system has
+  bool notice;        // the notice shows
+  std::string after;  // save.sav after the run ("" none, "dir"/"pipe" what was there)
 };
 
 TEST(SaveCases, EachEndsWithAWholeCareerOrTheNotice) {
@@ -244,7 +244,8 @@ TEST(SaveCases, TheDataFoldersSaveIsNeverTheCareer) {
     const fs::path dir = child::freshDir("data_save");
     DataFolder::dir = dir / "data";
     fs::create_directories(DataFolder::dir);
-    for (const auto& e : fs::directory_iterator(shipped)) fs::create_symlink(e.path(), DataFolder::dir / e.path().filename());
+    for (const auto& e : fs::directory_iterator(shipped))
+      fs::create_symlink(e.path(), DataFolder::dir / e.path().filename());
     if (asFolder)
       fs::create_directory(DataFolder::dir / "save.sav");
     else

@@ -176,7 +176,8 @@ TEST(SaveKills, NoKillLeavesADamagedCareer) {
     const fs::path dir = child::freshDir("kill");
     child::writeFile(dir / "script.txt", "");
     child::writeFile(dir / "outside.txt", "not the program's");
-    for (const char* link : {"save.sav.tmp", "memory.log"}) fs::create_symlink(dir / "outside.txt", dir / "write" / link);
+    for (const char* link : {"save.sav.tmp", "memory.log"})
+      fs::create_symlink(dir / "outside.txt", dir / "write" / link);
     Run::dir = dir;
     Run::killAtTrace = byTrace ? at : 0;
     const child::Result r = child::run(dir, 20000, walkIt, onFrame, byTrace ? 0 : at);

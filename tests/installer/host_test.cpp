@@ -58,9 +58,9 @@ std::vector<std::string> runInstaller(const TempDir& dir, const std::string& ans
                                       const std::string& program) {
   fs::create_directories(dir.path() + "/data");
   std::string out = dir.path() + "/installer.out";
-  std::string command = "KV_PROGRAM='" + program + "' '" + KV_SETUP_HOST + "' --backend=headless --msgbox " +
-                        answers + " --data '" + dir.path() + "/data' --write '" + dir.path() + "' " + action +
-                        " > '" + out + "' 2> '" + out + ".err'";
+  std::string command = "KV_PROGRAM='" + program + "' '" + KV_SETUP_HOST + "' --backend=headless --msgbox " + answers +
+                        " --data '" + dir.path() + "/data' --write '" + dir.path() + "' " + action + " > '" + out +
+                        "' 2> '" + out + ".err'";
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(out) << readFile(out + ".err");
   return lines(readFile(out));
@@ -72,9 +72,9 @@ std::string writeGameLauncher(const TempDir& dir) {
   std::string d = dir.path();
   std::string path = d + "/game.sh";
   std::ofstream(path) << "#!/bin/sh\n'" << KV_GAME_PROGRAM << "' --backend=headless --frames 300 --data '"
-                      << KV_DATA_DIR << "' --write '" << d << "' --capture '" << d << "/frames' --capture-frames 300 > '"
-                      << d << "/game.out' 2>&1\necho $? > '" << d << "/game.status.tmp'\nmv '" << d
-                      << "/game.status.tmp' '" << d << "/game.status'\n";
+                      << KV_DATA_DIR << "' --write '" << d << "' --capture '" << d
+                      << "/frames' --capture-frames 300 > '" << d << "/game.out' 2>&1\necho $? > '" << d
+                      << "/game.status.tmp'\nmv '" << d << "/game.status.tmp' '" << d << "/game.status'\n";
   ::chmod(path.c_str(), 0755);
   return path;
 }
@@ -128,8 +128,7 @@ TEST(SetupHost, InstallStartsTheGameAndRemovalDeletesItsSaveFiles) {
   TempDir dir;
   const std::string& d = dir.path();
   EXPECT_EQ(runInstaller(dir, "yes", "install", writeGameLauncher(dir)),
-            (std::vector<std::string>{"Install_Init = 0", kQuitMessage, "Install_Exit = 0", kAsk + "6",
-                                      kStart + "1"}));
+            (std::vector<std::string>{"Install_Init = 0", kQuitMessage, "Install_Exit = 0", kAsk + "6", kStart + "1"}));
   std::string status;
   ASSERT_TRUE(waitForGame(dir, status)) << "the game never ended";
   EXPECT_EQ(status, "0\n") << readFile(d + "/game.out");
@@ -149,8 +148,8 @@ TEST(SetupHost, InstallStartsTheGameAndRemovalDeletesItsSaveFiles) {
   for (const char* name : all) EXPECT_TRUE(fs::exists(d + "/" + name)) << name;
 
   EXPECT_EQ(runInstaller(dir, "yes", "uninstall", "/bin/false"),
-            (std::vector<std::string>{"Uninstall_Init = 0", "Uninstall_Exit = 0", kAskRemove + "6",
-                                      deletion("b.sav"), deletion("save.sav"), deletion("rms_game")}));
+            (std::vector<std::string>{"Uninstall_Init = 0", "Uninstall_Exit = 0", kAskRemove + "6", deletion("b.sav"),
+                                      deletion("save.sav"), deletion("rms_game")}));
   for (const char* name : all) EXPECT_EQ(fs::exists(d + "/" + name), std::string(name) == "keep.txt") << name;
 }
 

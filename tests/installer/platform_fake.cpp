@@ -10,7 +10,7 @@ namespace {
 const std::u16string kFolder = u"\\Program Files\\Pelloran\\Korvane\\";
 
 struct Search {
-  int index;                         // into Platform::closes
+  int index;  // into Platform::closes
   std::vector<std::u16string> names;
   size_t next = 0;
 };
@@ -23,8 +23,8 @@ std::vector<std::unique_ptr<Search>>& searches() {
 char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool equalNoCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char16_t x, char16_t y) { return lower(x) == lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 // "*suffix" or an exact name, ignoring case.
@@ -83,8 +83,8 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
   p.calls.push_back("CreateProcessW");
   p.starts.push_back({fake::text(application), application == nullptr, commandLine == nullptr,
                       processAttributes == nullptr, threadAttributes == nullptr, inheritHandles == FALSE,
-                      creationFlags == 0, environment == nullptr, currentDirectory == nullptr,
-                      startupInfo == nullptr, processInformation == nullptr});
+                      creationFlags == 0, environment == nullptr, currentDirectory == nullptr, startupInfo == nullptr,
+                      processInformation == nullptr});
   return p.startResult;
 }
 

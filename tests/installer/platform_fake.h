@@ -35,11 +35,11 @@ struct Message {
 
 struct Platform {
   // What the calls answer.
-  std::vector<int> answers;             // message-box answers in order; then IDNO
-  BOOL startResult = TRUE;              // process start
-  bool folderExists = true;             // the install folder
-  std::vector<std::u16string> folder;   // its entries, in find order
-  std::set<std::u16string> undeletable; // names whose deletion fails
+  std::vector<int> answers;              // message-box answers in order; then IDNO
+  BOOL startResult = TRUE;               // process start
+  bool folderExists = true;              // the install folder
+  std::vector<std::u16string> folder;    // its entries, in find order
+  std::set<std::u16string> undeletable;  // names whose deletion fails
 
   // What was called, in order: "MessageBoxW", "CreateProcessW", ...
   std::vector<std::string> calls;

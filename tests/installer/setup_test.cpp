@@ -219,7 +219,8 @@ TEST_F(Setup, TextsAndStylesAreExact) {
     std::string ascii = expected[i].text;
     const std::u16string& got = p.boxes[i].text;
     ASSERT_EQ(got.size(), ascii.size());
-    for (size_t k = 0; k < ascii.size(); ++k) EXPECT_EQ(static_cast<unsigned>(got[k]), static_cast<unsigned char>(ascii[k]));
+    for (size_t k = 0; k < ascii.size(); ++k)
+      EXPECT_EQ(static_cast<unsigned>(got[k]), static_cast<unsigned char>(ascii[k]));
     EXPECT_EQ(p.boxes[i].caption, std::u16string({u'K', u'o', u'r', u'v', u'a', u'n', u'e'}));
     EXPECT_EQ(p.boxes[i].style, expected[i].style);
   }

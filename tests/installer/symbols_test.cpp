@@ -41,9 +41,14 @@ std::string callName(const std::string& demangled) {
 }
 
 bool isRuntime(const std::string& name) {
-  static const std::set<std::string> kRuntime = {
-      "memcpy", "memset", "memmove", "__cxa_finalize", "__gmon_start__", "_ITM_deregisterTMCloneTable",
-      "_ITM_registerTMCloneTable", "__stack_chk_fail"};
+  static const std::set<std::string> kRuntime = {"memcpy",
+                                                 "memset",
+                                                 "memmove",
+                                                 "__cxa_finalize",
+                                                 "__gmon_start__",
+                                                 "_ITM_deregisterTMCloneTable",
+                                                 "_ITM_registerTMCloneTable",
+                                                 "__stack_chk_fail"};
   static const char* const kSanitizerPrefixes[] = {"__asan_", "__ubsan_", "__sanitizer_", "__lsan_"};
   if (kRuntime.count(name)) return true;
   for (const char* prefix : kSanitizerPrefixes)

@@ -56,9 +56,12 @@ std::string touchScript(uint32_t seed, uint64_t lengthMs) {
   auto below = [&](uint32_t n) { return static_cast<int>(rng() % n); };
   auto coord = [&](int size) {
     switch (below(16)) {
-      case 0: return 0;
-      case 1: return size - 1;
-      default: return below(static_cast<uint32_t>(size));
+      case 0:
+        return 0;
+      case 1:
+        return size - 1;
+      default:
+        return below(static_cast<uint32_t>(size));
     }
   };
   std::ostringstream out;
@@ -80,9 +83,17 @@ std::string touchScript(uint32_t seed, uint64_t lengthMs) {
     t += below(4) == 0 ? 300 + static_cast<uint64_t>(below(1500)) : static_cast<uint64_t>(below(150));
     out << t << " up " << x << ' ' << y << '\n';
     switch (below(10)) {
-      case 0: t += 3000 + static_cast<uint64_t>(below(9000)); break;  // a long look
-      case 1: case 2: case 3: t += 600 + static_cast<uint64_t>(below(2000)); break;
-      default: t += static_cast<uint64_t>(below(500)); break;
+      case 0:
+        t += 3000 + static_cast<uint64_t>(below(9000));
+        break;  // a long look
+      case 1:
+      case 2:
+      case 3:
+        t += 600 + static_cast<uint64_t>(below(2000));
+        break;
+      default:
+        t += static_cast<uint64_t>(below(500));
+        break;
     }
   }
   return out.str();
@@ -123,14 +134,10 @@ RunResult runOnce(const std::string& data, const fs::path& work, const fs::path&
     if (!checkpoints.empty()) checkpoints.push_back(',');
     checkpoints.append(std::to_string(f));
   }
-  std::vector<std::string> args = {std::string(KV_BINARY_DIR) + "/korvane",
-                                   "--backend=headless",
-                                   "--frames=" + std::to_string(frames),
-                                   "--data=" + data,
-                                   "--write=" + (work / "save").string(),
-                                   "--script=" + script.string(),
-                                   "--msgbox=ok,ok,ok,ok,ok,ok,ok,ok",
-                                   "--capture=" + capture.string(),
+  std::vector<std::string> args = {std::string(KV_BINARY_DIR) + "/korvane", "--backend=headless",
+                                   "--frames=" + std::to_string(frames),    "--data=" + data,
+                                   "--write=" + (work / "save").string(),   "--script=" + script.string(),
+                                   "--msgbox=ok,ok,ok,ok,ok,ok,ok,ok",      "--capture=" + capture.string(),
                                    "--capture-frames=" + checkpoints};
   const fs::path log = work / "log.txt";
   std::fflush(stdout);
@@ -182,7 +189,8 @@ TEST(Soak, RandomTouchesNeitherCrashNorHang) {
   const double stall = static_cast<double>(envNumber("KV_SOAK_STALL", 60));
   for (uint64_t s = 0; s < seeds; ++s) {
     const uint32_t seed = firstSeed + static_cast<uint32_t>(s);
-    const fs::path work = fs::temp_directory_path() / ("kv_soak_" + std::to_string(getpid()) + "_" + std::to_string(seed));
+    const fs::path work =
+        fs::temp_directory_path() / ("kv_soak_" + std::to_string(getpid()) + "_" + std::to_string(seed));
     fs::remove_all(work);
     fs::create_directories(work);
     uint64_t done = 0;
@@ -197,7 +205,8 @@ TEST(Soak, RandomTouchesNeitherCrashNorHang) {
       const std::string where = "seed " + std::to_string(seed) + " run " + std::to_string(runs) + " (script seed " +
                                 std::to_string(runSeed) + ", kept in " + work.string() + ")";
       ASSERT_FALSE(r.hung) << "no new frame after checkpoint " << r.frames << " for " << stall << " s, " << where
-                           << "\n" << tail(work / "log.txt", 3000);
+                           << "\n"
+                           << tail(work / "log.txt", 3000);
       ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
           << "ended with status " << r.status << " after checkpoint " << r.frames << ", " << where << "\n"
           << tail(work / "log.txt", 6000);

@@ -195,7 +195,9 @@ TEST(Strings, Conversions) {
   EXPECT_EQ(wide[1], 0x00E9);
   EXPECT_EQ(ceFromUtf8("h\xc3\xa9\xf0\x9f\x8e\xb1"), u"h\u00e9\U0001F3B1");
   EXPECT_EQ(ceToUtf8(u"h\u00e9\U0001F3B1"), "h\xc3\xa9\xf0\x9f\x8e\xb1");
-  EXPECT_EQ(ceFromUtf8("a\xff" "b\xc3"), u"a\uFFFDb\uFFFD");
+  EXPECT_EQ(ceFromUtf8("a\xff"
+                       "b\xc3"),
+            u"a\uFFFDb\uFFFD");
   EXPECT_EQ(ceFromUtf8("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
   EXPECT_EQ(ceToUtf8(std::u16string(1, u'\xD800')), "\xef\xbf\xbd");
 }

@@ -53,8 +53,7 @@ TEST_F(Messages, CloseDestroysThenQuits) {
   EXPECT_EQ(msg.wParam, 7u);
   EXPECT_THAT(taken, ElementsAre(WM_CLOSE));
   // The active window is deactivated before it is destroyed, as on Windows.
-  EXPECT_THAT(messagesOf(received()),
-              ElementsAre(WM_CLOSE, WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY));
+  EXPECT_THAT(messagesOf(received()), ElementsAre(WM_CLOSE, WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY));
   EXPECT_EQ(LOWORD(received()[1].wParam), WA_INACTIVE);
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(FindWindowW(u"Korvane", u"Korvane"), nullptr);

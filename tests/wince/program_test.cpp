@@ -37,8 +37,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
   wc.hInstance = instance;
   wc.lpszClassName = u"Korvane";
   RegisterClassW(&wc);
-  HWND w = CreateWindowExW(0, u"Korvane", u"Korvane", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, instance,
-                           nullptr);
+  HWND w = CreateWindowExW(0, u"Korvane", u"Korvane", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, instance, nullptr);
   ShowWindow(w, showCommand);
   MSG msg;
   for (;;) {

@@ -202,8 +202,8 @@ TEST(Png, MissingAndBrokenFilesFail) {
 #ifdef KV_WINCE_DEMO
 TEST(Demo, HeadlessRunWritesTheExpectedFrames) {
   TempDir dir;
-  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 12 --write " + dir.path() + " --capture " + dir.path() +
-                    " --capture-frames 1,12 > " + dir.path() + "/out.txt";
+  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 12 --write " + dir.path() +
+                    " --capture " + dir.path() + " --capture-frames 1,12 > " + dir.path() + "/out.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (uint32_t frame : {1u, 12u}) {
     std::vector<uint16_t> got;
@@ -225,8 +225,8 @@ TEST(Demo, HeadlessRunWritesTheExpectedFrames) {
 TEST(Demo, ScriptedStylusReachesTheProgram) {
   TempDir dir;
   std::ofstream(dir.path() + "/s.txt") << "# a drag\n100 down 10 20\n150 move -3 400\n200 up 5 6\n";
-  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 20 --write " + dir.path() + " --script " + dir.path() +
-                    "/s.txt > " + dir.path() + "/out.txt";
+  std::string cmd = std::string(KV_WINCE_DEMO) + " --backend=headless --frames 20 --write " + dir.path() +
+                    " --script " + dir.path() + "/s.txt > " + dir.path() + "/out.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream f(dir.path() + "/out.txt");
   std::string text((std::istreambuf_iterator<char>(f)), {});

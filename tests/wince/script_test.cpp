@@ -19,9 +19,10 @@ class Script : public LayerTest {};
 TEST(ScriptParse, EventsAndErrors) {
   std::vector<wince::ScriptEvent> ev;
   std::string error;
-  ASSERT_TRUE(wince::parseScript("# comment\n\n 30 up 1 2\n10 down -5 -6 # x\n20 move 7 8\n40 tap 9 9\n"
-                                 "50 orientation 4\n60 focus 0\n70 close\n80 keydown 0x73\n",
-                                 ev, &error))
+  ASSERT_TRUE(
+      wince::parseScript("# comment\n\n 30 up 1 2\n10 down -5 -6 # x\n20 move 7 8\n40 tap 9 9\n"
+                         "50 orientation 4\n60 focus 0\n70 close\n80 keydown 0x73\n",
+                         ev, &error))
       << error;
   ASSERT_EQ(ev.size(), 9u);
   EXPECT_EQ(ev[0].kind, wince::ScriptEvent::Down);
@@ -123,8 +124,7 @@ TEST_F(Script, MessageBoxAnswersInOrderThenDefaults) {
   EXPECT_EQ(MessageBoxW(nullptr, u"Game installed.\nDo you want to launch it?", u"Korvane", 0x24), IDNO);
   EXPECT_EQ(MessageBoxW(nullptr, u"q", u"c", MB_YESNO), IDYES);
   EXPECT_EQ(MessageBoxW(nullptr, u"q", u"c", MB_YESNO | MB_DEFBUTTON2), IDNO);
-  EXPECT_EQ(MessageBoxW(nullptr, u"This application only runs in Portrait Mode", u"Notice", MB_ICONEXCLAMATION),
-            IDOK);
+  EXPECT_EQ(MessageBoxW(nullptr, u"This application only runs in Portrait Mode", u"Notice", MB_ICONEXCLAMATION), IDOK);
   auto log = wince::callLog();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0], "MessageBoxW(0, \"Game installed.\nDo you want to launch it?\", \"Korvane\", 36) = 7");
@@ -174,8 +174,8 @@ TEST_F(Script, ProcessStartGoesThroughTheHook) {
     started.push_back(program);
     return TRUE;
   });
-  EXPECT_TRUE(CreateProcessW(u"\\Program Files\\Pelloran\\Korvane\\Korvane.exe", nullptr, nullptr, nullptr, FALSE,
-                             0, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(CreateProcessW(u"\\Program Files\\Pelloran\\Korvane\\Korvane.exe", nullptr, nullptr, nullptr, FALSE, 0,
+                             nullptr, nullptr, nullptr, nullptr));
   EXPECT_THAT(started, ElementsAre(u"\\Program Files\\Pelloran\\Korvane\\Korvane.exe"));
   wince::setCreateProcessHook(nullptr);
   ::unsetenv("KV_PROGRAM");
@@ -233,7 +233,7 @@ TEST(Options, MessagesQuoteBadInputShort) {
   const struct {
     const char* arg;
     const char* says;
-  // clang-format off
+    // clang-format off
   } cases[] = {{"--frame", "unknown option '--frame'"}, {unknown.c_str(), "unknown option '--xxx"},
                {backend.c_str(), "--backend is sdl or headless, not 'xxx"}};
   // clang-format on

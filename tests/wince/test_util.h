@@ -39,8 +39,7 @@ struct Received {
 };
 std::vector<Received>& received();
 LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-HWND makeWindow(const char16_t* className = u"Korvane", const char16_t* title = u"Korvane",
-                DWORD style = WS_VISIBLE);
+HWND makeWindow(const char16_t* className = u"Korvane", const char16_t* title = u"Korvane", DWORD style = WS_VISIBLE);
 std::vector<UINT> messagesOf(const std::vector<Received>& list);
 
 class LayerTest : public ::testing::Test {

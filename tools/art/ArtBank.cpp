@@ -62,9 +62,10 @@ void setSource(cairo_t* cr, const Sheet& sheet, const Paint& p, int palette) {
     cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
     return;
   }
-  cairo_pattern_t* pat = p.kind == Paint::kLinear
-                             ? cairo_pattern_create_linear(p.geom[0], p.geom[1], p.geom[2], p.geom[3])
-                             : cairo_pattern_create_radial(p.geom[0], p.geom[1], p.geom[2], p.geom[0], p.geom[1], p.geom[3]);
+  cairo_pattern_t* pat =
+      p.kind == Paint::kLinear
+          ? cairo_pattern_create_linear(p.geom[0], p.geom[1], p.geom[2], p.geom[3])
+          : cairo_pattern_create_radial(p.geom[0], p.geom[1], p.geom[2], p.geom[0], p.geom[1], p.geom[3]);
   for (const Stop& s : p.stops) {
     rgba(s.colour, c);
     cairo_pattern_add_color_stop_rgba(pat, s.offset, c[0], c[1], c[2], c[3]);
@@ -285,7 +286,8 @@ Quantised quantise(const std::vector<std::vector<Picture>>& pictures, const std:
   if (tuples.size() <= capacity) {
     std::vector<int> order(tuples.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return tuples[static_cast<size_t>(a)] < tuples[static_cast<size_t>(b)]; });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return tuples[static_cast<size_t>(a)] < tuples[static_cast<size_t>(b)]; });
     for (size_t r = 0; r < order.size(); ++r) {
       entryOf[static_cast<size_t>(order[r])] = static_cast<int>(r);
       entries.push_back(tuples[static_cast<size_t>(order[r])]);
@@ -338,7 +340,8 @@ Quantised quantise(const std::vector<std::vector<Picture>>& pictures, const std:
       const int bestChannel = spread[static_cast<size_t>(best)].second;
       std::vector<int>& box = boxes[static_cast<size_t>(best)];
       std::sort(box.begin(), box.end(), [&](int a, int b) {
-        int va = channel(tuples[static_cast<size_t>(a)], bestChannel), vb = channel(tuples[static_cast<size_t>(b)], bestChannel);
+        int va = channel(tuples[static_cast<size_t>(a)], bestChannel),
+            vb = channel(tuples[static_cast<size_t>(b)], bestChannel);
         return va != vb ? va < vb : tuples[static_cast<size_t>(a)] < tuples[static_cast<size_t>(b)];
       });
       uint64_t total = 0, acc = 0;

@@ -26,7 +26,8 @@ const char* const kVariantColours[] = {"#C62828", "#1565C0", "#2E7D32", "#F9A825
 std::vector<PlaceholderSpec> parsePlaceholderSpecs(const std::string& text, const std::string& file) {
   std::vector<PlaceholderSpec> out;
   for (const auto& [lineNo, w] : listLines(text)) {
-    if (w.size() < 2) throw ArtError(file, lineNo, "<archive> <entry> [frames=N] [anims=N] [palettes=N] [size=WxH] [alpha]");
+    if (w.size() < 2)
+      throw ArtError(file, lineNo, "<archive> <entry> [frames=N] [anims=N] [palettes=N] [size=WxH] [alpha]");
     PlaceholderSpec counts;
     counts.archive = w[0];
     counts.line = lineNo;
@@ -62,8 +63,8 @@ std::vector<PlaceholderSpec> parsePlaceholderSpecs(const std::string& text, cons
         throw ArtError(file, lineNo, "unknown key '" + key + "'");
       }
     }
-    if (counts.frames < 1 || counts.frames > 256 || counts.anims > 256 || counts.palettes < 1 || counts.palettes > 255 ||
-        counts.width < 8 || counts.height < 8 || counts.width > 1024 || counts.height > 1024)
+    if (counts.frames < 1 || counts.frames > 256 || counts.anims > 256 || counts.palettes < 1 ||
+        counts.palettes > 255 || counts.width < 8 || counts.height < 8 || counts.width > 1024 || counts.height > 1024)
       throw ArtError(file, lineNo, "count or size out of range");
     for (int e = first; e <= last; ++e) {
       for (const PlaceholderSpec& o : out)

@@ -111,9 +111,12 @@ class ExprParser {
   double sum() {
     double v = product();
     for (;;) {
-      if (eat('+')) v += product();
-      else if (eat('-')) v -= product();
-      else return v;
+      if (eat('+'))
+        v += product();
+      else if (eat('-'))
+        v -= product();
+      else
+        return v;
     }
   }
   double product() {
@@ -258,8 +261,8 @@ class Expander {
 
   void need(const Stmt& s, size_t lo, size_t hi) const {
     if (s.args.size() < lo || s.args.size() > hi)
-      err(s, "'" + s.word + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + "-" + std::to_string(hi)) +
-                 " argument(s)");
+      err(s, "'" + s.word + "' takes " +
+                 (lo == hi ? std::to_string(lo) : std::to_string(lo) + "-" + std::to_string(hi)) + " argument(s)");
   }
   void noOptions(const Stmt& s) const {
     if (!s.options.empty()) err(s, "'" + s.word + "' takes no option '" + s.options.begin()->first + "'");
@@ -346,8 +349,10 @@ class Expander {
         if (close == std::string::npos || close + 1 >= quoted.size()) err(line, "'}' missing in text");
         double v = num(quoted.substr(i + 1, close - i - 1), ctx, line);
         char buf[32];
-        if (std::fabs(v - std::round(v)) < 1e-9) std::snprintf(buf, sizeof buf, "%lld", std::llround(v));
-        else std::snprintf(buf, sizeof buf, "%g", v);
+        if (std::fabs(v - std::round(v)) < 1e-9)
+          std::snprintf(buf, sizeof buf, "%lld", std::llround(v));
+        else
+          std::snprintf(buf, sizeof buf, "%g", v);
         out += buf;
         i = close;
       } else {
@@ -588,8 +593,7 @@ class Expander {
         err(s, "'" + w + "' takes no option '" + key + "'");
       }
     }
-    if (d.fill.kind == Paint::kNone && d.stroke.kind == Paint::kNone)
-      err(s, "'" + w + "' needs fill= or stroke=");
+    if (d.fill.kind == Paint::kNone && d.stroke.kind == Paint::kNone) err(s, "'" + w + "' needs fill= or stroke=");
     if (d.kind == DrawOp::kLine && d.fill.kind != Paint::kNone) err(s, "a line is only stroked");
     return d;
   }
@@ -644,7 +648,8 @@ class Expander {
         f.time = integer(s.args[0], ctx, s.line, "a frame time");
         if (f.time < 1 || f.time > 255) err(s, "frame time must be 1-255 ticks (or 'hold' on the last frame)");
       }
-      if (f.frame < 0 || f.frame > 255) err(s, "animations reach frames 0-255 only (got " + std::to_string(f.frame) + ")");
+      if (f.frame < 0 || f.frame > 255)
+        err(s, "animations reach frames 0-255 only (got " + std::to_string(f.frame) + ")");
       if (s.args.size() >= 3) {
         f.dx = integer(s.args[1], ctx, s.line, "an offset");
         f.dy = integer(s.args[2], ctx, s.line, "an offset");

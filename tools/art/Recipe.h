@@ -97,13 +97,13 @@ struct AnimDef {
 // A colour-replacement rule set: one extra palette.
 struct Variant {
   int line = 0;
-  std::map<std::string, uint32_t> byName;     // declared colour name -> colour
-  std::map<uint32_t, uint32_t> byColour;      // literal colour -> colour
+  std::map<std::string, uint32_t> byName;  // declared colour name -> colour
+  std::map<uint32_t, uint32_t> byColour;   // literal colour -> colour
 };
 
 struct Sheet {
   std::string file;
-  bool alpha = false;      // translucency kept (the bank is cached with alpha)
+  bool alpha = false;  // translucency kept (the bank is cached with alpha)
   bool antialias = true;
   bool fixedPalette = false;
   int paletteLine = 0;

@@ -90,7 +90,8 @@ std::vector<uint16_t> readFrame(int w, int h) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-      out[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>(((p[0] & 0xF8) << 8) | ((p[1] & 0xFC) << 3) | (p[2] >> 3));
+      out[static_cast<size_t>(y) * w + x] =
+          static_cast<uint16_t>(((p[0] & 0xF8) << 8) | ((p[1] & 0xFC) << 3) | (p[2] >> 3));
     }
   }
   return out;
@@ -124,8 +125,8 @@ bool readBatch(std::istream& in, Batch& b) {
     in >> x >> y >> z >> s >> t >> r >> g >> bl >> a;
     b.pos.insert(b.pos.end(), {x, y, z});
     b.tex.insert(b.tex.end(), {s, t});
-    b.col.insert(b.col.end(), {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(bl),
-                               static_cast<uint8_t>(a)});
+    b.col.insert(b.col.end(),
+                 {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(bl), static_cast<uint8_t>(a)});
   }
   return static_cast<bool>(in);
 }

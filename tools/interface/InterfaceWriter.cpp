@@ -85,11 +85,16 @@ const std::vector<Key>& keysOf(int type) {
   };
   static const std::vector<Key> none;
   switch (type) {
-    case f::kSprite: return sprite;
-    case f::kText: return text;
-    case f::kRect: return rect;
-    case f::kPanel: return panel;
-    default: return none;
+    case f::kSprite:
+      return sprite;
+    case f::kText:
+      return text;
+    case f::kRect:
+      return rect;
+    case f::kPanel:
+      return panel;
+    default:
+      return none;
   }
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct LzmaWriterOptions {
-  int level = 5;                   // 0..9
-  uint32_t dictSize = 1u << 20;    // the decoder never allocates it; any size works
-  int lc = 3, lp = 0, pb = 2;      // the engine's pool holds lc + lp up to 3
+  int level = 5;                 // 0..9
+  uint32_t dictSize = 1u << 20;  // the decoder never allocates it; any size works
+  int lc = 3, lp = 0, pb = 2;    // the engine's pool holds lc + lp up to 3
   // An end marker after the data. The size field still holds the real size
   // unless sizeUnknown.
   bool endMarker = false;

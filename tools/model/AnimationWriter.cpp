@@ -152,7 +152,8 @@ std::vector<int16_t> encodeChannel(const std::vector<int16_t>& keys) {
     size_t s = k;
     while (i + s < keys.size() && s < 255 && keys[i + s] == keys[i + k - 1]) ++s;
     out.push_back(static_cast<int16_t>(static_cast<uint16_t>(s << 8 | k)));
-    out.insert(out.end(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(i + k));
+    out.insert(out.end(), keys.begin() + static_cast<std::ptrdiff_t>(i),
+               keys.begin() + static_cast<std::ptrdiff_t>(i + k));
     i += s;
   }
   return out;

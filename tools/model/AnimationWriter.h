@@ -12,10 +12,10 @@ namespace kvmodel {
 using Bytes = std::vector<uint8_t>;
 
 struct AnimatedVertex {
-  std::array<int32_t, 3> first{};   // Q14, in the first bone's space
-  std::array<int32_t, 3> second{};  // Q14, in the second bone's space
-  int32_t s = 0, t = 0;             // Q14
-  uint8_t bone1 = 0, bone2 = 255;   // 255: no second bone
+  std::array<int32_t, 3> first{};     // Q14, in the first bone's space
+  std::array<int32_t, 3> second{};    // Q14, in the second bone's space
+  int32_t s = 0, t = 0;               // Q14
+  uint8_t bone1 = 0, bone2 = 255;     // 255: no second bone
   uint8_t weight1 = 64, weight2 = 0;  // 64 = 1.0
   bool operator==(const AnimatedVertex&) const = default;
 };
@@ -41,7 +41,7 @@ std::vector<int16_t> encodeChannel(const std::vector<int16_t>& keys);
 struct Track {
   uint32_t fps = 30;
   uint32_t frameCount = 2;
-  uint32_t shift = 14;  // translations are keys << (14 - shift)
+  uint32_t shift = 14;           // translations are keys << (14 - shift)
   std::vector<int32_t> parents;  // per bone, -1 for a root
   // Per bone: translation x, y, z, rotation x, y, z (half angles, 4096 per
   // turn), each a channel of runs (see encodeChannel).

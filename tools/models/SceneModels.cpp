@@ -95,14 +95,16 @@ bool checkModel(const kvmodel::Model& m, int maxVertices, int maxTriangles, std:
     for (const kvmodel::SubMesh& s : part.subMeshes) {
       const size_t v = s.positions.size() / 3;
       if (v > static_cast<size_t>(kMaxSubMeshVertices))
-        return fail(error, std::to_string(v) + " vertices in one sub-mesh, over " + std::to_string(kMaxSubMeshVertices));
+        return fail(error,
+                    std::to_string(v) + " vertices in one sub-mesh, over " + std::to_string(kMaxSubMeshVertices));
       for (uint16_t i : s.indices)
         if (i >= v) return fail(error, "index past the vertices");
       vertices += static_cast<long>(v);
       triangles += static_cast<long>(s.indices.size() / 3);
     }
   }
-  if (vertices > maxVertices) return fail(error, std::to_string(vertices) + " vertices, over " + std::to_string(maxVertices));
+  if (vertices > maxVertices)
+    return fail(error, std::to_string(vertices) + " vertices, over " + std::to_string(maxVertices));
   if (triangles > maxTriangles)
     return fail(error, std::to_string(triangles) + " triangles, over " + std::to_string(maxTriangles));
   return true;
@@ -169,7 +171,8 @@ bool parseDimensions(const std::string& text, Dimensions& d, std::string* error)
     double value = 0;
     if (!(words >> name)) continue;
     const std::string where = "line " + std::to_string(lineNo) + ": ";
-    if (!(words >> value) || !(value > 0) || value > 10000) return fail(error, where + "expected \"name value\" above 0");
+    if (!(words >> value) || !(value > 0) || value > 10000)
+      return fail(error, where + "expected \"name value\" above 0");
     if (auto r = reals.find(name); r != reals.end()) {
       *r->second = value;
     } else if (auto c = counts.find(name); c != counts.end()) {
@@ -342,9 +345,9 @@ std::optional<kvmodel::Model> buildTable(const Dimensions& d, const TablePoints&
       const double s0 = static_cast<double>(k) / n, s1 = static_cast<double>(k + 1) / n;
       darkMesh.quad({a, s0, 1}, {c, s1, 1}, {at(c.x, cupBottom, c.z), s1, 0}, {at(a.x, cupBottom, a.z), s0, 0},
                     at(inward.x, 0, inward.z));
-      darkMesh.triangle(centre, {at(a.x, cupBottom, a.z), 0.5 + (a.x - p.x) / (2 * p.radius), 0.5 + (a.z - p.z) / (2 * p.radius)},
-                        {at(c.x, cupBottom, c.z), 0.5 + (c.x - p.x) / (2 * p.radius), 0.5 + (c.z - p.z) / (2 * p.radius)},
-                        up);
+      darkMesh.triangle(
+          centre, {at(a.x, cupBottom, a.z), 0.5 + (a.x - p.x) / (2 * p.radius), 0.5 + (a.z - p.z) / (2 * p.radius)},
+          {at(c.x, cupBottom, c.z), 0.5 + (c.x - p.x) / (2 * p.radius), 0.5 + (c.z - p.z) / (2 * p.radius)}, up);
     }
   }
 

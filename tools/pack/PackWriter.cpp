@@ -95,7 +95,8 @@ std::optional<std::vector<Bytes>> readData(const Bytes& data) {
     const uint32_t s = get32(data, at);
     at += 4;
     if (s > data.size() - at) return std::nullopt;
-    out.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + s));
+    out.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
+                     data.begin() + static_cast<std::ptrdiff_t>(at + s));
     at += s;
   }
   return out;

@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
     int id = -1, size = 0;
     std::string kind, colour, second;
     if (!(words >> id)) continue;
-    if (!(words >> kind >> size >> colour) || colour.size() != 7 || colour[0] != '#' || (size != 32 && size != 64 &&
-                                                                                          size != 128 && size != 256)) {
+    if (!(words >> kind >> size >> colour) || colour.size() != 7 || colour[0] != '#' ||
+        (size != 32 && size != 64 && size != 128 && size != 256)) {
       std::fprintf(stderr, "mktextures: %s:%d: expected \"id kind size #rrggbb\"\n", argv[1], lineNo);
       return 1;
     }

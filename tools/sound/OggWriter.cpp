@@ -7,8 +7,8 @@
 
 namespace kvtools {
 
-bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& pcm, int rate, int channels,
-                    float quality, std::string* error) {
+bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& pcm, int rate, int channels, float quality,
+                    std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = what;
     return false;

@@ -69,8 +69,8 @@ struct Track {
       double t = static_cast<double>(k) / kSoundRate;
       double env = std::min(1.0, t * 150.0) * std::exp(-t * 2.5);
       if (t > dur) env *= std::max(0.0, 1.0 - (t - dur) / 0.08);
-      double w = std::sin(2 * kPi * freq * t) + 0.35 * std::sin(4 * kPi * freq * t) +
-                 0.15 * std::sin(6 * kPi * freq * t);
+      double w =
+          std::sin(2 * kPi * freq * t) + 0.35 * std::sin(4 * kPi * freq * t) + 0.15 * std::sin(6 * kPi * freq * t);
       add(start + k, amp * env * w);
     }
   }

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/sound/SoundSynth.h"
 #include "tools/sound/OggWriter.h"
+#include "tools/sound/SoundSynth.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
   for (int id = 0; id < kvtools::kSoundCount; ++id) {
     std::string path = dir + "/" + kvtools::soundFileName(id);
     std::string err;
-    if (!kvtools::writeOggVorbis(path, kvtools::synthesizeSound(id), kvtools::kSoundRate,
-                                 kvtools::kSoundChannels, 0.3f, &err)) {
+    if (!kvtools::writeOggVorbis(path, kvtools::synthesizeSound(id), kvtools::kSoundRate, kvtools::kSoundChannels, 0.3f,
+                                 &err)) {
       std::fprintf(stderr, "mksounds: %s: %s\n", path.c_str(), err.c_str());
       return 1;
     }

@@ -198,8 +198,10 @@ uint32_t Bank::minimalFlags() const {
     if (m.width > 255 || m.height > 255) size16 = true;
   }
   if (size16) f |= kFlagSize16;
-  if (pos16) f |= kFlagPos16;
-  else if (needPos && !(f & kFlagPos16)) f |= kFlagPos8;
+  if (pos16)
+    f |= kFlagPos16;
+  else if (needPos && !(f & kFlagPos16))
+    f |= kFlagPos8;
   // A record must not start with a colour-module marker.
   for (const Module& m : modules) {
     if (m.kind != kKindImage || !markerByte(firstRecordByte(m, f))) continue;
@@ -388,8 +390,10 @@ std::vector<uint8_t> writeBank(const Bank& bank, std::string* error) {
   for (const auto& p : bank.palettes) {
     for (uint32_t argb : p) {
       uint32_t e = argbToPaletteEntry(bank.paletteFormat, argb);
-      if (bank.paletteFormat == kPal8888) o.u32(e);
-      else o.u16(static_cast<int>(e));
+      if (bank.paletteFormat == kPal8888)
+        o.u32(e);
+      else
+        o.u16(static_cast<int>(e));
     }
   }
   int enc = bank.encoding;

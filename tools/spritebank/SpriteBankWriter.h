@@ -55,7 +55,7 @@ struct Bank {
   std::vector<Anim> anims;
   uint16_t paletteFormat = kPal8888;
   std::vector<std::vector<uint32_t>> palettes;  // ARGB, all the same size (1-256)
-  int encoding = -1;  // -1: the smallest of the encodings that fit
+  int encoding = -1;                            // -1: the smallest of the encodings that fit
 
   // Layout bits that the content needs (positions, sizes, long records,
   // palette bytes), OR-ed with `flags`.
@@ -68,8 +68,7 @@ uint32_t argbToPaletteEntry(uint16_t format, uint32_t argb);
 
 // Encodes count indices. Empty with *ok = false when the encoding cannot
 // hold them (an index too large for it).
-std::vector<uint8_t> encodeIndices(uint16_t encoding, const uint8_t* indices, int count, int colours,
-                                   bool* ok);
+std::vector<uint8_t> encodeIndices(uint16_t encoding, const uint8_t* indices, int count, int colours, bool* ok);
 
 // The byte image of the bank; empty with a message in *error when the
 // content does not fit the chosen flags (or is inconsistent).

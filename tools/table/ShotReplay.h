@@ -34,11 +34,11 @@ struct ReplayPoint {
 struct ShotResult {
   uint32_t outcome = 0;
   uint32_t messageText = 0;
-  uint32_t pottedMask = 0;  // balls pocketed in this shot
+  uint32_t pottedMask = 0;    // balls pocketed in this shot
   int32_t pocketOf[16] = {};  // pocket slot of each ball pocketed in this shot, -1 none
-  uint32_t railMask = 0;    // balls that touched a cushion line or jaw point
-  uint32_t touchedMask = 0;  // balls that took part in a ball-ball contact
-  int32_t firstHit = -1;    // the cue ball's first object ball
+  uint32_t railMask = 0;      // balls that touched a cushion line or jaw point
+  uint32_t touchedMask = 0;   // balls that took part in a ball-ball contact
+  int32_t firstHit = -1;      // the cue ball's first object ball
   // Where the cue ball's centre was, from firstHit's centre, when they met
   // (Q14): the ghost-ball point that sent firstHit the way it went.
   int32_t ghostX = 0, ghostY = 0;

@@ -126,7 +126,8 @@ TouchShot farTouch(const PhysicsWorld& world, const ReplayShot& aim, double degr
   for (int32_t y = 1; y < kBottom; ++y)
     for (int32_t x = kLeft + 1; x < kRight; ++x) {
       const int32_t ox = x - cx, oy = cy - y;
-      if (ox * ox + oy * oy >= kNear * kNear && aimsOnlyAround(x, y) && angleBetween(degreesOf(ox, oy), want) <= degrees)
+      if (ox * ox + oy * oy >= kNear * kNear && aimsOnlyAround(x, y) &&
+          angleBetween(degreesOf(ox, oy), want) <= degrees)
         points.emplace_back(ox * ox + oy * oy, y * 1000 + x);
     }
   std::sort(points.begin(), points.end(), std::greater<>());
@@ -197,8 +198,8 @@ bool solvedByTouch(ShotReplay& replay, int32_t challenge, const std::vector<Repl
     const ShotResult r = replay.play(t.shot);
     if (r.outcome & k_outWin) return true;
     if (r.outcome & k_outLose) {
-      std::snprintf(line, sizeof line, "shot %d at (%d, %d) meets %d first, pots %#x, text %u", s, t.x, t.y,
-                    r.firstHit, r.pottedMask, r.messageText);
+      std::snprintf(line, sizeof line, "shot %d at (%d, %d) meets %d first, pots %#x, text %u", s, t.x, t.y, r.firstHit,
+                    r.pottedMask, r.messageText);
       if (why) *why = line;
       return false;
     }

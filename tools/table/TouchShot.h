@@ -51,7 +51,7 @@ struct ShotIntent {
 
 // The stored shots repeated by their nearest touches, nothing varied.
 struct TouchRepeat {
-  bool solved = false;             // they solve the challenge
+  bool solved = false;            // they solve the challenge
   std::vector<ShotIntent> shots;  // what each shot played did, to the deciding one
 };
 

@@ -164,7 +164,8 @@ Plan challengePlan(int32_t c) {
       break;
     default:
       if (count > 1) {
-        for (int32_t k = 0; k < static_cast<int32_t>(targets.size()); ++k) add(k, targets[k].first, 0, targets[k].second);
+        for (int32_t k = 0; k < static_cast<int32_t>(targets.size()); ++k)
+          add(k, targets[k].first, 0, targets[k].second);
       } else {
         for (const auto& t : targets) add(0, t.first, 0, t.second);
       }
@@ -240,7 +241,9 @@ struct Candidate {
 class Author {
  public:
   Author(const std::string& source, const Plan& plan, uint64_t seed, double seconds)
-      : m_plan(plan), m_random(seed), m_deadline(Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000))) {
+      : m_plan(plan),
+        m_random(seed),
+        m_deadline(Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000))) {
     m_ok = m_replay.loadTable(source);
     for (int32_t k = 0; k < 6 && m_ok; ++k) {
       const PhysicalObject* p = m_replay.world().pockets[k];
@@ -363,7 +366,8 @@ class Author {
     TableLayoutGroup& g = m_replay.layout().groups[TableLayout::kFirstChallenge + m_plan.number];
     const TableLayoutGroup kept = g;
     g = l.group();
-    const tablelayout::TouchWindow w = tablelayout::touchWindow(m_replay, m_plan.number, m_windowPixels, m_windowPoints);
+    const tablelayout::TouchWindow w =
+        tablelayout::touchWindow(m_replay, m_plan.number, m_windowPixels, m_windowPoints);
     g = kept;
     return w.nearest && w.solved == w.tries;
   }
@@ -806,9 +810,9 @@ class ChainAuthor {
   struct Candidate {
     int32_t x[2], y[2];  // the ball, and the double's second ball
     int32_t pocket[2];
-    double gx, gy;       // where the cue ball is sent: the first ball's ghost point
+    double gx, gy;  // where the cue ball is sent: the first ball's ghost point
     double score;
-    int32_t power = 0;   // the strength it was found for, 0 any
+    int32_t power = 0;  // the strength it was found for, 0 any
   };
   // What a shot must do: pot these balls into these pockets, touching no other.
   struct Want {
@@ -854,8 +858,7 @@ class ChainAuthor {
   }
 
   bool placeable(const Layout& l, int32_t x, int32_t y) const {
-    return x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY && l.clearOf(x, y, 12.0) &&
-           clearance(x, y) >= 11.5;
+    return x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY && l.clearOf(x, y, 12.0) && clearance(x, y) >= 11.5;
   }
 
   // How far a point lies inside the rails.
@@ -935,7 +938,8 @@ class ChainAuthor {
           const double dx = gx - c.x, dy = gy - c.y, L = std::hypot(dx, dy);
           if (L < 6 || L > 60 || margin(gx, gy) < 3 || !clearOfJaws(x, y, p) || !placeable(l, x, y)) continue;
           const double cosine = (dx * wx + dy * wy) / L;
-          if (cosine > std::cos(10 * 3.14159265358979 / 180) || cosine < std::cos(65 * 3.14159265358979 / 180)) continue;
+          if (cosine > std::cos(10 * 3.14159265358979 / 180) || cosine < std::cos(65 * 3.14159265358979 / 180))
+            continue;
           firsts.push_back({{x, 0}, {y, 0}, {p, -1}, gx, gy, L / 5 + jitter(4.0)});
         }
     }
@@ -961,7 +965,8 @@ class ChainAuthor {
         while (from < r.contact.size() && r.contact[from] != 1) ++from;
         std::vector<uint8_t> seen((kMaxX + 1) * (kMaxY + 1), 0);
         double run = 0;  // the cue ball's way from the contact so far
-        for (size_t i = from; i + 1 < r.path.size(); run += std::hypot(r.path[i + 1].x - r.path[i].x, r.path[i + 1].y - r.path[i].y), ++i) {
+        for (size_t i = from; i + 1 < r.path.size();
+             run += std::hypot(r.path[i + 1].x - r.path[i].x, r.path[i + 1].y - r.path[i].y), ++i) {
           const ReplayPoint u = r.path[i], v = r.path[i + 1];
           const double sx = v.x - u.x, sy = v.y - u.y, len = std::hypot(sx, sy);
           if (len < 1e-6 || r.airborne[i] || run > 70) continue;
@@ -1019,7 +1024,8 @@ class ChainAuthor {
           Candidate cand = out[n];
           cand.x[1] += dx;
           cand.y[1] += dy;
-          if (!placeable(l, cand.x[1], cand.y[1]) || std::hypot(cand.x[1] - cand.x[0], cand.y[1] - cand.y[0]) < 12) continue;
+          if (!placeable(l, cand.x[1], cand.y[1]) || std::hypot(cand.x[1] - cand.x[0], cand.y[1] - cand.y[0]) < 12)
+            continue;
           const Want w = place(l, cand, k, true);
           setUp(l, k, m_starts[k][0]);
           const tablelayout::TouchShot t = shotAt(cand, cand.power);
@@ -1138,7 +1144,8 @@ class ChainAuthor {
     // (the doubles come sorted by how near their second ball's pot is).
     if (!two) {
       for (Candidate& cand : cands) cand.score = -promise(l, cand, k, two);
-      std::stable_sort(cands.begin(), cands.end(), [](const Candidate& p, const Candidate& q) { return p.score < q.score; });
+      std::stable_sort(cands.begin(), cands.end(),
+                       [](const Candidate& p, const Candidate& q) { return p.score < q.score; });
     } else {
       for (Candidate& cand : cands) cand.score = -1;
     }
@@ -1202,7 +1209,8 @@ std::string describe(const Plan& p, const Layout& l) {
     if (l.on[n]) balls.push_back(n);
   s << (balls.size() == 1 ? "ball " : "balls ");
   for (size_t k = 0; k < balls.size(); ++k) s << (k ? ", " : "") << balls[k];
-  s << (p.lesson ? "; placed by mklayouts for the lesson's scripted shot." : "; placed by mklayouts around the stored shots.");
+  s << (p.lesson ? "; placed by mklayouts for the lesson's scripted shot."
+                 : "; placed by mklayouts around the stored shots.");
   return s.str();
 }
 
@@ -1303,8 +1311,8 @@ int checkTouch(const std::string& source, int32_t pixels, int32_t points) {
   for (int32_t c = 0; c < 32; ++c) {
     const tablelayout::TouchWindow w = tablelayout::touchWindow(replay, c, pixels, points);
     std::printf("challenge %2d: nearest touches %s; %d of %d tries solve it%s%s\n", c,
-                w.nearest ? "solve it" : "DO NOT SOLVE IT", w.solved, w.tries, w.misses.empty() ? "" : "; first miss: ",
-                w.misses.empty() ? "" : w.misses[0].c_str());
+                w.nearest ? "solve it" : "DO NOT SOLVE IT", w.solved, w.tries,
+                w.misses.empty() ? "" : "; first miss: ", w.misses.empty() ? "" : w.misses[0].c_str());
     bad += w.solved == w.tries ? 0 : 1;
   }
   return bad ? 1 : 0;
@@ -1340,8 +1348,8 @@ int printTouchShots(const std::string& source, int32_t challenge) {
 // Builds the named several-shot challenges as chains of pots (ChainAuthor),
 // writes the layouts into the source and prints the stored shots in the
 // demonstration table's form.
-int runChains(const std::string& source, const std::vector<Plan>& plans, uint64_t seed, double seconds,
-              int32_t threads, int32_t englishX, int32_t englishY, const std::vector<double>& shape) {
+int runChains(const std::string& source, const std::vector<Plan>& plans, uint64_t seed, double seconds, int32_t threads,
+              int32_t englishX, int32_t englishY, const std::vector<double>& shape) {
   std::vector<Layout> found(plans.size());
   std::vector<std::vector<ReplayShot>> shots(plans.size());
   std::vector<uint8_t> solved(plans.size(), 0);
@@ -1609,16 +1617,13 @@ int main(int argc, char** argv) {
     else if (a == "--shape" && i + 4 < argc) {
       shape = {std::atof(argv[i + 1]), std::atof(argv[i + 2]), std::atof(argv[i + 3]), std::atof(argv[i + 4])};
       i += 4;
-    }
-    else if (a == "--english" && i + 2 < argc) {
+    } else if (a == "--english" && i + 2 < argc) {
       englishX = std::atoi(argv[++i]);
       englishY = std::atoi(argv[++i]);
-    }
-    else if (a == "--window" && i + 2 < argc) {
+    } else if (a == "--window" && i + 2 < argc) {
       windowPixels = std::atoi(argv[++i]);
       windowPoints = std::atoi(argv[++i]);
-    }
-    else if (a == "--threads" && i + 1 < argc)
+    } else if (a == "--threads" && i + 1 < argc)
       threads = std::max(1, std::min(3, std::atoi(argv[++i])));
     else if (a[0] == 'l')
       plans.push_back(lessonPlan(std::atoi(a.c_str() + 1) % 5));

@@ -1,17 +1,17 @@
 // CE paths on the Linux file system (the mapping is described in wince/crt.h).
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <strings.h>
 
 #include "wince/crt.h"
 #include "wince/src/internal.h"
@@ -19,7 +19,7 @@
 namespace {
 
 struct CePath {
-  bool inInstall;                   // install folder or relative: <rest> below the data/write dirs
+  bool inInstall;                  // install folder or relative: <rest> below the data/write dirs
   std::vector<std::string> parts;  // components of <rest>, or the last component only
 };
 
@@ -73,12 +73,12 @@ CePath parse(const char* cePath) {
 }
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
 bool isDirectory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -201,7 +201,7 @@ FILE* openRegular(const std::string& path, const char* mode) {
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | (writes ? O_NOFOLLOW : 0), 0666);
   if (fd < 0) return nullptr;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -224,7 +224,7 @@ FILE* openRegular(const std::string& path, const char* mode) {
 }
 
 int kindOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? kCeFileNone : kCeFileOther;
   return S_ISREG(st.st_mode) ? kCeFileRegular : kCeFileOther;
 }
@@ -352,7 +352,7 @@ std::vector<FindState*>& finds() {
 
 void fill(const std::pair<std::string, std::string>& entry, WIN32_FIND_DATAW* data) {
   *data = WIN32_FIND_DATAW{};
-  struct stat st{};
+  struct stat st {};
   if (::stat(entry.second.c_str(), &st) == 0) {
     data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     uint64_t size = static_cast<uint64_t>(st.st_size);
@@ -467,8 +467,10 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
   std::string mask = parsed.parts.back();
   std::vector<std::string> dirParts(parsed.parts.begin(), parsed.parts.end() - 1);
   std::vector<std::string> bases{wince::writeDir()};
-  if (parsed.inInstall) bases.push_back(wince::dataDir());
-  else dirParts.clear();
+  if (parsed.inInstall)
+    bases.push_back(wince::dataDir());
+  else
+    dirParts.clear();
   auto* st = new FindState;
   for (const std::string& base : bases) {
     bool found = false;
@@ -570,7 +572,7 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR directory, ULARGE_INTEGER* freeToCaller, ULARGE
   // folder that exists.
   std::string path = directory ? mapPath(ceToUtf8(directory).c_str(), true, false) : wince::writeDir();
   while (!isDirectory(path) && path != folderOf(path)) path = folderOf(path);
-  struct statvfs v{};
+  struct statvfs v {};
   if (::statvfs(path.c_str(), &v) != 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;

@@ -160,7 +160,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
     // The columns that lie inside both the image and the screen.
     const int64_t toScreen = originX + xDest;
     const int64_t colBegin = std::max<int64_t>({0, -static_cast<int64_t>(xSrc), -toScreen});
-    const int64_t colEnd = std::min<int64_t>({static_cast<int64_t>(width), dibW - xSrc, wince::kScreenWidth - toScreen});
+    const int64_t colEnd =
+        std::min<int64_t>({static_cast<int64_t>(width), dibW - xSrc, wince::kScreenWidth - toScreen});
     for (int64_t row = 0; row < static_cast<int64_t>(height); ++row) {
       int64_t sy = ySrc + row;  // image row, 0 = top
       int64_t scan = topDown ? sy : dibH - 1 - sy;

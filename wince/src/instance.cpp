@@ -39,7 +39,7 @@ std::string claimPath(const State& s, const std::u16string& className) {
 }
 
 struct flock wholeFile(short type) {
-  struct flock l{};
+  struct flock l {};
   l.l_type = type;
   l.l_whence = SEEK_SET;
   l.l_start = 0;
@@ -54,7 +54,7 @@ bool claimInstance(const std::u16string& className) {
   Lock lock(s.mutex);
   if (!s.instanceClaims || s.claimFd >= 0) return true;
   // The handler is in place before the claim can be seen.
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = onRaiseSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "wince/src/backend.h"
 #include "wince/layer.h"
+#include "wince/src/backend.h"
 #include "wince/windows.h"
 
 struct HWND__ {

@@ -1,7 +1,7 @@
 // The layer's state, the call log and the debug output.
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "wince/crt.h"
 #include "wince/src/internal.h"

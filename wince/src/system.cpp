@@ -53,19 +53,31 @@ int defaultAnswer(UINT type) {
   int buttons[3];
   int count;
   switch (type & 0xF) {
-    case MB_OKCANCEL: buttons[0] = IDOK, buttons[1] = IDCANCEL, count = 2; break;
-    case MB_ABORTRETRYIGNORE: buttons[0] = IDABORT, buttons[1] = IDRETRY, buttons[2] = IDIGNORE, count = 3; break;
-    case MB_YESNOCANCEL: buttons[0] = IDYES, buttons[1] = IDNO, buttons[2] = IDCANCEL, count = 3; break;
-    case MB_YESNO: buttons[0] = IDYES, buttons[1] = IDNO, count = 2; break;
-    case MB_RETRYCANCEL: buttons[0] = IDRETRY, buttons[1] = IDCANCEL, count = 2; break;
-    default: buttons[0] = IDOK, count = 1; break;
+    case MB_OKCANCEL:
+      buttons[0] = IDOK, buttons[1] = IDCANCEL, count = 2;
+      break;
+    case MB_ABORTRETRYIGNORE:
+      buttons[0] = IDABORT, buttons[1] = IDRETRY, buttons[2] = IDIGNORE, count = 3;
+      break;
+    case MB_YESNOCANCEL:
+      buttons[0] = IDYES, buttons[1] = IDNO, buttons[2] = IDCANCEL, count = 3;
+      break;
+    case MB_YESNO:
+      buttons[0] = IDYES, buttons[1] = IDNO, count = 2;
+      break;
+    case MB_RETRYCANCEL:
+      buttons[0] = IDRETRY, buttons[1] = IDCANCEL, count = 2;
+      break;
+    default:
+      buttons[0] = IDOK, count = 1;
+      break;
   }
   int def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
   return buttons[def < count ? def : 0];
 }
 
 bool isExecutable(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -97,9 +109,12 @@ std::string programFor(const std::u16string& cePath) {
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return wince::kScreenWidth;
-    case SM_CYSCREEN: return wince::kScreenHeight;
-    default: return 0;
+    case SM_CXSCREEN:
+      return wince::kScreenWidth;
+    case SM_CYSCREEN:
+      return wince::kScreenHeight;
+    default:
+      return 0;
   }
 }
 
@@ -222,8 +237,8 @@ int MessageBoxW(HWND window, LPCWSTR text, LPCWSTR caption, UINT type) {
     answer = s.backend->messageBox(ceToUtf8(text ? text : u""), ceToUtf8(caption ? caption : u""), type);
     if (answer == 0) answer = defaultAnswer(type);
   }
-  logCall("MessageBoxW(" + wince::describeWindow(window) + ", " + wince::quoted(text) + ", " +
-          wince::quoted(caption) + ", " + num(type) + ") = " + num(answer));
+  logCall("MessageBoxW(" + wince::describeWindow(window) + ", " + wince::quoted(text) + ", " + wince::quoted(caption) +
+          ", " + num(type) + ") = " + num(answer));
   return answer;
 }
 
@@ -258,8 +273,8 @@ HRESULT CoInitializeEx(LPVOID, DWORD flags) {
 
 void CoUninitialize() { logCall("CoUninitialize()"); }
 
-BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
-                    DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION info) {
+BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD,
+                    LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION info) {
   State& s = state();
   std::u16string app = application ? application : u"";
   std::u16string cmd = commandLine ? commandLine : u"";
@@ -308,6 +323,4 @@ BOOL CloseHandle(HANDLE handle) {
   return TRUE;
 }
 
-DWORD GetCurrentThreadId() {
-  return static_cast<DWORD>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-}
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(std::hash<std::thread::id>{}(std::this_thread::get_id())); }

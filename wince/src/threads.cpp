@@ -18,8 +18,7 @@ namespace {
 std::atomic<DWORD> g_nextThreadId{100};
 }
 
-HANDLE_THREAD CreateThread(void*, DWORD, LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags,
-                           DWORD* threadId) {
+HANDLE_THREAD CreateThread(void*, DWORD, LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags, DWORD* threadId) {
   if (!start || flags != 0) return nullptr;
   auto* t = new CeThread();
   if (threadId) *threadId = g_nextThreadId++;

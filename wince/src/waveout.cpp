@@ -16,9 +16,8 @@ AudioDevice& device() {
 }
 
 bool formatSupported(const WAVEFORMATEX* f) {
-  return f && f->wFormatTag == WAVE_FORMAT_PCM && (f->nChannels == 1 || f->nChannels == 2) &&
-         f->wBitsPerSample == 16 && f->nSamplesPerSec >= 8000 && f->nSamplesPerSec <= 48000 &&
-         f->nBlockAlign == f->nChannels * 2;
+  return f && f->wFormatTag == WAVE_FORMAT_PCM && (f->nChannels == 1 || f->nChannels == 2) && f->wBitsPerSample == 16 &&
+         f->nSamplesPerSec >= 8000 && f->nSamplesPerSec <= 48000 && f->nBlockAlign == f->nChannels * 2;
 }
 
 }  // namespace
@@ -45,8 +44,8 @@ MMRESULT waveOutGetDevCaps(UINT deviceId, WAVEOUTCAPSW* caps, UINT size) {
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutOpen(LPHWAVEOUT out, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback,
-                     DWORD_PTR instance, DWORD flags) {
+MMRESULT waveOutOpen(LPHWAVEOUT out, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback, DWORD_PTR instance,
+                     DWORD flags) {
   AudioDevice& d = device();
   if ((flags & ~(CALLBACK_FUNCTION | WAVE_FORMAT_QUERY)) != 0) return MMSYSERR_INVALFLAG;
   {

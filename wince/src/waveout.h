@@ -21,14 +21,14 @@ struct HWAVEOUT__ {
   LPWAVECALLBACK callback = nullptr;
   DWORD_PTR instance = 0;
   std::deque<WAVEHDR*> queue;
-  DWORD position = 0;        // bytes of the front buffer already played
+  DWORD position = 0;  // bytes of the front buffer already played
   DWORD volume = 0xFFFFFFFFu;
-  uint32_t startTick = 0;    // headless: tick at which continuous playback began
+  uint32_t startTick = 0;  // headless: tick at which continuous playback began
   uint64_t framesSinceStart = 0;
   int pendingCompletions = 0;
   bool closed = false;
   std::vector<int16_t> capture;
-  uint64_t rateAcc = 0;      // sdl: 16.16 position for rate conversion
+  uint64_t rateAcc = 0;  // sdl: 16.16 position for rate conversion
 };
 
 namespace wince {

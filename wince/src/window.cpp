@@ -111,8 +111,7 @@ void activateWindow(HWND window) {
     if (old == window) return;
     s.active = window;
   }
-  if (old && isLiveWindow(old))
-    send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(window));
+  if (old && isLiveWindow(old)) send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(window));
   if (window) send(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
   setFocusTo(window);
 }
@@ -216,8 +215,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     s.windows.push_back(std::move(owned));
   }
   if (w == wince::mainWindow()) s.backend->windowCreated(ceToUtf8(w->title));
-  CREATESTRUCTW cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                   className, exStyle};
+  CREATESTRUCTW cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                   windowName, className, exStyle};
   if (wince::send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(w);
     return nullptr;
@@ -369,9 +368,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  std::string after = insertAfter == HWND_TOP      ? "HWND_TOP"
-                      : insertAfter == HWND_BOTTOM ? "HWND_BOTTOM"
-                      : insertAfter == HWND_TOPMOST ? "HWND_TOPMOST"
+  std::string after = insertAfter == HWND_TOP         ? "HWND_TOP"
+                      : insertAfter == HWND_BOTTOM    ? "HWND_BOTTOM"
+                      : insertAfter == HWND_TOPMOST   ? "HWND_TOPMOST"
                       : insertAfter == HWND_NOTOPMOST ? "HWND_NOTOPMOST"
                                                       : wince::describeWindow(insertAfter);
   wince::logCall("SetWindowPos(" + wince::describeWindow(window) + ", " + after + ", " + std::to_string(x) + ", " +

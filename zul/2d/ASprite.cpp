@@ -310,11 +310,13 @@ uint32_t* ASprite::decodeModule(int m, bool& malformed) {
     case ModuleDecode::Malformed:
       malformed = true;
       return nullptr;
-    case ModuleDecode::Failed: return nullptr;
+    case ModuleDecode::Failed:
+      return nullptr;
     case ModuleDecode::Unknown:
       if (count > 0) std::memset(buf, 0, static_cast<size_t>(count) * sizeof(uint32_t));
       return buf;
-    case ModuleDecode::Ok: break;
+    case ModuleDecode::Ok:
+      break;
   }
   const std::vector<uint32_t>& pal = palettes[currentPalette];
   for (int i = 0; i < count; ++i) buf[i] = indices[i] < pal.size() ? pal[indices[i]] : 0;
@@ -396,8 +398,9 @@ bool ASprite::buildCacheImagesWithAlpha(int p, int first, int last, int allocOnl
     int w = getModuleWidth(i), h = getModuleHeight(i);
     int count = w * h;  // decoded, so at most kMaxModulePixels
     if (alphaBank && i < alphaBank->moduleCount && alphaBank->encoding == kEnc8Bit &&
-        static_cast<int64_t>(alphaBank->getModuleWidth(i)) * alphaBank->getModuleHeight(i) == count && !alphaBank->palettes.empty() &&
-        i < static_cast<int>(alphaBank->moduleDataOffset.size()) && alphaBank->moduleDataLength[i] >= count &&
+        static_cast<int64_t>(alphaBank->getModuleWidth(i)) * alphaBank->getModuleHeight(i) == count &&
+        !alphaBank->palettes.empty() && i < static_cast<int>(alphaBank->moduleDataOffset.size()) &&
+        alphaBank->moduleDataLength[i] >= count &&
         alphaBank->moduleDataOffset[i] + static_cast<uint64_t>(count) <= alphaBank->moduleData.size()) {
       const uint8_t* alpha = alphaBank->moduleData.data() + alphaBank->moduleDataOffset[i];
       const std::vector<uint32_t>& pal0 = alphaBank->palettes[0];

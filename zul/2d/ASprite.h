@@ -117,8 +117,8 @@ class ASprite {
   std::vector<int16_t> glyphX, glyphY;
   int32_t frameModuleTotal = 0;
   int32_t paletteCount = 0, coloursPerPalette = 0;
-  std::vector<std::vector<uint32_t>> palettes;  // ARGB
-  const uint8_t* charMap = nullptr;             // not owned
+  std::vector<std::vector<uint32_t>> palettes;                 // ARGB
+  const uint8_t* charMap = nullptr;                            // not owned
   std::vector<std::vector<std::unique_ptr<cImg>>> imageCache;  // [palette][module]
   std::vector<std::vector<std::vector<uint32_t>>> rawCache;    // [palette][module] ARGB copies
   std::vector<std::unique_ptr<RgbImage[]>> rgbImageCache;      // [palette] -> M images

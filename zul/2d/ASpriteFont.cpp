@@ -143,10 +143,14 @@ void ASprite::drawString(Graphics* g, const char* text, int x, int y, int anchor
   if (anchor & kAnchorAny) {
     measureText(text);
     textWidth = lineWidths[0];
-    if (anchor & kAnchorRight) x -= textWidth;
-    else if (anchor & kAnchorCentreX) x -= textWidth >> 1;
-    if (anchor & kAnchorBottom) y -= textHeight;
-    else if (anchor & kAnchorCentreY) y -= textHeight >> 1;
+    if (anchor & kAnchorRight)
+      x -= textWidth;
+    else if (anchor & kAnchorCentreX)
+      x -= textWidth >> 1;
+    if (anchor & kAnchorBottom)
+      y -= textHeight;
+    else if (anchor & kAnchorCentreY)
+      y -= textHeight >> 1;
   }
   int saved = currentPalette;
   int px = x, py = y;
@@ -166,8 +170,10 @@ void ASprite::drawString(Graphics* g, const char* text, int x, int y, int anchor
     } else if (c == 0x01) {
       if (i + 1 < end) {
         int p = s8[++i];
-        if (p == 0xFF) currentPalette = saved;
-        else if (p < paletteCount) currentPalette = p;
+        if (p == 0xFF)
+          currentPalette = saved;
+        else if (p < paletteCount)
+          currentPalette = p;
       }
     } else if (c == 0x02) {
       if (i + 1 < end) glyph = s8[++i];
@@ -195,8 +201,10 @@ void ASprite::drawWrapped(Graphics* g, const char* text, const int16_t* table, i
   if (n <= 0) return;
   int len = static_cast<int>(std::strlen(text));
   int lh = fontSpacing + moduleH8(0);
-  if (anchor & kAnchorBottom) y -= lh * (n - 1);
-  else if (anchor & kAnchorCentreY) y -= (lh * (n - 1)) >> 1;
+  if (anchor & kAnchorBottom)
+    y -= lh * (n - 1);
+  else if (anchor & kAnchorCentreY)
+    y -= (lh * (n - 1)) >> 1;
   int saved = currentPalette;
   for (int k = 0; k < n; ++k) {
     int line = first + k;
@@ -209,10 +217,14 @@ void ASprite::drawWrapped(Graphics* g, const char* text, const int16_t* table, i
     textStart = start < 0 ? 0 : start;
     textEnd = end < 0 ? 0 : end;
     int lx = x, ly = y + k * lh;
-    if (anchor & kAnchorRight) lx -= width;
-    else if (anchor & kAnchorCentreX) lx -= width >> 1;
-    if (anchor & kAnchorBottom) ly -= moduleH8(1);
-    else if (anchor & kAnchorCentreY) ly -= moduleH8(1) >> 1;
+    if (anchor & kAnchorRight)
+      lx -= width;
+    else if (anchor & kAnchorCentreX)
+      lx -= width >> 1;
+    if (anchor & kAnchorBottom)
+      ly -= moduleH8(1);
+    else if (anchor & kAnchorCentreY)
+      ly -= moduleH8(1) >> 1;
     drawString(g, text, lx, ly, 0, lastIndex);
   }
   textStart = textEnd = -1;
@@ -228,8 +240,10 @@ void ASprite::drawMultiline(Graphics* g, const char* text, int x, int y, int anc
     if (text[i] == 0x0A || text[i] == 0x5E) ends[lines++] = i;
   if (lines < kMaxMultilines) ends[lines++] = len;
   int lh = fontSpacing + moduleH8(0);
-  if (anchor & kAnchorBottom) y -= lh * (lines - 1);
-  else if (anchor & kAnchorCentreY) y -= (lh * (lines - 1)) >> 1;
+  if (anchor & kAnchorBottom)
+    y -= lh * (lines - 1);
+  else if (anchor & kAnchorCentreY)
+    y -= (lh * (lines - 1)) >> 1;
   for (int k = 0; k < lines; ++k) {
     textStart = k == 0 ? 0 : ends[k - 1] + 1;
     textEnd = ends[k];
@@ -242,39 +256,73 @@ int ASprite::charToGlyph(int c) {
   if (c < 127) return c - 32;
   if (c >= 192 && c <= 221) c += 32;
   switch (c) {
-    case 127: return 127;
-    case 146: return 7;
-    case 156: return 121;
-    case 158: return 126;
-    case 161: return 124;
-    case 169: return 127;
-    case 188: return 101;
-    case 189: return 116;
-    case 190: return 117;
-    case 191: return 125;
-    case 223: return 102;
-    case 224: return 98;
-    case 225: return 97;
-    case 226: return 99;
-    case 227: return 100;
-    case 228: return 96;
-    case 231: return 103;
-    case 232: return 105;
-    case 233: return 104;
-    case 234: return 106;
-    case 236: return 108;
-    case 237: return 107;
-    case 238: return 109;
-    case 241: return 110;
-    case 242: return 113;
-    case 243: return 112;
-    case 244: return 115;
-    case 245: return 114;
-    case 246: return 111;
-    case 247: return 126;
-    case 249: return 120;
-    case 250: return 119;
-    case 252: return 118;
-    default: return 31;
+    case 127:
+      return 127;
+    case 146:
+      return 7;
+    case 156:
+      return 121;
+    case 158:
+      return 126;
+    case 161:
+      return 124;
+    case 169:
+      return 127;
+    case 188:
+      return 101;
+    case 189:
+      return 116;
+    case 190:
+      return 117;
+    case 191:
+      return 125;
+    case 223:
+      return 102;
+    case 224:
+      return 98;
+    case 225:
+      return 97;
+    case 226:
+      return 99;
+    case 227:
+      return 100;
+    case 228:
+      return 96;
+    case 231:
+      return 103;
+    case 232:
+      return 105;
+    case 233:
+      return 104;
+    case 234:
+      return 106;
+    case 236:
+      return 108;
+    case 237:
+      return 107;
+    case 238:
+      return 109;
+    case 241:
+      return 110;
+    case 242:
+      return 113;
+    case 243:
+      return 112;
+    case 244:
+      return 115;
+    case 245:
+      return 114;
+    case 246:
+      return 111;
+    case 247:
+      return 126;
+    case 249:
+      return 120;
+    case 250:
+      return 119;
+    case 252:
+      return 118;
+    default:
+      return 31;
   }
 }

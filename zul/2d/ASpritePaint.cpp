@@ -131,9 +131,12 @@ void ASprite::paintFrameModuleAt(Graphics* g, int frame, int n, int x, int y, in
     px -= mh;
   }
   fl ^= fm & 15;
-  if (fm & kFmNestedFrame) paintFrameAt(g, module, px, py, fl, depth + 1);
-  else if (effectMode != 0) paintModuleEffect(g, module, px, py, fl);
-  else paintModule(g, module, px, py, fl);
+  if (fm & kFmNestedFrame)
+    paintFrameAt(g, module, px, py, fl, depth + 1);
+  else if (effectMode != 0)
+    paintModuleEffect(g, module, px, py, fl);
+  else
+    paintModule(g, module, px, py, fl);
 }
 
 void ASprite::paintFrame(Graphics* g, int frame, int x, int y, int fl) { paintFrameAt(g, frame, x, y, fl, 0); }
@@ -185,9 +188,19 @@ void ASprite::paintModuleEffect(Graphics* g, int m, int x, int y, int fl) {
   };
   bool blend;
   switch (effectMode) {
-    case 1: case 2: case 3: case 5: blend = false; break;
-    case 4: case 7: case 8: blend = true; break;
-    default: return;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+      blend = false;
+      break;
+    case 4:
+    case 7:
+    case 8:
+      blend = true;
+      break;
+    default:
+      return;
   }
   uint32_t* buf = game->decodeBuffer;
   std::memset(buf, 0, static_cast<size_t>(size) * sizeof(uint32_t));

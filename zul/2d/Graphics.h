@@ -32,8 +32,8 @@ class Graphics {
   virtual void drawCircle(int cx, int cy, int r) = 0;
   // One textured run of count pixels from pixel x of a target row; u, v are
   // texel coordinates in 12-bit fixed point.
-  virtual void drawTexturedSpan(int u, int du, int v, int dv, const Image* image, uint8_t* rowAddress, int x,
-                                int count, int paletteOffset) = 0;
+  virtual void drawTexturedSpan(int u, int du, int v, int dv, const Image* image, uint8_t* rowAddress, int x, int count,
+                                int paletteOffset) = 0;
 
   void setTarget(Image* image);
   Image* getTarget() const { return m_target; }
@@ -59,8 +59,7 @@ class Graphics {
   // Transforms 0-7: bit 1 mirrors horizontally, bit 2 vertically, bit 4 then
   // turns a quarter clockwise. The transformed region's top-left corner lands
   // at (x, y).
-  void drawRegion(const Image* image, int sx, int sy, int w, int h, int transform, int x, int y,
-                  int paletteOffset = 0);
+  void drawRegion(const Image* image, int sx, int sy, int w, int h, int transform, int x, int y, int paletteOffset = 0);
   void drawLine(int x1, int y1, int x2, int y2);
   void drawLineRel(int x, int y, int dx, int dy) { drawLine(x, y, x + dx, y + dy); }
   // Outline covering columns x..x+w and rows y..y+h.
@@ -73,8 +72,8 @@ class Graphics {
 
   // Shapes.
   void fillTriangle(int x1, int y1, int x2, int y2, int x3, int y3);
-  void drawRotatedRegion(const Image* image, int sx, int sy, int w, int h, int transform, int x, int y, int dw,
-                         int dh, int cx, int cy, int angle, int paletteOffset = 0);
+  void drawRotatedRegion(const Image* image, int sx, int sy, int w, int h, int transform, int x, int y, int dw, int dh,
+                         int cx, int cy, int angle, int paletteOffset = 0);
   // Texture-mapped convex polygons: positions in target coordinates, texture
   // coordinates in source pixels.
   void fillTexturedQuad(const PolyVertex* vertices, const Image* image, int paletteOffset = 0);

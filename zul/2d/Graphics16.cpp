@@ -60,14 +60,54 @@ void Graphics16::blitRegion(const Image* image, int sx, int sy, int w, int h, in
   const int px = wide ? 4 : 2;
   int startX, startY, step, rowStep;
   switch (transform) {
-    case 0: startX = x; startY = y; step = px; rowStep = pitch; break;
-    case 1: startX = x + w - 1; startY = y; step = -px; rowStep = pitch; break;
-    case 2: startX = x; startY = y + h - 1; step = px; rowStep = -pitch; break;
-    case 3: startX = x + w - 1; startY = y + h - 1; step = -px; rowStep = -pitch; break;
-    case 4: startX = x + h - 1; startY = y; step = pitch; rowStep = -px; break;
-    case 5: startX = x + h - 1; startY = y + w - 1; step = -pitch; rowStep = -px; break;
-    case 6: startX = x; startY = y; step = pitch; rowStep = px; break;
-    default: startX = x; startY = y + w - 1; step = -pitch; rowStep = px; break;
+    case 0:
+      startX = x;
+      startY = y;
+      step = px;
+      rowStep = pitch;
+      break;
+    case 1:
+      startX = x + w - 1;
+      startY = y;
+      step = -px;
+      rowStep = pitch;
+      break;
+    case 2:
+      startX = x;
+      startY = y + h - 1;
+      step = px;
+      rowStep = -pitch;
+      break;
+    case 3:
+      startX = x + w - 1;
+      startY = y + h - 1;
+      step = -px;
+      rowStep = -pitch;
+      break;
+    case 4:
+      startX = x + h - 1;
+      startY = y;
+      step = pitch;
+      rowStep = -px;
+      break;
+    case 5:
+      startX = x + h - 1;
+      startY = y + w - 1;
+      step = -pitch;
+      rowStep = -px;
+      break;
+    case 6:
+      startX = x;
+      startY = y;
+      step = pitch;
+      rowStep = px;
+      break;
+    default:
+      startX = x;
+      startY = y + w - 1;
+      step = -pitch;
+      rowStep = px;
+      break;
   }
   BlitParams p;
   p.width = static_cast<uint16_t>(w);

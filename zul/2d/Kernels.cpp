@@ -162,7 +162,6 @@ void blitIndexedAlphaKeyed(uint8_t* dst, const uint8_t* src, const BlitParams& p
   });
 }
 
-
 void blitArgbAlpha(uint8_t* dst, const uint8_t* src, const BlitParams& p) {
   const int a = p.alpha;
   walk<4>(dst, src, p, [a](uint8_t* d, const uint8_t* s) { blendArgb<F565, true>(d, load32(s), a); });
@@ -214,7 +213,8 @@ void blit16Copy(uint8_t* dst, const uint8_t* src, const BlitParams& p) {
     }
     return;
   }
-  if (byRows(dst, src, p, [](uint16_t* out, const uint16_t* s, int dir, int n) { pixelrows::copyRowAny(out, s, dir, n); }))
+  if (byRows(dst, src, p,
+             [](uint16_t* out, const uint16_t* s, int dir, int n) { pixelrows::copyRowAny(out, s, dir, n); }))
     return;
   walk<2>(dst, src, p, [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 2); });
 }
@@ -569,4 +569,3 @@ void spanIndexedAlpha444(uint8_t* row, int x, int count, int u, int du, int v, i
     if (*t != key) blendValue<F444>(d, pal[*t], a);
   });
 }
-

@@ -10,12 +10,12 @@
 
 // One clipped region blit, filled by Graphics16::blitRegion.
 struct BlitParams {
-  uint16_t width = 0;   // source pixels per row
-  uint16_t height = 0;  // rows
-  uint16_t alpha = 255;  // constant alpha of the alpha modes, 0-255
-  int32_t srcPitch = 0;  // bytes from one source row to the next
-  int32_t dstStep = 0;   // bytes between the destinations of neighbouring source pixels
-  int32_t dstRowStep = 0;  // bytes between the destinations of neighbouring rows' first pixels
+  uint16_t width = 0;             // source pixels per row
+  uint16_t height = 0;            // rows
+  uint16_t alpha = 255;           // constant alpha of the alpha modes, 0-255
+  int32_t srcPitch = 0;           // bytes from one source row to the next
+  int32_t dstStep = 0;            // bytes between the destinations of neighbouring source pixels
+  int32_t dstRowStep = 0;         // bytes between the destinations of neighbouring rows' first pixels
   const void* palette = nullptr;  // first palette entry used (indexed sources)
   uint32_t key = 0;               // transparent index or pixel value (keyed modes)
   uint8_t srcHasAlpha = 0;        // 16-bit source read as ARGB4444
@@ -42,8 +42,7 @@ inline int blendChannel(int d, int s, int a) { return d + (((s - d) * a) >> 8); 
 // Blend into an RGB565 pixel; source channels already at 5, 6 and 5 bits.
 inline uint16_t blend565(uint16_t dst, int r, int g, int b, int a) {
   int dr = dst >> 11, dg = (dst >> 5) & 63, db = dst & 31;
-  return static_cast<uint16_t>(blendChannel(dr, r, a) << 11 | blendChannel(dg, g, a) << 5 |
-                               blendChannel(db, b, a));
+  return static_cast<uint16_t>(blendChannel(dr, r, a) << 11 | blendChannel(dg, g, a) << 5 | blendChannel(db, b, a));
 }
 
 // RGB565 destination, the kernels of the drawing context's table.

@@ -250,7 +250,8 @@ KV_ROW_INLINE void argbBlendRow(uint16_t* out, const uint32_t* src, int n) {
     const int a = static_cast<int>(c >> 24);
     const uint16_t d = loadPixel(out + i);
     const int dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
-    const int sr = static_cast<int>(c >> 19) & 31, sg = static_cast<int>(c >> 10) & 63, sb = static_cast<int>(c >> 3) & 31;
+    const int sr = static_cast<int>(c >> 19) & 31, sg = static_cast<int>(c >> 10) & 63,
+              sb = static_cast<int>(c >> 3) & 31;
     storePixel(out + i, static_cast<uint16_t>((dr + (((sr - dr) * a) >> 8)) << 11 | (dg + (((sg - dg) * a) >> 8)) << 5 |
                                               (db + (((sb - db) * a) >> 8))));
   }

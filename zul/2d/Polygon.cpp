@@ -22,7 +22,8 @@ inline int16_t clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64
 
 // a + b * k in 32 bits, wrapping.
 inline int32_t wrapMulAdd(int32_t a, int32_t b, int64_t k) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b) * static_cast<uint64_t>(k)));
+  return static_cast<int32_t>(static_cast<uint32_t>(a) +
+                              static_cast<uint32_t>(static_cast<uint64_t>(b) * static_cast<uint64_t>(k)));
 }
 inline int32_t wrapAdd32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -172,8 +173,8 @@ void Graphics::fillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {
   drawLine(x1, y1, x3, y3);
 }
 
-void Graphics::drawRotatedRegion(const Image* image, int sx, int sy, int w, int h, int transform, int x, int y,
-                                 int dw, int dh, int cx, int cy, int angle, int paletteOffset) {
+void Graphics::drawRotatedRegion(const Image* image, int sx, int sy, int w, int h, int transform, int x, int y, int dw,
+                                 int dh, int cx, int cy, int angle, int paletteOffset) {
   if (!KV_CHECK(transform >= 0 && transform < 8, 996, "graphics")) return;
   if (!image || !m_target) return;
   PolyVertex v[4] = {PolyVertex(0, 0, sx, sy), PolyVertex(0, 0, sx + w, sy), PolyVertex(0, 0, sx + w, sy + h),
@@ -235,10 +236,12 @@ void Graphics::drawTexturedRow(int y, const SpanRow& row, const Image* image, in
   const int n = row.maxX - row.minX;
   if (n <= 0) return;
   int32_t u = row.leftU;
-  int32_t du = exactStep(fmath, static_cast<int32_t>(static_cast<uint32_t>(row.rightU) - static_cast<uint32_t>(row.leftU)), n, false);
+  int32_t du = exactStep(
+      fmath, static_cast<int32_t>(static_cast<uint32_t>(row.rightU) - static_cast<uint32_t>(row.leftU)), n, false);
   if (du < 0) u -= 1;
   int32_t v = row.leftV;
-  int32_t dv = exactStep(fmath, static_cast<int32_t>(static_cast<uint32_t>(row.rightV) - static_cast<uint32_t>(row.leftV)), n, false);
+  int32_t dv = exactStep(
+      fmath, static_cast<int32_t>(static_cast<uint32_t>(row.rightV) - static_cast<uint32_t>(row.leftV)), n, false);
   if (dv < 0) v -= 1;
   int x = row.minX;
   if (x < m_clipX0) {
@@ -249,7 +252,8 @@ void Graphics::drawTexturedRow(int y, const SpanRow& row, const Image* image, in
   }
   const int end = std::min<int>(row.maxX, m_clipX1);
   if (end - x <= 0 || y < m_clipY0 || y >= m_clipY1) return;
-  uint8_t* rowAddress = static_cast<uint8_t*>(m_target->getPixels()) + static_cast<std::ptrdiff_t>(y) * m_target->getPitch();
+  uint8_t* rowAddress =
+      static_cast<uint8_t*>(m_target->getPixels()) + static_cast<std::ptrdiff_t>(y) * m_target->getPitch();
   drawTexturedSpan(u, du, v, dv, image, rowAddress, x, end - x, paletteOffset);
 }
 

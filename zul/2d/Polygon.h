@@ -18,7 +18,7 @@ struct PolyVertex {
 struct SpanRow {
   int16_t minX = 32767;
   int16_t maxX = -32768;
-  int32_t leftU = 0;   // texture coordinates at minX and maxX, 12-bit fixed point
+  int32_t leftU = 0;  // texture coordinates at minX and maxX, 12-bit fixed point
   int32_t rightU = 0;
   int32_t leftV = 0;
   int32_t rightV = 0;

@@ -89,9 +89,12 @@ void SpriteAnimPlayer::paint(Graphics* g) {
 
 void SpriteAnimPlayer::rectAt(int32_t* out) const {
   int fl = static_cast<int>(flags & ~kLoop);
-  if (time >= 0) sprite->getAnimFrameRect(out, anim, frame, x, y, fl, 0, 0);
-  else if (anim >= 0) sprite->getModuleRect(out, anim, x, y);
-  else if (frame >= 0) sprite->computeFrameRect(out, frame, x, y, fl, 0, 0);
+  if (time >= 0)
+    sprite->getAnimFrameRect(out, anim, frame, x, y, fl, 0, 0);
+  else if (anim >= 0)
+    sprite->getModuleRect(out, anim, x, y);
+  else if (frame >= 0)
+    sprite->computeFrameRect(out, frame, x, y, fl, 0, 0);
 }
 
 int32_t* SpriteAnimPlayer::computeRect() {

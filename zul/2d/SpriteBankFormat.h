@@ -7,12 +7,12 @@
 namespace spritebank {
 
 // Bank flags.
-constexpr uint32_t kFlagPos8 = 0x00000002;        // image modules carry i8 x, y
-constexpr uint32_t kFlagSize16 = 0x00000010;      // image module w, h are u16
-constexpr uint32_t kFlagPos16 = 0x00000020;       // image modules carry 16-bit x, y
+constexpr uint32_t kFlagPos8 = 0x00000002;    // image modules carry i8 x, y
+constexpr uint32_t kFlagSize16 = 0x00000010;  // image module w, h are u16
+constexpr uint32_t kFlagPos16 = 0x00000020;   // image modules carry 16-bit x, y
 constexpr uint32_t kFlagLongFrameModules = 0x00000400;
 constexpr uint32_t kFlagFrameModulePalette = 0x00004000;
-constexpr uint32_t kFlagPixelData = 0x01000000;   // palettes and module data present
+constexpr uint32_t kFlagPixelData = 0x01000000;  // palettes and module data present
 constexpr uint32_t kFlagNoModulePaint = 0x20000000;
 
 // Module kinds and their record markers.
@@ -74,8 +74,7 @@ inline uint32_t paletteEntryToArgb(uint16_t format, uint32_t v, bool& transparen
       transparent = (v >> 24) < 0xFF;
       return v;
     case kPal4444: {
-      uint32_t a = ((v >> 12) & 0xF) * 17, r = ((v >> 8) & 0xF) * 17, g = ((v >> 4) & 0xF) * 17,
-               b = (v & 0xF) * 17;
+      uint32_t a = ((v >> 12) & 0xF) * 17, r = ((v >> 8) & 0xF) * 17, g = ((v >> 4) & 0xF) * 17, b = (v & 0xF) * 17;
       transparent = ((v >> 12) & 0xF) < 0xF;
       return a << 24 | r << 16 | g << 8 | b;
     }
@@ -101,8 +100,8 @@ enum class DecodeResult { Ok, Malformed, UnknownEncoding };
 
 // Decodes count pixel indices of one module block (len bytes) into out
 // (count bytes). Malformed: a run passes count or the block ends first.
-inline DecodeResult decodeIndices(uint16_t encoding, const uint8_t* data, uint32_t len, int colours,
-                                  uint8_t* out, int count) {
+inline DecodeResult decodeIndices(uint16_t encoding, const uint8_t* data, uint32_t len, int colours, uint8_t* out,
+                                  int count) {
   uint32_t pos = 0;
   int n = 0;
   auto run = [&](int value, int length) -> bool {

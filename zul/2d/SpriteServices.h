@@ -11,12 +11,12 @@ struct SpriteServices {
   static constexpr int kDecodeBufferWords = 32768;  // 128 KB
   static constexpr int kDecodeModuleWords = 8192;   // the part a module decode uses
 
-  uint32_t* decodeBuffer = nullptr;  // kDecodeBufferWords words
-  int32_t* sharedRect = nullptr;     // x0, y0, x1, y1
-  uint8_t rawCacheOption = 0;        // keep raw ARGB copies instead of images
-  uint8_t effectReadBack = 0;        // effect modes 1, 2, 3, 5 read the screen first
-  uint8_t effectSuppress = 0;        // effects compute but do not draw
-  Graphics* screenGraphics = nullptr;    // read back by the effect modes
+  uint32_t* decodeBuffer = nullptr;        // kDecodeBufferWords words
+  int32_t* sharedRect = nullptr;           // x0, y0, x1, y1
+  uint8_t rawCacheOption = 0;              // keep raw ARGB copies instead of images
+  uint8_t effectReadBack = 0;              // effect modes 1, 2, 3, 5 read the screen first
+  uint8_t effectSuppress = 0;              // effects compute but do not draw
+  Graphics* screenGraphics = nullptr;      // read back by the effect modes
   Graphics* backBufferGraphics = nullptr;  // the game's drawing context
 };
 

@@ -120,8 +120,10 @@ int cImg::findKeyIndex(const uint16_t* list) {
     return -1;
   }
   int n = palette->coloursPerPalette;
-  if (!list) list = palette->colours;
-  else if (n == 0) n = 255;
+  if (!list)
+    list = palette->colours;
+  else if (n == 0)
+    n = 255;
   if (!list) n = 0;
   for (int i = 0; i < n; ++i) {
     if (list[i] == kKey) {

@@ -20,7 +20,6 @@ Q14 atan2Degrees(int32_t x, int32_t y);
 Q14 sinDegrees(Q14 degrees);
 Q14 cosDegrees(Q14 degrees);
 
-
 // Angles (about X, Y; Z = 0) that turn the view's +z axis along d: the yaw
 // from the x-z components, the pitch from d.y over the horizontal length.
 Vector3 anglesFromDirection(const Vector3& d);

@@ -80,7 +80,8 @@ bool AnimatedMeshData::read(Stream& stream) {
     if (second != kNoBone && second > highest) highest = second;
   }
   for (uint32_t i = 0; i < 3 * t; ++i)
-    if (static_cast<uint32_t>(faces[2 * i] | faces[2 * i + 1] << 8) >= v) return refuse("triangle index past the vertices");
+    if (static_cast<uint32_t>(faces[2 * i] | faces[2 * i + 1] << 8) >= v)
+      return refuse("triangle index past the vertices");
 
   // Blocks in place where aligned, else copied.
   int copies = 0;

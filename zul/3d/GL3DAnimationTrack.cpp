@@ -70,7 +70,9 @@ bool GL3DAnimationTrack::read(Stream& stream) {
   auto* in = dynamic_cast<BufferStream*>(&stream);
   if (!in) return refuse("not a memory stream");
   auto left = [&] { return int64_t{in->getLength()} - in->tell(); };
-  auto take = [&](int64_t n) -> const uint8_t* { return n >= 0 && n <= left() ? in->skip(static_cast<int32_t>(n)) : nullptr; };
+  auto take = [&](int64_t n) -> const uint8_t* {
+    return n >= 0 && n <= left() ? in->skip(static_cast<int32_t>(n)) : nullptr;
+  };
   auto tag = [&](const char(&t)[5]) {
     const uint8_t* p = take(4);
     return p && KV_CHECK(u32(p) == fileTag(t), 244, kSource);

@@ -43,7 +43,7 @@ struct GL3DSubMesh {
   const Q14* texCoords = nullptr;   // T x (s, t)
   int32_t texCoordCount = 0;        // T
   const uint16_t* indices = nullptr;
-  int32_t triangleCount = 0;        // indices / 3
+  int32_t triangleCount = 0;  // indices / 3
 };
 
 class GL3DStaticObject : public GL3DDrawable {

@@ -17,8 +17,7 @@ int32_t i16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t
 // The texel block of a size x size image, freed when it goes out of scope.
 struct Texels {
   uint16_t* data;
-  explicit Texels(size_t count, int line)
-      : data(static_cast<uint16_t*>(memNewArray(count * 2, kSource, line))) {}
+  explicit Texels(size_t count, int line) : data(static_cast<uint16_t*>(memNewArray(count * 2, kSource, line))) {}
   ~Texels() { memDeleteArray(data); }
   Texels(const Texels&) = delete;
   Texels& operator=(const Texels&) = delete;

@@ -29,6 +29,6 @@ Q14 Plane::value(const Vector3& p) const {
 bool pointInTriangleXZ(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
   if (turn(a, b, c) == 0) return false;
   const int s1 = turn(p, a, b), s2 = turn(p, b, c), s3 = turn(p, c, a);
-  const bool negative = s1 < 0 || s2 < 0 || s3 < 0, positive = s1 > 0 || s2 > 0 || s3 > 0;
+  const bool negative = s1 < 0 || s2 < 0 || s3<0, positive = s1> 0 || s2 > 0 || s3 > 0;
   return !(negative && positive);
 }

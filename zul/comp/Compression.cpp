@@ -7,10 +7,14 @@
 
 int32_t decompress(int32_t method, Stream& stream, int32_t packedSize, void* out, int32_t& outSize) {
   switch (method) {
-    case kCompStored: return decompressStored(stream, packedSize, out, outSize);
-    case kCompLzma: return decompressLzma(stream, packedSize, out, outSize);
-    case kCompZlib: return decompressZlib(stream, packedSize, out, outSize);
-    default: return kCompUnknownMethod;
+    case kCompStored:
+      return decompressStored(stream, packedSize, out, outSize);
+    case kCompLzma:
+      return decompressLzma(stream, packedSize, out, outSize);
+    case kCompZlib:
+      return decompressZlib(stream, packedSize, out, outSize);
+    default:
+      return kCompUnknownMethod;
   }
 }
 

@@ -47,14 +47,14 @@ int32_t decompressLzma(Stream& stream, int32_t packedSize, void* out, int32_t& o
 // Entries that only answer: the engine packs nothing and has no zlib
 // decoder. Each returns 0 without touching its arguments; those of the
 // LZMA and zlib coders make their report first.
-int32_t compressLzma(const void* source, int32_t size, void* out, int32_t& outSize);  // reports
+int32_t compressLzma(const void* source, int32_t size, void* out, int32_t& outSize);              // reports
 int32_t decompressLzmaFrom(const void* source, int32_t packedSize, void* out, int32_t& outSize);  // reports
 int32_t compressNothing(const void* source, int32_t size, void* out, int32_t& outSize);
 int32_t decompressNothing(const void* source, int32_t packedSize, void* out, int32_t& outSize);
 int32_t compressZlib(const void* source, int32_t size, void* out, int32_t& outSize);  // reports
 // What decompress does for method 2: nothing written.
 int32_t decompressZlib(Stream& stream, int32_t packedSize, void* out, int32_t& outSize);  // reports
-int32_t unpackedSizeZlib(Stream& stream, int32_t packedSize);                              // reports
+int32_t unpackedSizeZlib(Stream& stream, int32_t packedSize);                             // reports
 
 // Method 0: packedSize. Method 1: the unpacked size from the header at the
 // stream's position 0 (the stream's position is kept); -1 when the header

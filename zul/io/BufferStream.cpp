@@ -78,9 +78,15 @@ int32_t BufferStream::write(const void* buffer, int32_t count) {
 int32_t BufferStream::seek(int32_t offset, int32_t origin) {
   int64_t target;
   switch (origin) {
-    case kSeekStart: target = offset; break;
-    case kSeekCurrent: target = int64_t{m_position} + offset; break;
-    case kSeekEnd: target = int64_t{m_length} + offset; break;
+    case kSeekStart:
+      target = offset;
+      break;
+    case kSeekCurrent:
+      target = int64_t{m_position} + offset;
+      break;
+    case kSeekEnd:
+      target = int64_t{m_length} + offset;
+      break;
     default:
       KV_CHECK(false, 186, kSource);
       target = m_position;

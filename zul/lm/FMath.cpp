@@ -57,7 +57,7 @@ void FMath::divMod(int32_t dividend, int32_t divisor, int32_t& quotient, int32_t
 }
 
 int32_t FMath::divide(int32_t dividend, int32_t divisor, int shift, int lineLow, int lineHigh) const {
-  const bool low = divisor < 1, high = divisor > 4096;
+  const bool low = divisor<1, high = divisor> 4096;
   KV_CHECK(!low, lineLow, kSource);
   KV_CHECK(!high, lineHigh, kSource);
   const int64_t n = dividend;

@@ -195,16 +195,16 @@ Matrix34 Matrix34::operator*(const Matrix34& o) const {
       r.m[row + 3 * col] = sum3(q14Mul(m[row], o.m[3 * col]), q14Mul(m[row + 3], o.m[1 + 3 * col]),
                                 q14Mul(m[row + 6], o.m[2 + 3 * col]));
     }
-    r.m[9 + row] = wrapAdd(
-        sum3(q14Mul(m[row], o.m[9]), q14Mul(m[row + 3], o.m[10]), q14Mul(m[row + 6], o.m[11])), m[9 + row]);
+    r.m[9 + row] =
+        wrapAdd(sum3(q14Mul(m[row], o.m[9]), q14Mul(m[row + 3], o.m[10]), q14Mul(m[row + 6], o.m[11])), m[9 + row]);
   }
   return r;
 }
 
 Matrix34& Matrix34::inverse(Matrix34& out) const {
   auto M = q14Mul;
-  const Q14 e0 = m[0], e1 = m[1], e2 = m[2], e3 = m[3], e4 = m[4], e5 = m[5], e6 = m[6], e7 = m[7],
-            e8 = m[8], e9 = m[9], e10 = m[10], e11 = m[11];
+  const Q14 e0 = m[0], e1 = m[1], e2 = m[2], e3 = m[3], e4 = m[4], e5 = m[5], e6 = m[6], e7 = m[7], e8 = m[8],
+            e9 = m[9], e10 = m[10], e11 = m[11];
   const Q14 c0 = wrapSub(M(e4, e8), M(e7, e5));
   const Q14 c1 = wrapSub(M(e7, e2), M(e1, e8));
   const Q14 c2 = wrapSub(M(e1, e5), M(e4, e2));

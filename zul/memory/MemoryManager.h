@@ -40,13 +40,14 @@ struct UntrackedAllocator {
   T* allocate(std::size_t n);
   void deallocate(T* p, std::size_t) { std::free(p); }
   template <class U>
-  bool operator==(const UntrackedAllocator<U>&) const { return true; }
+  bool operator==(const UntrackedAllocator<U>&) const {
+    return true;
+  }
 };
 
 class CMemoryManager {
  public:
-  using BlockMap = std::map<void*, SMemBlock, std::less<void*>,
-                            UntrackedAllocator<std::pair<void* const, SMemBlock>>>;
+  using BlockMap = std::map<void*, SMemBlock, std::less<void*>, UntrackedAllocator<std::pair<void* const, SMemBlock>>>;
 
   CMemoryManager();
   virtual ~CMemoryManager();

@@ -56,7 +56,8 @@ bool SSESample::loadRaw(const uint8_t* bytes, uint32_t size, uint32_t outputRate
   if (!bytes || size < kHeader || outputRate == 0) return refuse(reportLine);
   const uint32_t dataBytes = le32(bytes);
   if (dataBytes > size - kHeader) return refuse(reportLine);
-  if (!take(bytes, size, kHeader, dataBytes, bytes[6] != 0, le16(bytes + 4), outputRate, reportLine)) return refuse(reportLine);
+  if (!take(bytes, size, kHeader, dataBytes, bytes[6] != 0, le16(bytes + 4), outputRate, reportLine))
+    return refuse(reportLine);
   return true;
 }
 
@@ -73,7 +74,8 @@ bool SSESample::loadWav(const uint8_t* bytes, uint32_t size, uint32_t outputRate
   if (bits != 8 && bits != 16) return refuse(reportLine);
   const uint32_t dataBytes = le32(bytes + 40);
   if (dataBytes > size - kHeader) return refuse(reportLine);
-  if (!take(bytes, size, kHeader, dataBytes, bits == 16, le32(bytes + 24), outputRate, reportLine)) return refuse(reportLine);
+  if (!take(bytes, size, kHeader, dataBytes, bits == 16, le32(bytes + 24), outputRate, reportLine))
+    return refuse(reportLine);
   if (!is16Bit) {
     for (uint32_t i = 0; i < length; ++i) copy[kHeader + i] = static_cast<uint8_t>(copy[kHeader + i] - 128);
   }

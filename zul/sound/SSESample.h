@@ -43,6 +43,6 @@ class SSESample {
   uint32_t end = 0;  // length << 12
 
  private:
-  bool take(const uint8_t* bytes, uint32_t size, uint32_t dataOffset, uint32_t dataBytes, bool wide,
-            uint32_t rate, uint32_t outputRate, int line);
+  bool take(const uint8_t* bytes, uint32_t size, uint32_t dataOffset, uint32_t dataBytes, bool wide, uint32_t rate,
+            uint32_t outputRate, int line);
 };

@@ -6,10 +6,10 @@
 namespace {
 
 constexpr const char* kSource = "PhysicalObject";
-constexpr Q14 kSpinWear = 0x240000;       // 144.0
-constexpr Q14 kAirDivisor = 49152;        // 3.0
-constexpr Q14 kFastDrop = 240 << 14;      // entry speed of drop kind 3
-constexpr Q14 kMediumDrop = 90 << 14;     // entry speed of drop kind 1
+constexpr Q14 kSpinWear = 0x240000;    // 144.0
+constexpr Q14 kAirDivisor = 49152;     // 3.0
+constexpr Q14 kFastDrop = 240 << 14;   // entry speed of drop kind 3
+constexpr Q14 kMediumDrop = 90 << 14;  // entry speed of drop kind 1
 constexpr Q14 kLandLeft = 17 << 14, kLandRight = 152 << 14, kLandTop = 20 << 14, kLandBottom = 282 << 14;
 constexpr int32_t kJumpOverEightId = 4;
 
@@ -27,9 +27,7 @@ int64_t distanceSquared(const Vector2& a, const Vector2& b) {
 
 }  // namespace
 
-Q14 sliceOf(int32_t dt) {
-  return static_cast<Q14>(static_cast<int64_t>(static_cast<float>(dt) * 16384.0f) >> 10);
-}
+Q14 sliceOf(int32_t dt) { return static_cast<Q14>(static_cast<int64_t>(static_cast<float>(dt) * 16384.0f) >> 10); }
 
 PhysicalObject::PhysicalObject(PhysicsWorld* world, uint32_t t) {
   reset();
@@ -427,17 +425,23 @@ void PhysicalObject::updateCueStick(PhysicsWorld& world) {
   Q14& d = shot.cueDistance;
   constexpr Q14 kMin = ShotRecord::kStrikeDistance;
   switch (frame) {
-    case 3: d = wrapAdd(d, 32768); break;
+    case 3:
+      d = wrapAdd(d, 32768);
+      break;
     case 4:
       d = wrapSub(d, world.fastPullBack ? 0x1e0000 : 0x48000);
       if (d < kMin) d = kMin;
       break;
-    case 5: d = wrapAdd(q14Mul(shot.powerGauge, 0x50000), 0x20000); break;
+    case 5:
+      d = wrapAdd(q14Mul(shot.powerGauge, 0x50000), 0x20000);
+      break;
     case 8:
       d = wrapSub(d, 0x10000);
       if (d < kMin) d = kMin;
       break;
-    case 9: d = wrapAdd(d, 0x10000); break;
+    case 9:
+      d = wrapAdd(d, 0x10000);
+      break;
     case 10:
       shot.strokeTimer[0] = wrapSub(shot.strokeTimer[0], world.frameMs);
       if (!(shot.strokeTimer[0] > 0 && shot.strokeTimer[1] > 0)) {
@@ -446,8 +450,10 @@ void PhysicalObject::updateCueStick(PhysicsWorld& world) {
         frame = 11;
       }
       return;
-    case 11: return;
-    default: break;
+    case 11:
+      return;
+    default:
+      break;
   }
   if (!world.cueBall) return;
   Vector2 a = shot.aim;

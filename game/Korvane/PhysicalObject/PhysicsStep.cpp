@@ -14,13 +14,13 @@ namespace {
 constexpr Q14 kRadius = PhysicalObject::kBallRadius;
 constexpr int64_t kBallContact = PhysicalObject::kTouchingSquared;
 constexpr int64_t kOverlapping = kBallContact - 18;  // (9.0 less a step)^2
-constexpr int64_t kJawContact = 0x51000;    // 20.25: radius^2
+constexpr int64_t kJawContact = 0x51000;             // 20.25: radius^2
 constexpr int64_t kPocketContact = PhysicsWorld::kCaptureSquared;
 constexpr Q14 kPocketRadius = PhysicsWorld::kCaptureRadius;
-constexpr Q14 kPocketBox = 0x20000;         // 8.0
-constexpr Q14 kAxisNear = 32768;            // 2.0
-constexpr Q14 kBreakLoss = 15360;           // 0.9375
-constexpr Q14 kApartMargin = 4;             // a hair beyond touching
+constexpr Q14 kPocketBox = 0x20000;             // 8.0
+constexpr Q14 kAxisNear = 32768;                // 2.0
+constexpr Q14 kBreakLoss = 15360;               // 0.9375
+constexpr Q14 kApartMargin = 4;                 // a hair beyond touching
 constexpr Q14 kApart = 0x24000 + kApartMargin;  // centres 9.0 apart
 constexpr Q14 kFriction = PhysicalObject::kFriction;
 constexpr int32_t kNone = CollisionList::kNone;
@@ -135,9 +135,7 @@ struct Box {
 Box sweptBox(const PhysicalObject& o, Q14 widen) {
   const int64_t x = o.position.x, y = o.position.y;
   const int64_t ex = x + o.step.x, ey = y + o.step.y;
-  auto clamp = [](int64_t v) {
-    return static_cast<Q14>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-  };
+  auto clamp = [](int64_t v) { return static_cast<Q14>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
   return {clamp((x < ex ? x : ex) - widen), clamp((x > ex ? x : ex) + widen), clamp((y < ey ? y : ey) - widen),
           clamp((y > ey ? y : ey) + widen)};
 }
@@ -265,10 +263,8 @@ int32_t PhysicsWorld::ballLineTime(int32_t T, const PhysicalObject& ball, const 
   if (s <= 0) return kNone;  // only a ball moving into the line meets it
   const Vector2& p = ball.position;
   // A ball running along an axis-parallel line, close to it and within its extent.
-  if ((a.x >> 14) == (b.x >> 14) && absQ14(wrapSub(p.x, a.x)) < kAxisNear && strictlyBetween(p.y, a.y, b.y))
-    return 1;
-  if ((a.y >> 14) == (b.y >> 14) && absQ14(wrapSub(p.y, a.y)) < kAxisNear && strictlyBetween(p.x, a.x, b.x))
-    return 1;
+  if ((a.x >> 14) == (b.x >> 14) && absQ14(wrapSub(p.x, a.x)) < kAxisNear && strictlyBetween(p.y, a.y, b.y)) return 1;
+  if ((a.y >> 14) == (b.y >> 14) && absQ14(wrapSub(p.y, a.y)) < kAxisNear && strictlyBetween(p.x, a.x, b.x)) return 1;
   const int64_t dist = dot64(normal, minus(a, p));
   const int64_t g = dist - kRadius;
   if (g < 0) {
@@ -410,10 +406,9 @@ bool offerCushions(PhysicsWorld& w, PhysicalObject* a, const Box& box, int32_t T
     for (int32_t i = first; i <= last; ++i) {
       PhysicalObject* l = w.lines[i];
       if (!l) continue;
-      const Box lb{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x,
-                   l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
-                   l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y,
-                   l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y};
+      const Box lb{
+          l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x, l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
+          l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y, l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y};
       if (!overlaps(box, lb)) continue;
       const int32_t t = cushionTime(T, *a, *l, &fraction, rootRR);
       e.offer(t, fraction, a, l);
@@ -628,8 +623,10 @@ void gatherCushions(const PhysicsWorld& w, MoverSearch::Cushions& c) {
     }
     c.lineSlots |= 1u << i;
     setBox(c.lineBox, i,
-           Box{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x, l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
-               l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y, l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y});
+           Box{l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x,
+               l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
+               l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y,
+               l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y});
   }
   c.jawSlots = 0;
   for (int32_t j = 0; j < PhysicsWorld::kJawSlots; ++j) {
@@ -786,13 +783,22 @@ int32_t MoverSearch::earliest(PhysicalObject* list, PhysicalObject& mover, int32
 
 void PhysicsWorld::respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second) {
   switch (second.type) {
-    case PhysicalObject::kBall: ballBallResponse(list, first, second); break;
-    case PhysicalObject::kPocket: capturePocket(first, second); break;
+    case PhysicalObject::kBall:
+      ballBallResponse(list, first, second);
+      break;
+    case PhysicalObject::kPocket:
+      capturePocket(first, second);
+      break;
     case PhysicalObject::kLine:
     case PhysicalObject::kLineB:
-    case PhysicalObject::kLineC: lineResponse(first, second); break;
-    case PhysicalObject::kJaw: jawResponse(first, second); break;
-    default: break;
+    case PhysicalObject::kLineC:
+      lineResponse(first, second);
+      break;
+    case PhysicalObject::kJaw:
+      jawResponse(first, second);
+      break;
+    default:
+      break;
   }
 }
 

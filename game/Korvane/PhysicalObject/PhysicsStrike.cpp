@@ -6,13 +6,13 @@
 namespace {
 
 constexpr Q14 kPreviewPower = ShotRecord::kFullGauge / 2;
-constexpr Q14 kSpeedPerPower = 0x4b0000;  // 300.0
-constexpr Q14 kJumpThreshold = 0x2666;    // 0.6 percent
-constexpr Q14 kJumpCentre = 0x40000;      // 4.0: within 2.0 of the centre
-constexpr Q14 kTopSpinLimit = -0x18000;   // -6.0
-constexpr Q14 kSpinScale = 0x340000;      // 208.0
-constexpr Q14 kMasseCurve = -0x3333;      // -0.8
-constexpr Q14 kMasseSide = 0x1000;        // 0.25
+constexpr Q14 kSpeedPerPower = 0x4b0000;   // 300.0
+constexpr Q14 kJumpThreshold = 0x2666;     // 0.6 percent
+constexpr Q14 kJumpCentre = 0x40000;       // 4.0: within 2.0 of the centre
+constexpr Q14 kTopSpinLimit = -0x18000;    // -6.0
+constexpr Q14 kSpinScale = 0x340000;       // 208.0
+constexpr Q14 kMasseCurve = -0x3333;       // -0.8
+constexpr Q14 kMasseSide = 0x1000;         // 0.25
 constexpr Q14 kShadowFullSpeed = 8192000;  // 500.0
 constexpr int32_t kPreviewSlice = 10;
 constexpr int32_t kPreviewSteps = 15000;  // 3,000 frames of 50
@@ -52,8 +52,7 @@ void PhysicsWorld::strikeCueBall(PhysicalObject& ball, bool preview, int32_t max
     const Q14 sx = q14Div(tip.x, ShotRecord::kTipRadius);
     Q14 sy = q14Div(wrapNeg(ey), ShotRecord::kTipRadius);
     if (cushionFirst) sy = 0;
-    if (shot.masse && sy < kMasseCurve && absQ14(sx) <= kMasseSide)
-      sy = static_cast<Q14>(int64_t{sy} * power / 16384);
+    if (shot.masse && sy < kMasseCurve && absQ14(sx) <= kMasseSide) sy = static_cast<Q14>(int64_t{sy} * power / 16384);
     Vector2 spin = aim;
     spin.scale(q14Mul(sy, kSpinScale));
     if (!shot.masse) {

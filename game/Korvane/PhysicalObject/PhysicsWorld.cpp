@@ -10,9 +10,9 @@
 namespace {
 
 constexpr const char* kSource = "PhysicsWorld";
-constexpr Q14 kCaptureGlide = 5734;                 // 0.35
-constexpr int32_t kJawFlag = 2;                     // value 4 of a cushion point: no jaw here
-constexpr Q14 kApart = 0x24000 + 8;                 // a hair beyond touching
+constexpr Q14 kCaptureGlide = 5734;  // 0.35
+constexpr int32_t kJawFlag = 2;      // value 4 of a cushion point: no jaw here
+constexpr Q14 kApart = 0x24000 + 8;  // a hair beyond touching
 constexpr int32_t kSettlePasses = 64;
 
 Vector2 tablePoint(int32_t x, int32_t y) { return Vector2(wrapMul(x, kQ14One), wrapNeg(wrapMul(y, kQ14One))); }
@@ -163,9 +163,8 @@ void PhysicsWorld::cloneObjects(PhysicalObject* const* reuse) {
   auto map = [&](PhysicalObject*& p) {
     if (!p) return;
     const Pair* const end = pairs + count;
-    const Pair* it = std::lower_bound(static_cast<const Pair*>(pairs), end, p, [](const Pair& a, const PhysicalObject* b) {
-      return std::less<>()(a.from, b);
-    });
+    const Pair* it = std::lower_bound(static_cast<const Pair*>(pairs), end, p,
+                                      [](const Pair& a, const PhysicalObject* b) { return std::less<>()(a.from, b); });
     p = it != end && it->from == p ? it->to : nullptr;
   };
   for (int32_t k = 0; k < count; ++k) {

@@ -47,7 +47,7 @@ struct PhysicsWorldData {
   CollisionList collisions;
   PhysicalObject* currentPair[2] = {};
   uint32_t zoneMaskValue = 0xffffff;
-  uint8_t zoneMaskOn = 1;  // off only to check that the mask changes nothing
+  uint8_t zoneMaskOn = 1;   // off only to check that the mask changes nothing
   uint8_t quickSearch = 1;  // off only to check that the quick search changes nothing
   int32_t contactCapHits = 0;
 
@@ -257,7 +257,6 @@ class PhysicsWorld : public PhysicsWorldData {
   // A draw 0 .. max - 1 from the game's generator (0 without one).
   int32_t draw(int32_t max) { return random ? random->nextInt(0, max) : 0; }
   PoolHooks& hook() { return hooks ? *hooks : m_noHooks; }
-
 
  private:
   void removeBall(int32_t number);

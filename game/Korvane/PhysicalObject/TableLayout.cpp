@@ -48,8 +48,7 @@ int32_t TableLayout::firstIncompleteGroup() const {
     }
     for (int32_t r = 0; r < need.records; ++r) {
       if (g.valueCount(r) < need.values) {
-        debugTrace("table: group %d record %d has %d values, %d needed\n", need.group, r, g.valueCount(r),
-                   need.values);
+        debugTrace("table: group %d record %d has %d values, %d needed\n", need.group, r, g.valueCount(r), need.values);
         return need.group;
       }
     }

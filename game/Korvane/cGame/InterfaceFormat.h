@@ -29,12 +29,12 @@ constexpr int32_t kSpareWords = 2;  // after the parameters
 
 // Sprite parameters.
 enum SpriteParam : int32_t {
-  kSpriteBank,      // slot in the game's table of sprite banks
-  kSpriteFrame,     // frame, or the animation's next frame; -2 / -3 at load: play modes
-  kSpriteAnim,      // -1 none; bits kPlayOnceHold / kPlayOnceVanish
-  kSpriteVisible,   // 0 hidden
-  kSpriteLayer,     // 0 current target, else back layer
-  kSpriteDx,        // slide offset
+  kSpriteBank,     // slot in the game's table of sprite banks
+  kSpriteFrame,    // frame, or the animation's next frame; -2 / -3 at load: play modes
+  kSpriteAnim,     // -1 none; bits kPlayOnceHold / kPlayOnceVanish
+  kSpriteVisible,  // 0 hidden
+  kSpriteLayer,    // 0 current target, else back layer
+  kSpriteDx,       // slide offset
   kSpriteDy,
   kSpriteDelay,     // ms at the full offset before moving
   kSpriteDuration,  // ms of the move; < 0: chosen when armed
@@ -91,9 +91,9 @@ constexpr int16_t kFrameOnceVanish = -3;
 
 // Parameters the code reads of an element of the type (0 for other types).
 constexpr int32_t paramsRead(int32_t type) {
-  return type == kSprite ? kSpriteParamCount
-         : type == kText ? kTextParamCount
-         : type == kRect ? kRectParamCount
+  return type == kSprite  ? kSpriteParamCount
+         : type == kText  ? kTextParamCount
+         : type == kRect  ? kRectParamCount
          : type == kPanel ? kPanelParamCount
                           : 0;
 }

@@ -9,7 +9,7 @@ struct MessageQueue {
   static constexpr int32_t kMax = 8;
   static constexpr int32_t kTextSize = 500;  // at most 499 bytes and a 0
   int32_t count = 0;
-  int32_t kind[kMax] = {};    // 0 timed, 1 dismissed by key only, 2 both
+  int32_t kind[kMax] = {};  // 0 timed, 1 dismissed by key only, 2 both
   char text[kMax][kTextSize] = {};
   int32_t life[kMax] = {};    // ms
   int32_t layout[kMax] = {};  // 0-3
@@ -25,6 +25,6 @@ struct DialogBox {
   int32_t titleX = 0, titleY = 0, bodyX = 0, bodyY = 0;
   int32_t leftFrame = 0, rightFrame = 0, middleFrame = 0;
   int32_t leftWidth = 0, middleWidth = 0, middleParts = 0;
-  int32_t life = -1;  // ms; -1 closed
+  int32_t life = -1;    // ms; -1 closed
   int32_t player = -1;  // the player at the table when it opened
 };

@@ -9,9 +9,9 @@
 struct ParsedTextTable {
   uint8_t* strings = nullptr;  // a copy of entry 0 (new[])
   int32_t size = 0;
-  uint16_t* ends = nullptr;    // end offset of each string, past its terminator (new[])
+  uint16_t* ends = nullptr;  // end offset of each string, past its terminator (new[])
   int32_t count = 0;
-  bool outOfMemory = false;    // set when false came from a failed allocation, not the data
+  bool outOfMemory = false;  // set when false came from a failed allocation, not the data
 };
 
 // True with the table in `out`; false (traced, nothing kept) when an entry is

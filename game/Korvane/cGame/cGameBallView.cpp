@@ -27,12 +27,12 @@ constexpr int32_t kCaptionAbove = k_textBallViewAbove, kCaptionBelow = k_textBal
 constexpr int32_t kCaptionFont = k_font0, kCaptionPalette = 1;
 constexpr int32_t kAnchorBottomCentre = 0x420, kAnchorTopCentre = 0x120;
 constexpr int32_t kFullCount = 4;
-constexpr int32_t kOpenBefore = 500;  // time units before the pot
-constexpr int32_t kFrameTime = 50;    // time units of one physics frame
-constexpr Q14 kSmoothStep = 4915;     // 0.3
-constexpr Q14 kPocketPitch = -983040;  // -60.0
-constexpr Q14 kFollowPitch = -737280;  // -45.0
-constexpr Q14 kTableTurn = -2949120;   // -180.0 about y
+constexpr int32_t kOpenBefore = 500;                     // time units before the pot
+constexpr int32_t kFrameTime = 50;                       // time units of one physics frame
+constexpr Q14 kSmoothStep = 4915;                        // 0.3
+constexpr Q14 kPocketPitch = -983040;                    // -60.0
+constexpr Q14 kFollowPitch = -737280;                    // -45.0
+constexpr Q14 kTableTurn = -2949120;                     // -180.0 about y
 constexpr int32_t kPocketBack = 100, kFollowBack = 200;  // view units behind the target
 constexpr int32_t kPredictFrames = 100;
 constexpr int64_t kNearest = 400;  // squared whole units: 20 from a pocket

@@ -30,16 +30,15 @@ bool isItemBought(const cGame& game, int32_t item) {
 }
 
 bool isItemEquipped(const cGame& game, int32_t item) {
-  return isItem(item) &&
-         game.career.equippedLevel[item / kLevelsPerCategory] == item % kLevelsPerCategory + 1;
+  return isItem(item) && game.career.equippedLevel[item / kLevelsPerCategory] == item % kLevelsPerCategory + 1;
 }
 
 void equipItem(cGame& game, int32_t item) {
   if (!isItem(item)) return;
   int32_t* level = game.career.equippedLevel;
   level[item / kLevelsPerCategory] = item % kLevelsPerCategory + 1;
-  game.career.progress.equippedMask = (1u << level[0]) | (1u << (kMaskBitsPerCategory + level[1])) |
-                                      (1u << (2 * kMaskBitsPerCategory + level[2]));
+  game.career.progress.equippedMask =
+      (1u << level[0]) | (1u << (kMaskBitsPerCategory + level[1])) | (1u << (2 * kMaskBitsPerCategory + level[2]));
 }
 
 void buyItem(cGame& game, int32_t item, int32_t price) {

@@ -20,13 +20,13 @@ constexpr int32_t kChallenges = 32;
 constexpr int32_t kPerCategory = 8;
 constexpr int32_t kChallengeRuleSet = 3;
 constexpr int32_t kStepMs = 800;
-constexpr Q14 kAimStep = 0xccc;         // a fifth of the way a frame
-constexpr Q14 kAimSnap = 0x1e0000;      // closer than this the aim is set outright
+constexpr Q14 kAimStep = 0xccc;     // a fifth of the way a frame
+constexpr Q14 kAimSnap = 0x1e0000;  // closer than this the aim is set outright
 constexpr int32_t kEnglishRate = 20;
 constexpr int32_t kStateWon = 2;
-constexpr int32_t kMaxAttempts = 31;    // the save keeps the word in a signed byte
+constexpr int32_t kMaxAttempts = 31;  // the save keeps the word in a signed byte
 constexpr int32_t kAchievementHalf = 3, kAchievementAll = 29;
-constexpr int32_t kRetryAttempts = 1;   // failed attempts that get the retry question, not the demonstration
+constexpr int32_t kRetryAttempts = 1;  // failed attempts that get the retry question, not the demonstration
 
 bool isChallenge(int32_t c) { return c >= 0 && c < kChallenges; }
 

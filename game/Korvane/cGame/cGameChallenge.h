@@ -41,9 +41,9 @@ struct ChallengeState {
   int32_t demoTimer = 0;  // ms of the demonstration's current step
   int32_t scratchChallengeState = 0;
   // (170) and the eight challenges of one category (180).
-  int32_t listFirst = 0;  // the first visible row as last seen
-  uint8_t ended = 0;      // the challenge's result is decided
-  uint8_t demo = 0;       // a challenge demonstration plays the shots
+  int32_t listFirst = 0;     // the first visible row as last seen
+  uint8_t ended = 0;         // the challenge's result is decided
+  uint8_t demo = 0;          // a challenge demonstration plays the shots
   uint8_t rivalRefused = 0;  // the rival match's stake is more than the money: its notice is up
 };
 

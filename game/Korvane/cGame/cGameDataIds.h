@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // ---- archives
-constexpr const char* k_archiveText = "text.bar";       // the text table
-constexpr const char* k_archiveInterface = "i.bar";     // logo, character map, fonts
+constexpr const char* k_archiveText = "text.bar";    // the text table
+constexpr const char* k_archiveInterface = "i.bar";  // logo, character map, fonts
 
 // "text.bar" entries.
 constexpr int32_t k_textEntryStrings = 0;  // the strings, each ending in a zero byte
@@ -62,15 +62,15 @@ constexpr int32_t k_uiAnimArrowUp = 1;          // arrows; + 4 while their key i
 constexpr int32_t k_uiAnimArrowDown = 2;
 constexpr int32_t k_uiAnimArrowLeft = 3;
 constexpr int32_t k_uiAnimArrowRight = 4;
-constexpr int32_t k_uiAnimArrowHeld = 4;        // added to an arrow's animation while held
-constexpr int32_t k_uiFramePlate = 19;          // the panel plate, 224x200 (the question's)
-constexpr int32_t k_uiFramePlateLow = 42;       // the same 124 high
-constexpr int32_t k_uiFramePlateMenu = 43;      // 228 high
-constexpr int32_t k_uiFramePlateTall = 44;      // 260 high
-constexpr int32_t k_uiFrameSeatMark = 45;       // under the chosen stake seat
-constexpr int32_t k_uiFrameMessageFirst = 30;   // message box parts 30-41 (3, 4 and 5 parts)
+constexpr int32_t k_uiAnimArrowHeld = 4;       // added to an arrow's animation while held
+constexpr int32_t k_uiFramePlate = 19;         // the panel plate, 224x200 (the question's)
+constexpr int32_t k_uiFramePlateLow = 42;      // the same 124 high
+constexpr int32_t k_uiFramePlateMenu = 43;     // 228 high
+constexpr int32_t k_uiFramePlateTall = 44;     // 260 high
+constexpr int32_t k_uiFrameSeatMark = 45;      // under the chosen stake seat
+constexpr int32_t k_uiFrameMessageFirst = 30;  // message box parts 30-41 (3, 4 and 5 parts)
 constexpr int32_t k_uiFrameMessageLast = 41;
-constexpr int32_t k_uiFrameDialogFirst = 63;    // dialog triplets 63-104 (left, middle, right)
+constexpr int32_t k_uiFrameDialogFirst = 63;  // dialog triplets 63-104 (left, middle, right)
 constexpr int32_t k_uiFrameDialogLast = 104;
 constexpr int32_t k_uiFrameCount = 105;
 constexpr int32_t k_uiAnimCount = 9;
@@ -124,9 +124,9 @@ constexpr int32_t k_frameCategoryIncomplete = 0;
 constexpr int32_t k_frameCategoryComplete = 2;
 // Texts.
 constexpr int32_t k_textAchievementsTitle = 38;
-constexpr int32_t k_textCategoryName0 = 322;    // + category
-constexpr int32_t k_textPercent = 325;          // "%n%%"
-constexpr int32_t k_textCategoryTitle0 = 326;   // + category
+constexpr int32_t k_textCategoryName0 = 322;   // + category
+constexpr int32_t k_textPercent = 325;         // "%n%%"
+constexpr int32_t k_textCategoryTitle0 = 326;  // + category
 constexpr int32_t k_textNoticeLine = 329;
 constexpr int32_t k_textAchievementTitle0 = 330;  // + id
 constexpr int32_t k_textAchievementDesc0 = 360;   // + id
@@ -156,9 +156,9 @@ constexpr int32_t k_interfaceQuestion = 3;
 constexpr int32_t k_questionBody = 8;
 constexpr int32_t k_questionList = 9;  // rows 9-10
 constexpr int32_t k_questionTitle = 16;
-constexpr int32_t k_questionNoteBox = 17;   // 17-19, behind the note
-constexpr int32_t k_questionNote = 20;      // text 680 / 693
-constexpr int32_t k_questionItemMarks = 23;  // 23-25 (buying)
+constexpr int32_t k_questionNoteBox = 17;     // 17-19, behind the note
+constexpr int32_t k_questionNote = 20;        // text 680 / 693
+constexpr int32_t k_questionItemMarks = 23;   // 23-25 (buying)
 constexpr int32_t k_questionRatingBars = 26;  // 26-28 (buying)
 constexpr int32_t k_questionCategories = 29;  // 29-31 (buying)
 
@@ -206,22 +206,22 @@ constexpr int32_t k_textCupKeptNote = 727;  // the quit question's note on a won
 // frames and the elements of interface 56 it paints
 constexpr const char* k_archiveInGame = "ig.bar";
 // "ig.bar" entries.
-constexpr int32_t k_igEntryHud = 0;              // slot 100, built with alpha
-constexpr int32_t k_igEntryTable = 2;            // slot 102, a palette per table colour
-constexpr int32_t k_igEntryBallAlpha = 24;       // alpha source of 25, 26, 27
-constexpr int32_t k_igEntryBalls1to8 = 25;       // bank B
-constexpr int32_t k_igEntryBalls9to15 = 26;      // bank C
-constexpr int32_t k_igEntryCueBall = 27;         // bank A
-constexpr int32_t k_igEntryShadowAlpha = 28;     // alpha source of 29
-constexpr int32_t k_igEntryShadow = 29;          // bank D
-constexpr int32_t k_igEntryHand = 30;            // bank E
-constexpr int32_t k_igEntryCueAlpha = 31;        // alpha source of 32-37
-constexpr int32_t k_igEntryFirstCue = 32;        // bank F: 32 + the equipped cue, 0-5
-constexpr int32_t k_igEntrySpare = 38;           // bank G
-constexpr int32_t k_igEntryThinking = 39;        // bank H
-constexpr int32_t k_igEntryEffect = 40;          // bank I
-constexpr int32_t k_igEntryGuideDots = 42;       // bank J
-constexpr int32_t k_igEntryGuideDotAlpha = 43;   // alpha source of 42
+constexpr int32_t k_igEntryHud = 0;             // slot 100, built with alpha
+constexpr int32_t k_igEntryTable = 2;           // slot 102, a palette per table colour
+constexpr int32_t k_igEntryBallAlpha = 24;      // alpha source of 25, 26, 27
+constexpr int32_t k_igEntryBalls1to8 = 25;      // bank B
+constexpr int32_t k_igEntryBalls9to15 = 26;     // bank C
+constexpr int32_t k_igEntryCueBall = 27;        // bank A
+constexpr int32_t k_igEntryShadowAlpha = 28;    // alpha source of 29
+constexpr int32_t k_igEntryShadow = 29;         // bank D
+constexpr int32_t k_igEntryHand = 30;           // bank E
+constexpr int32_t k_igEntryCueAlpha = 31;       // alpha source of 32-37
+constexpr int32_t k_igEntryFirstCue = 32;       // bank F: 32 + the equipped cue, 0-5
+constexpr int32_t k_igEntrySpare = 38;          // bank G
+constexpr int32_t k_igEntryThinking = 39;       // bank H
+constexpr int32_t k_igEntryEffect = 40;         // bank I
+constexpr int32_t k_igEntryGuideDots = 42;      // bank J
+constexpr int32_t k_igEntryGuideDotAlpha = 43;  // alpha source of 42
 constexpr int32_t k_cueLooks = 6;
 // In-game banks A-J of the match loading.
 constexpr int32_t k_matchBankCueBall = 0;
@@ -261,15 +261,15 @@ constexpr int32_t k_hudFrameGaugeFill = 6;    // + item
 constexpr int32_t k_hudFrameGaugeFrame = 12;  // + item
 constexpr int32_t k_hudFrameSpinPad = 22;     // 24-27: left, up, right, down lit
 constexpr int32_t k_hudFrameSpinLeft = 24, k_hudFrameSpinUp = 25, k_hudFrameSpinRight = 26, k_hudFrameSpinDown = 27;
-constexpr int32_t k_hudFrameAimFire = 31;     // 32 pressed
-constexpr int32_t k_hudFramePowerFire = 33;   // 34 pressed
-constexpr int32_t k_hudFramePlaceFire = 35;   // 36 pressed
-constexpr int32_t k_hudFrameFineTurn = 37;    // 38 left pressed, 39 right pressed
-constexpr int32_t k_hudFrameTip = 71;         // + guide item 0-5
-constexpr int32_t k_hudFrameMasse = 81;       // 82 pressed
-constexpr int32_t k_hudFrameHint = 83;        // 84 lit
-constexpr int32_t k_hudFrameMenu = 85;        // 86 pressed
-constexpr int32_t k_hudFrameBallView = 87;    // the ball view's frame and caption plates
+constexpr int32_t k_hudFrameAimFire = 31;    // 32 pressed
+constexpr int32_t k_hudFramePowerFire = 33;  // 34 pressed
+constexpr int32_t k_hudFramePlaceFire = 35;  // 36 pressed
+constexpr int32_t k_hudFrameFineTurn = 37;   // 38 left pressed, 39 right pressed
+constexpr int32_t k_hudFrameTip = 71;        // + guide item 0-5
+constexpr int32_t k_hudFrameMasse = 81;      // 82 pressed
+constexpr int32_t k_hudFrameHint = 83;       // 84 lit
+constexpr int32_t k_hudFrameMenu = 85;       // 86 pressed
+constexpr int32_t k_hudFrameBallView = 87;   // the ball view's frame and caption plates
 constexpr int32_t k_hudFrameCount = 96;
 // Interface 56 elements of the table view.
 constexpr int32_t k_interfaceHud = 56;
@@ -324,7 +324,7 @@ constexpr int32_t k_helpMenuTitle = 20;
 constexpr int32_t k_helpMenuBack = 21;
 
 constexpr int32_t k_interfaceTutorialChoice = 8;
-constexpr int32_t k_tutorialList = 8;   // rows 8-11
+constexpr int32_t k_tutorialList = 8;    // rows 8-11
 constexpr int32_t k_tutorialTick0 = 12;  // 12-15, one per visible row (bank k_slotMarks)
 constexpr int32_t k_tutorialArrowUp = 21;
 constexpr int32_t k_tutorialTitle = 22;
@@ -352,12 +352,12 @@ constexpr int32_t k_textHelpMoney = 51;
 constexpr int32_t k_textHelpTitle = 52;
 constexpr int32_t k_textHelpTutorial = 53;
 constexpr int32_t k_textTutorialTitle = 54;
-constexpr int32_t k_textLesson0 = 55;           // 55-59
+constexpr int32_t k_textLesson0 = 55;  // 55-59
 constexpr int32_t k_textHelpControlsBody = 180;
-constexpr int32_t k_textRulesTitle0 = 181;      // 181, 183, 185: titles; 182, 184, 186: bodies
-constexpr int32_t k_textHelpMoneyBody = 188;    // four "%t" tags for amounts
-constexpr int32_t k_textCreditsFirst = 214;     // drawn as the product name
-constexpr int32_t k_textVersion = 215;          // "Version ", the version follows
+constexpr int32_t k_textRulesTitle0 = 181;    // 181, 183, 185: titles; 182, 184, 186: bodies
+constexpr int32_t k_textHelpMoneyBody = 188;  // four "%t" tags for amounts
+constexpr int32_t k_textCreditsFirst = 214;   // drawn as the product name
+constexpr int32_t k_textVersion = 215;        // "Version ", the version follows
 constexpr int32_t k_textCreditsLast = 320;
 
 // The help menu's entries and, after them, the seven characters the match
@@ -369,22 +369,22 @@ constexpr const uint32_t* k_characterCycleTable = k_helpAndCharacterTable + 4;
 // ---- career hub: the career character choice (150), the introduction
 // (160) and the pub (110)
 constexpr int32_t k_interfaceCareerIntro = 15;
-constexpr int32_t k_introText = 2;       // text 115, paged
-constexpr int32_t k_introNextPage = 5;   // sprite
-constexpr int32_t k_introBack = 7;       // sprite
+constexpr int32_t k_introText = 2;      // text 115, paged
+constexpr int32_t k_introNextPage = 5;  // sprite
+constexpr int32_t k_introBack = 7;      // sprite
 
 constexpr int32_t k_interfaceCareerCharacter = 17;
-constexpr int32_t k_careerLockedPicture = 2;   // sprite, frame = career character
-constexpr int32_t k_careerPortrait = 3;        // sprite, bank = portrait of the character
-constexpr int32_t k_careerTableName = 9;       // text 77 + table
-constexpr int32_t k_careerTableNote = 10;      // text 86 + table
-constexpr int32_t k_careerTableLine = 11;      // text 96 + table
-constexpr int32_t k_careerName = 16;           // sprite, frame = career character
-constexpr int32_t k_careerTitle = 21;          // text 4
-constexpr int32_t k_careerLockMark0 = 24;      // sprites 24-26
-constexpr int32_t k_careerLockedNote = 27;     // text 489
-constexpr int32_t k_careerHint = 28;           // text box of the touch hint
-constexpr int32_t k_careerBack = 29;           // sprite
+constexpr int32_t k_careerLockedPicture = 2;  // sprite, frame = career character
+constexpr int32_t k_careerPortrait = 3;       // sprite, bank = portrait of the character
+constexpr int32_t k_careerTableName = 9;      // text 77 + table
+constexpr int32_t k_careerTableNote = 10;     // text 86 + table
+constexpr int32_t k_careerTableLine = 11;     // text 96 + table
+constexpr int32_t k_careerName = 16;          // sprite, frame = career character
+constexpr int32_t k_careerTitle = 21;         // text 4
+constexpr int32_t k_careerLockMark0 = 24;     // sprites 24-26
+constexpr int32_t k_careerLockedNote = 27;    // text 489
+constexpr int32_t k_careerHint = 28;          // text box of the touch hint
+constexpr int32_t k_careerBack = 29;          // sprite
 
 // The pub scene: 20 the back wall (back layer, painted by x range) and the
 // spot positions, 21 the room's objects, 22-25 the parallax layers, 26 the
@@ -394,41 +394,41 @@ constexpr int32_t k_interfacePubRoom = 21;
 constexpr int32_t k_interfacePubParallax0 = 22;  // 22-25
 constexpr int32_t k_interfacePubSeats = 26;
 constexpr int32_t k_interfacePubCaptions = 27;
-constexpr int32_t k_pubSpotElement0 = 41;       // interface 20, elements 41-46: x = scroll of spots 0-5
+constexpr int32_t k_pubSpotElement0 = 41;  // interface 20, elements 41-46: x = scroll of spots 0-5
 constexpr int32_t k_pubSpotCount = 6;
-constexpr int32_t k_pubSeatCount = 10;          // interface 26, elements 0-9
-constexpr int32_t k_pubVeil = 1;                // interface 27: box of the veil
-constexpr int32_t k_pubSpotNote = 3;            // text 66 + spot
-constexpr int32_t k_pubSpotTitle = 12;          // the spot's text
-constexpr int32_t k_pubBack = 13;               // sprite
-constexpr int32_t k_pubArrowLeft = 14;          // sprite
-constexpr int32_t k_pubArrowRight = 15;         // sprite
+constexpr int32_t k_pubSeatCount = 10;   // interface 26, elements 0-9
+constexpr int32_t k_pubVeil = 1;         // interface 27: box of the veil
+constexpr int32_t k_pubSpotNote = 3;     // text 66 + spot
+constexpr int32_t k_pubSpotTitle = 12;   // the spot's text
+constexpr int32_t k_pubBack = 13;        // sprite
+constexpr int32_t k_pubArrowLeft = 14;   // sprite
+constexpr int32_t k_pubArrowRight = 15;  // sprite
 // Glowing objects of each spot (interface, element).
 constexpr int32_t k_pubRoomBoard = 5, k_pubRoomTrophies = 6, k_pubRoomTable = 1, k_pubRoomDoor = 7;
-constexpr int32_t k_pubRoomCounter0 = 23;       // 23-25
-constexpr int32_t k_pubRoomKeptShared = 3;      // shares the kept bank of 5 and 6
-constexpr int32_t k_pubParallaxBoard = 3;       // interface 25
+constexpr int32_t k_pubRoomCounter0 = 23;   // 23-25
+constexpr int32_t k_pubRoomKeptShared = 3;  // shares the kept bank of 5 and 6
+constexpr int32_t k_pubParallaxBoard = 3;   // interface 25
 // Sprite-bank slots of the pub (pub.bar entry n fills slot 26 + n).
 constexpr const char* k_archivePub = "pub.bar";
 constexpr int32_t k_slotPubFirst = 26;
-constexpr int32_t k_pubWallFrames = 9;          // sections, side walls, window, back bar, poster, clock, rug, cues
-constexpr int32_t k_pubSpotFrames = 9;          // table, dartboard, board, trophies, door, shelves, counter, till, easel
-constexpr int32_t k_pubRoomFrames = 6;          // table, stool, bar counter, lamp, shop sign, bench
-constexpr int32_t k_pubNearFrames = 4;          // chair back, plant, lamp, pillar
-constexpr int32_t k_careerLockFrames = 13;      // locked characters 0-9, padlock, two chains
+constexpr int32_t k_pubWallFrames = 9;      // sections, side walls, window, back bar, poster, clock, rug, cues
+constexpr int32_t k_pubSpotFrames = 9;      // table, dartboard, board, trophies, door, shelves, counter, till, easel
+constexpr int32_t k_pubRoomFrames = 6;      // table, stool, bar counter, lamp, shop sign, bench
+constexpr int32_t k_pubNearFrames = 4;      // chair back, plant, lamp, pillar
+constexpr int32_t k_careerLockFrames = 13;  // locked characters 0-9, padlock, two chains
 constexpr int32_t k_slotPubWall = 26;
-constexpr int32_t k_slotPubSpots = 27;          // the spot objects (kept: they glow)
+constexpr int32_t k_slotPubSpots = 27;  // the spot objects (kept: they glow)
 constexpr int32_t k_slotPubRoom = 28;
-constexpr int32_t k_slotPubNear = 29;           // parallax pieces
-constexpr int32_t k_slotCareerLocks = 45;       // locked pictures 0-9, lock marks 10-12
-constexpr int32_t k_pubGlowColour = 0x868683;   // pixels of this colour glow
+constexpr int32_t k_slotPubNear = 29;          // parallax pieces
+constexpr int32_t k_slotCareerLocks = 45;      // locked pictures 0-9, lock marks 10-12
+constexpr int32_t k_pubGlowColour = 0x868683;  // pixels of this colour glow
 // Texts.
 constexpr int32_t k_textCareerTitle = 4;
-constexpr int32_t k_textPubSpot0 = 61;          // 61-65 with 38: the spot names
-constexpr int32_t k_textPubSpotNote0 = 66;      // 66-71
-constexpr int32_t k_textTableName0 = 77;        // 77-85
-constexpr int32_t k_textTableNote0 = 86;        // 86-94
-constexpr int32_t k_textTableLine0 = 96;        // 96-104
+constexpr int32_t k_textPubSpot0 = 61;      // 61-65 with 38: the spot names
+constexpr int32_t k_textPubSpotNote0 = 66;  // 66-71
+constexpr int32_t k_textTableName0 = 77;    // 77-85
+constexpr int32_t k_textTableNote0 = 86;    // 86-94
+constexpr int32_t k_textTableLine0 = 96;    // 96-104
 constexpr int32_t k_textCareerIntro = 115;
 constexpr int32_t k_textCareerLocked = 489;
 constexpr int32_t k_textCareerUnlockHint = 728;  // how a locked character opens
@@ -439,30 +439,30 @@ constexpr int32_t k_interfaceItemBought = 41;
 constexpr int32_t k_interfaceShopExplanation = 42;
 // Interface 40. The detail panel's elements move up by the distance of
 // element 27 over element 62 (41 closed, 0 open).
-constexpr int32_t k_shopItemMark0 = 6;        // 6-20: item + 6 marks the selection (sprites)
+constexpr int32_t k_shopItemMark0 = 6;  // 6-20: item + 6 marks the selection (sprites)
 constexpr int32_t k_shopPanelTop = 27;
-constexpr int32_t k_shopCategoryText = 28;    // 403 + category
+constexpr int32_t k_shopCategoryText = 28;       // 403 + category
 constexpr int32_t k_shopOtherCategoryText = 29;  // 29-30, while fully open
-constexpr int32_t k_shopPriceText = 31;       // 421
-constexpr int32_t k_shopItemName = 32;        // 406 + item
-constexpr int32_t k_shopSetText = 33;         // 440 / 441
-constexpr int32_t k_shopItemPicture = 34;     // sprite, frame = item
-constexpr int32_t k_shopMoneyText = 35;       // 105
-constexpr int32_t k_shopTitle = 36;           // 64
-constexpr int32_t k_shopHidden0 = 38;         // 38-41, always hidden (sprites)
-constexpr int32_t k_shopErrorText = 42;       // 111
-constexpr int32_t k_shopErrorBox0 = 43;       // 43-49 (sprites)
-constexpr int32_t k_shopBoughtMark = 50;      // sprite
-constexpr int32_t k_shopOpenExtra0 = 52;      // 52-53, shown while fully open (sprites)
-constexpr int32_t k_shopOwnedBanner = 57;     // 422 on the banner
-constexpr int32_t k_shopRatingBar = 58;       // 58-60: selected category, others
+constexpr int32_t k_shopPriceText = 31;          // 421
+constexpr int32_t k_shopItemName = 32;           // 406 + item
+constexpr int32_t k_shopSetText = 33;            // 440 / 441
+constexpr int32_t k_shopItemPicture = 34;        // sprite, frame = item
+constexpr int32_t k_shopMoneyText = 35;          // 105
+constexpr int32_t k_shopTitle = 36;              // 64
+constexpr int32_t k_shopHidden0 = 38;            // 38-41, always hidden (sprites)
+constexpr int32_t k_shopErrorText = 42;          // 111
+constexpr int32_t k_shopErrorBox0 = 43;          // 43-49 (sprites)
+constexpr int32_t k_shopBoughtMark = 50;         // sprite
+constexpr int32_t k_shopOpenExtra0 = 52;         // 52-53, shown while fully open (sprites)
+constexpr int32_t k_shopOwnedBanner = 57;        // 422 on the banner
+constexpr int32_t k_shopRatingBar = 58;          // 58-60: selected category, others
 constexpr int32_t k_shopPanelStop = 62;
-constexpr int32_t k_shopSelectButton = 63;    // sprite, frames 15 / 16 pressed
-constexpr int32_t k_shopArrow0 = 64;          // 64-67 (sprites)
-constexpr int32_t k_shopBack = 68;            // back button, UI frames 17 / 14
+constexpr int32_t k_shopSelectButton = 63;  // sprite, frames 15 / 16 pressed
+constexpr int32_t k_shopArrow0 = 64;        // 64-67 (sprites)
+constexpr int32_t k_shopBack = 68;          // back button, UI frames 17 / 14
 // Interface 41.
-constexpr int32_t k_itemBoughtText = 5;       // 504
-constexpr int32_t k_itemBoughtPicture = 8;    // sprite, frame = item
+constexpr int32_t k_itemBoughtText = 5;     // 504
+constexpr int32_t k_itemBoughtPicture = 8;  // sprite, frame = item
 // Interface 42.
 constexpr int32_t k_explanationFirst0 = 1;    // 1-2: first page (sprites)
 constexpr int32_t k_explanationSecond0 = 3;   // 3-8: second page (sprites)
@@ -474,7 +474,7 @@ constexpr int32_t k_explanationBack = 15;     // back button, UI frames 17 / 14
 // and the owned banner's ends and middle (pub.bar 20 in slot 46).
 constexpr int32_t k_slotShopItems = 11;
 constexpr int32_t k_menuEntryShopItems = 11;
-constexpr int32_t k_shopItemFrames = 15;      // frames 0-14, the items
+constexpr int32_t k_shopItemFrames = 15;  // frames 0-14, the items
 constexpr int32_t k_shopFrameSelect = 15;
 constexpr int32_t k_shopFrameSelectPressed = 16;
 constexpr int32_t k_shopItemPalettes = 2;
@@ -651,9 +651,9 @@ constexpr int32_t k_textRetryChallenge = 724;    // 320's body after a challenge
 // (30 over the pub's seats, 26), the confirmation (31), the bracket (44) and
 // the prize (45)
 constexpr int32_t k_interfaceTournamentMenu = 5;
-constexpr int32_t k_tournamentMenuVeil0 = 2;       // 2, 3, 21, 22: shown while a veiled entry is selected
+constexpr int32_t k_tournamentMenuVeil0 = 2;  // 2, 3, 21, 22: shown while a veiled entry is selected
 constexpr int32_t k_tournamentMenuVeil1 = 3;
-constexpr int32_t k_tournamentMenuList = 9;        // rows 9-11
+constexpr int32_t k_tournamentMenuList = 9;  // rows 9-11
 constexpr int32_t k_tournamentMenuArrowUp = 16;
 constexpr int32_t k_tournamentMenuTitle = 17;
 constexpr int32_t k_tournamentMenuArrowDown = 18;
@@ -668,32 +668,32 @@ constexpr int32_t k_fieldChoiceTitle = 17;
 constexpr int32_t k_fieldChoiceBack = 18;
 
 constexpr int32_t k_interfaceTournamentPick = 30;
-constexpr int32_t k_pickCursorName = 8;           // name frame of the cursor character
-constexpr int32_t k_pickTitle = 12;               // text 681 + level position
+constexpr int32_t k_pickCursorName = 8;  // name frame of the cursor character
+constexpr int32_t k_pickTitle = 12;      // text 681 + level position
 constexpr int32_t k_pickPrompt = 13;
-constexpr int32_t k_pickSlotDuel = 14;            // level 2: slot, mark, name
-constexpr int32_t k_pickSlotFour = 18;            // level 1: slots 18, 22, 26 (+1 mark, +2 name)
+constexpr int32_t k_pickSlotDuel = 14;  // level 2: slot, mark, name
+constexpr int32_t k_pickSlotFour = 18;  // level 1: slots 18, 22, 26 (+1 mark, +2 name)
 constexpr int32_t k_pickSlotStride = 4;
 constexpr int32_t k_pickBack = 30;
 
 constexpr int32_t k_interfaceFieldConfirm = 31;
-constexpr int32_t k_confirmQuestion = 6;          // text 685
-constexpr int32_t k_confirmList = 7;              // rows 7-8
-constexpr int32_t k_confirmTitle = 20;            // text 684
-constexpr int32_t k_confirmDuelFirst = 21;        // 21-22 shown at level 2, the portrait at 21
-constexpr int32_t k_confirmFourFirst = 25;        // 25-34 shown at level 1, portraits at 25, 29, 33
+constexpr int32_t k_confirmQuestion = 6;    // text 685
+constexpr int32_t k_confirmList = 7;        // rows 7-8
+constexpr int32_t k_confirmTitle = 20;      // text 684
+constexpr int32_t k_confirmDuelFirst = 21;  // 21-22 shown at level 2, the portrait at 21
+constexpr int32_t k_confirmFourFirst = 25;  // 25-34 shown at level 1, portraits at 25, 29, 33
 constexpr int32_t k_confirmFourLast = 34;
 
 constexpr int32_t k_interfaceBracket = 44;
 constexpr int32_t k_bracketTitle = 5;
 constexpr int32_t k_bracketPrompt = 6;
-constexpr int32_t k_bracketBack = 8;              // painted without the shift
-constexpr int32_t k_bracketEntry[4] = {9, 17, 21, 23};   // first entry element of each stage
-constexpr int32_t k_bracketLight[3] = {24, 32, 36};      // first pair light of the 8-, 4- and 2-stage
-constexpr int32_t k_bracketLinesEight = 40;       // 40-55
-constexpr int32_t k_bracketLinesFour = 57;        // 57-64
-constexpr int32_t k_bracketCentreFour = 83;       // x and width centre the 4-player bracket
-constexpr int32_t k_bracketCentreDuel = 84;       // and the 2-player one
+constexpr int32_t k_bracketBack = 8;                    // painted without the shift
+constexpr int32_t k_bracketEntry[4] = {9, 17, 21, 23};  // first entry element of each stage
+constexpr int32_t k_bracketLight[3] = {24, 32, 36};     // first pair light of the 8-, 4- and 2-stage
+constexpr int32_t k_bracketLinesEight = 40;             // 40-55
+constexpr int32_t k_bracketLinesFour = 57;              // 57-64
+constexpr int32_t k_bracketCentreFour = 83;             // x and width centre the 4-player bracket
+constexpr int32_t k_bracketCentreDuel = 84;             // and the 2-player one
 constexpr int32_t k_bracketPrizeLabel = 85;
 constexpr int32_t k_bracketPrize = 86;
 constexpr int32_t k_bracketMoneyLabel = 87;
@@ -711,28 +711,28 @@ constexpr int32_t k_prizeMoney = 19;
 
 // Small-head bank (menu.bar 7, slot 7).
 constexpr int32_t k_slotSmallHeads = 7;
-constexpr int32_t k_headFrameLightOff = 0;        // pair light and pick mark
+constexpr int32_t k_headFrameLightOff = 0;  // pair light and pick mark
 constexpr int32_t k_headFrameLightOn = 1;
-constexpr int32_t k_headFrameCharacter0 = 14;     // + character 0-9
+constexpr int32_t k_headFrameCharacter0 = 14;  // + character 0-9
 constexpr int32_t k_headFrameEmpty = 26;
-constexpr int32_t k_headFrameEmptyWinner = 27;    // also the empty pick slot
+constexpr int32_t k_headFrameEmptyWinner = 27;  // also the empty pick slot
 constexpr int32_t k_headFrameOut = 28;
-constexpr int32_t k_slotPortrait0 = 13;           // + character: portraits (frame 0)
-constexpr int32_t k_slotCharacterNames = 24;      // frame = character
+constexpr int32_t k_slotPortrait0 = 13;       // + character: portraits (frame 0)
+constexpr int32_t k_slotCharacterNames = 24;  // frame = character
 
 // Texts.
 constexpr int32_t k_textTournaments = 61;
-constexpr int32_t k_textTournamentDuel = 72;      // 72, 73, 74: 2, 4 and 8 players
+constexpr int32_t k_textTournamentDuel = 72;  // 72, 73, 74: 2, 4 and 8 players
 constexpr int32_t k_textTournamentFour = 73;
 constexpr int32_t k_textTournamentEight = 74;
 constexpr int32_t k_textTournamentTitle = 75;
 constexpr int32_t k_textTournamentVeiled = 76;
-constexpr int32_t k_textStageTitle0 = 189;        // + stage: 189-192
-constexpr int32_t k_textCharacterName0 = 391;     // + character
+constexpr int32_t k_textStageTitle0 = 189;     // + stage: 189-192
+constexpr int32_t k_textCharacterName0 = 391;  // + character
 constexpr int32_t k_textEmptySlot = 402;
 constexpr int32_t k_textPrizeLabel = 650;
 constexpr int32_t k_textMoneyLabel = 651;
-constexpr int32_t k_textPickTitle0 = 681;         // + 0 level 2, 1 level 1, 2 level 0
+constexpr int32_t k_textPickTitle0 = 681;  // + 0 level 2, 1 level 1, 2 level 0
 constexpr int32_t k_textConfirmTitle = 684;
 constexpr int32_t k_textConfirmQuestion = 685;
 constexpr int32_t k_textFieldChoiceTitle = 686;
@@ -750,7 +750,7 @@ constexpr int32_t k_slotTablePicture0 = 60;  // + table 0-8 (loc.bar 0-8, parsed
 constexpr int32_t k_chrEntryNames = 11;
 constexpr int32_t k_mapEntryTablePlan0 = 3;
 constexpr int32_t k_mapEntryStakeGlow = 12;
-constexpr int32_t k_characterCount = 10;     // 0-9; 10 is the special opponent
+constexpr int32_t k_characterCount = 10;  // 0-9; 10 is the special opponent
 constexpr int32_t k_specialCharacter = 10;
 constexpr int32_t k_stakeLevelCount = 8;
 constexpr int32_t k_stakeSeatCount = 9;
@@ -764,15 +764,15 @@ constexpr int32_t k_coinFrameLast = 6;                         // 4-6 the turnin
 constexpr int32_t k_frameVersusMark = 7;
 constexpr int32_t k_softFrameLeft = 83, k_softFrameLeftPressed = 84;
 constexpr int32_t k_softFrameRight = 85, k_softFrameRightPressed = 86;
-constexpr int32_t k_coinSpinAnims = 4;        // animation a ends on face k_coinFaces[a]
+constexpr int32_t k_coinSpinAnims = 4;  // animation a ends on face k_coinFaces[a]
 // Rule pictures (slot 12): frame = rule set 0-2, 4 none.
 constexpr int32_t k_rulePictureNone = 4;
 
 // Interface 4: the rule-set choice.
 constexpr int32_t k_ifRulesChoice = 4;
 constexpr int32_t k_rulesArrowUp = 6, k_rulesArrowDown = 7;
-constexpr int32_t k_rulesList = 8;          // rows 8-10
-constexpr int32_t k_rulesPlate0 = 14;       // 14-16 plates, 17 the picture: outside a match only
+constexpr int32_t k_rulesList = 8;     // rows 8-10
+constexpr int32_t k_rulesPlate0 = 14;  // 14-16 plates, 17 the picture: outside a match only
 constexpr int32_t k_rulesPicture = 17;
 constexpr int32_t k_rulesBack = 22, k_rulesTitle = 23;
 // Interface 16: the two characters of a single match.
@@ -790,16 +790,16 @@ constexpr int32_t k_versusNameLeft = 12, k_versusNameRight = 13, k_versusPrompt 
 constexpr int32_t k_versusBack = 15;
 // Interface 32-34: the career stake (levels and pictures, details, notice).
 constexpr int32_t k_ifStakeChoice = 32, k_ifStakeDetails = 33, k_ifStakeNotice = 34;
-constexpr int32_t k_stakeGlow = 2;         // frame = seat of the level
-constexpr int32_t k_stakeSeat0 = 3;        // + seat 0-8
+constexpr int32_t k_stakeGlow = 2;   // frame = seat of the level
+constexpr int32_t k_stakeSeat0 = 3;  // + seat 0-8
 constexpr int32_t k_stakePlay = 12;
-constexpr int32_t k_stakeMark0 = 13;       // + seat
-constexpr int32_t k_stakeHighlight = 23;   // x, y, width, height read
-constexpr int32_t k_stakeRival = 2;        // interface 33
+constexpr int32_t k_stakeMark0 = 13;      // + seat
+constexpr int32_t k_stakeHighlight = 23;  // x, y, width, height read
+constexpr int32_t k_stakeRival = 2;       // interface 33
 constexpr int32_t k_stakeLevelName = 5, k_stakePrice = 6, k_stakeLocked = 7, k_stakeTitle = 11;
-constexpr int32_t k_stakeListMark0 = 16;   // + seat
+constexpr int32_t k_stakeListMark0 = 16;  // + seat
 constexpr int32_t k_stakeBack = 25;
-constexpr int32_t k_stakeNoticeText = 4;   // interface 34
+constexpr int32_t k_stakeNoticeText = 4;  // interface 34
 // Interface 35: the table choice.
 constexpr int32_t k_ifTableChoice = 35;
 constexpr int32_t k_tablePicture = 0, k_tableNext = 3, k_tablePrevious = 4;
@@ -822,11 +822,11 @@ constexpr int32_t k_breakBack = 12;
 constexpr int32_t k_textChoosePlayer = 2, k_textChooseOpponent = 3, k_textChooseCharacter = 4;
 constexpr int32_t k_textReds = 25, k_textYellows = 26, k_textTails = 27, k_textHeads = 28;
 constexpr int32_t k_textRulesTitle = 48;
-constexpr int32_t k_textTableHeading = 95;    // two tags: name (k_textTableName0), note (k_textTableNote0)
+constexpr int32_t k_textTableHeading = 95;  // two tags: name (k_textTableName0), note (k_textTableNote0)
 constexpr int32_t k_textStakeTitle = 155, k_textStakeLocked = 156;
-constexpr int32_t k_textStakeName0 = 157;     // + level
+constexpr int32_t k_textStakeName0 = 157;  // + level
 constexpr int32_t k_textStakeNotice = 165;
-constexpr int32_t k_textStakeEntry = 207;     // tag: the price (text 435)
+constexpr int32_t k_textStakeEntry = 207;  // tag: the price (text 435)
 constexpr int32_t k_textBet = 208, k_textBetMinimum = 209, k_textBetMaximum = 210, k_textBetMoney = 211;
 constexpr int32_t k_textTossPrompt = 652, k_textTossDone = 653, k_textTossSpinning = 654;
 constexpr int32_t k_textViewTable = 655, k_textChooseGroup = 656;
@@ -837,31 +837,31 @@ constexpr int32_t k_uiFrameListRow = 56;
 constexpr int32_t k_uiFramePadlock = 57;
 constexpr int32_t k_uiFrameNotePlate = 58;
 constexpr int32_t k_ifChallengeMenu = 37;
-constexpr int32_t k_challengeMenuList = 8;         // rows 8-12: the four categories and the rival match
-constexpr int32_t k_challengeMenuComplete0 = 13;   // 13-16: a category's completion mark (marks bank)
-constexpr int32_t k_challengeMenuRivalMark = 17;   // the rival beaten
+constexpr int32_t k_challengeMenuList = 8;        // rows 8-12: the four categories and the rival match
+constexpr int32_t k_challengeMenuComplete0 = 13;  // 13-16: a category's completion mark (marks bank)
+constexpr int32_t k_challengeMenuRivalMark = 17;  // the rival beaten
 constexpr int32_t k_challengeMenuArrowUp = 23;
 constexpr int32_t k_challengeMenuArrowDown = 24;
 constexpr int32_t k_challengeMenuTitle = 25;
-constexpr int32_t k_challengeMenuNote0 = 26;       // 26-28: shown with the note of a veiled entry
-constexpr int32_t k_challengeMenuNote = 29;        // text 707
+constexpr int32_t k_challengeMenuNote0 = 26;  // 26-28: shown with the note of a veiled entry
+constexpr int32_t k_challengeMenuNote = 29;   // text 707
 constexpr int32_t k_challengeMenuBack = 30;
 
 constexpr int32_t k_ifChallengeList = 36;
-constexpr int32_t k_challengeListRows = 6;         // rows 6-9
-constexpr int32_t k_challengeListMark0 = 10;       // 10-13: a row's open or won mark (marks bank)
-constexpr int32_t k_challengeListPage = 19;        // the page button, hidden while a tap awaits confirmation
+constexpr int32_t k_challengeListRows = 6;    // rows 6-9
+constexpr int32_t k_challengeListMark0 = 10;  // 10-13: a row's open or won mark (marks bank)
+constexpr int32_t k_challengeListPage = 19;   // the page button, hidden while a tap awaits confirmation
 constexpr int32_t k_challengeListTitle = 20;
-constexpr int32_t k_challengeListPageLabel = 21;   // hidden with the page button
-constexpr int32_t k_challengeListInfo0 = 22;       // 22-24: the plate behind the two info lines
-constexpr int32_t k_challengeListInfo = 25;        // the prize, or the locked note
-constexpr int32_t k_challengeListConfirm = 26;     // "Touch screen to continue"
-constexpr int32_t k_challengeListDetail = 27;      // the failed attempts, the locked line or "Change Page"
+constexpr int32_t k_challengeListPageLabel = 21;  // hidden with the page button
+constexpr int32_t k_challengeListInfo0 = 22;      // 22-24: the plate behind the two info lines
+constexpr int32_t k_challengeListInfo = 25;       // the prize, or the locked note
+constexpr int32_t k_challengeListConfirm = 26;    // "Touch screen to continue"
+constexpr int32_t k_challengeListDetail = 27;     // the failed attempts, the locked line or "Change Page"
 constexpr int32_t k_challengeListBack = 29;
 
 constexpr int32_t k_textChallengeCategory0 = 116;  // 116-119
 constexpr int32_t k_textChallengeMenuTitle = 120;
-constexpr int32_t k_textChallengeName0 = 121;      // 121-152, by challenge
+constexpr int32_t k_textChallengeName0 = 121;  // 121-152, by challenge
 constexpr int32_t k_textChallengeListTitle = 153;
 constexpr int32_t k_textChallengeLocked = 154;
 constexpr int32_t k_textChallengeFailedLater0 = 577;  // 577-608, by challenge: after 3 to 5 failures
@@ -870,13 +870,13 @@ constexpr int32_t k_textChallengeFailed0 = 621;       // 621-631, challenge mod 
 constexpr int32_t k_textChallengeFailedOften = 633;   // after 6 failures or more
 constexpr int32_t k_textDemoTitle = 634;
 constexpr int32_t k_textDemoQuestion = 635;
-constexpr int32_t k_textPrize = 689;                  // "%t": the amount (text 435)
+constexpr int32_t k_textPrize = 689;  // "%t": the amount (text 435)
 constexpr int32_t k_textRivalMatch = 706;
 constexpr int32_t k_textRivalLocked = 707;
 constexpr int32_t k_textMatchLoadingTitle = 708;
 constexpr int32_t k_textLoadingHint0 = 709;  // hints 0-8: 709-717
 constexpr int32_t k_textChallengeLockedLine = 718;
-constexpr int32_t k_textFailedAttempts = 719;         // %n
+constexpr int32_t k_textFailedAttempts = 719;  // %n
 
 // ---- tutorial lessons: titles 55-59, then per lesson the intro, the aim
 // reached, the spin / masse / combination text (not lesson 0), passed and

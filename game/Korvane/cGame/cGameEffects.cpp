@@ -374,8 +374,8 @@ void filterWarmBrighten(uint32_t* pixels, int32_t n, int32_t s) {
 void filterYellowBrighten(uint32_t* pixels, int32_t n, int32_t s) {
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t p = pixels[i];
-    pixels[i] = pack(saturate(int64_t{channel(p, 16)} + s), saturate(int64_t{channel(p, 8)} + s),
-                     scaleUp(channel(p, 0), s));
+    pixels[i] =
+        pack(saturate(int64_t{channel(p, 16)} + s), saturate(int64_t{channel(p, 8)} + s), scaleUp(channel(p, 0), s));
   }
 }
 
@@ -508,8 +508,7 @@ void drawGradientColumn(cGame& game, Graphics* g, int32_t x, int32_t y, int32_t 
     const int64_t yy = y + row;
     if (yy > std::numeric_limits<int32_t>::max()) break;
     if ((row & 1) == 0 && cw > 0) {
-      const uint32_t colour = (static_cast<uint32_t>(c[0] >> 8) & 0xFF) << 24 |
-                              pack(c[1] >> 8, c[2] >> 8, c[3] >> 8);
+      const uint32_t colour = (static_cast<uint32_t>(c[0] >> 8) & 0xFF) << 24 | pack(c[1] >> 8, c[2] >> 8, c[3] >> 8);
       if (game.effects.alphaBars) {
         const int32_t n = static_cast<int32_t>(std::min(cw, kRowPixels));
         std::fill_n(game.engine.rowBuffer, n, colour);
@@ -558,9 +557,8 @@ int32_t easeTowards(int32_t current, int32_t target, int32_t rate) {
   const int64_t diff = static_cast<int64_t>(target) - current;
   int64_t step = (diff * r * 10) >> 10;
   if (step == 0 && rate >= 1 && diff != 0) step = diff > 0 ? 1 : -1;
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(current) + step,
-                                                  std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(
+      static_cast<int64_t>(current) + step, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 Vector2 rotateVector(const Vector2& v, int32_t angle) {

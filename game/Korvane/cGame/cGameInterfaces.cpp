@@ -42,8 +42,7 @@ int32_t anchorOf(int32_t hAlign, int32_t vAlign) {
 struct SlideSlots {
   int32_t dx, dy, delay, duration, timer;
 };
-constexpr SlideSlots kSpriteSlide = {F::kSpriteDx, F::kSpriteDy, F::kSpriteDelay, F::kSpriteDuration,
-                                     F::kSpriteTimer};
+constexpr SlideSlots kSpriteSlide = {F::kSpriteDx, F::kSpriteDy, F::kSpriteDelay, F::kSpriteDuration, F::kSpriteTimer};
 constexpr SlideSlots kTextSlide = {F::kTextDx, F::kTextDy, F::kTextDelay, F::kTextDuration, F::kTextTimer};
 
 const SlideSlots* slideSlotsOf(const int16_t* e) {
@@ -355,8 +354,8 @@ void paintRectElement(cGame& game, int32_t i, int32_t dx, int32_t dy, bool backL
   Graphics* g = backLayer ? game.frontEnd.backLayer : currentTarget(game);
   if (!g) return;
   auto channel = [&](int32_t k) { return static_cast<uint32_t>(param(e, k)) & 0xFF; };
-  const uint32_t argb = channel(F::kRectAlpha) << 24 | channel(F::kRectRed) << 16 | channel(F::kRectGreen) << 8 |
-                        channel(F::kRectBlue);
+  const uint32_t argb =
+      channel(F::kRectAlpha) << 24 | channel(F::kRectRed) << 16 | channel(F::kRectGreen) << 8 | channel(F::kRectBlue);
   fillRectAlpha(game, g, e[F::kWordX] + dx, e[F::kWordY] + dy, param(e, F::kRectWidth), param(e, F::kRectHeight), argb);
 }
 

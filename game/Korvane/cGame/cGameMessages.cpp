@@ -196,7 +196,9 @@ void showDialogBox(cGame& game, int32_t kind, const char* title, const char* bod
     bodyHeight = getMeasuredTextHeight(game, font);
   }
   ASprite* bank = game.loading.sprites[kDialogBank];
-  auto frameWidth = [bank](int32_t f) { return bank && f < bank->frameCount ? std::max(bank->getFrameWidth(f), 0) : 0; };
+  auto frameWidth = [bank](int32_t f) {
+    return bank && f < bank->frameCount ? std::max(bank->getFrameWidth(f), 0) : 0;
+  };
   d.leftWidth = frameWidth(kDialogLeft);
   d.middleWidth = frameWidth(kDialogMiddle);
   const int32_t rightWidth = frameWidth(kDialogRight);

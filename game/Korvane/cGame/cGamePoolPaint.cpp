@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t kHudInterface = 56;
-constexpr int32_t kCueBank = 5;      // in-game bank F
+constexpr int32_t kCueBank = 5;  // in-game bank F
 constexpr int32_t kTextBoxFrame = 126, kTextBoxText = 127, kTextBoxMore = 128;
 constexpr int32_t kPromptFont = 1;
 // The touch prompt stands in the bar under the table, between its two

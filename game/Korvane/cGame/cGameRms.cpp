@@ -75,7 +75,8 @@ SaveFileView lookAtSaveFile(GameHost& host) {
     view.state = SaveFileView::kMissing;
   else if (view.length > 0 && view.length <= kMaxSaveFile && read)
     view.state = SaveFileView::kReadable;
-  if (view.length > kMaxSaveFile) debugTrace("save file: %lld bytes, no save of this game's\n", static_cast<long long>(view.length));
+  if (view.length > kMaxSaveFile)
+    debugTrace("save file: %lld bytes, no save of this game's\n", static_cast<long long>(view.length));
   return view;
 }
 

@@ -17,9 +17,7 @@ ShotRules rulesOf(cGame& g) { return ShotRules(g.rules, g.world, g.match); }
 
 }  // namespace
 
-void onContact(cGame& game, PhysicalObject* first, PhysicalObject* second) {
-  rulesOf(game).onContact(first, second);
-}
+void onContact(cGame& game, PhysicalObject* first, PhysicalObject* second) { rulesOf(game).onContact(first, second); }
 void beginStroke(cGame& game) { rulesOf(game).beginStroke(); }
 void runShotRules(cGame& game) { rulesOf(game).runShotRules(); }
 uint32_t lookAheadShotRules(cGame& game) { return rulesOf(game).lookAheadShotRules(); }

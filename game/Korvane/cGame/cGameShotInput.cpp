@@ -8,20 +8,20 @@
 namespace {
 
 constexpr Q14 kOne = 16384;
-constexpr Q14 kRestTurnSpeed = 4096;    // 0.25 degree
-constexpr Q14 kMaxTurnSpeed = 819200;   // 50 degrees
-constexpr Q14 kHalfTurn = 0x2d0000;     // 180 degrees
-constexpr Q14 kTargetError = 0x30000;   // 12 degrees
+constexpr Q14 kRestTurnSpeed = 4096;   // 0.25 degree
+constexpr Q14 kMaxTurnSpeed = 819200;  // 50 degrees
+constexpr Q14 kHalfTurn = 0x2d0000;    // 180 degrees
+constexpr Q14 kTargetError = 0x30000;  // 12 degrees
 constexpr uint32_t kFineRight = 16, kFineLeft = 4, kReverse = 32768;
 constexpr uint32_t kPreviousTarget = 256, kNextTarget = 1024;
 
 // The ball-in-hand limits (Q14 table units).
-constexpr Q14 kHeadLine = -3309568;       // -202.0
-constexpr Q14 kDRight = 0x1e8000;         // 122.0
-constexpr Q14 kDLeft = 0xc0000;           // 48.0
-constexpr Q14 kDBottom = -3899392;        // -238.0
+constexpr Q14 kHeadLine = -3309568;               // -202.0
+constexpr Q14 kDRight = 0x1e8000;                 // 122.0
+constexpr Q14 kDLeft = 0xc0000;                   // 48.0
+constexpr Q14 kDBottom = -3899392;                // -238.0
 constexpr Vector2 kDCentre{0x154000, -0x324000};  // (85.0, -201.0)
-constexpr Q14 kDRadius = 0x98000;         // 38.0
+constexpr Q14 kDRadius = 0x98000;                 // 38.0
 
 }  // namespace
 
@@ -131,9 +131,7 @@ void aimAtNextTargetBall(cGame& game, int32_t step, bool withError) {
   shot.aimChanged = 1;
 }
 
-void moveEnglishPoint(cGame& game, Q14 dx, Q14 dy) {
-  game.world.shot.moveEnglishPoint(dx, dy);
-}
+void moveEnglishPoint(cGame& game, Q14 dx, Q14 dy) { game.world.shot.moveEnglishPoint(dx, dy); }
 
 void resetShot(cGame& game) {
   ShotRecord& shot = game.world.shot;

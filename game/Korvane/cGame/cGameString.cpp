@@ -2,8 +2,8 @@
 // scratch buffers.
 #include <cstring>
 
-#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/TextTableParser.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 
 namespace {

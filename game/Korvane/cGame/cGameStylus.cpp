@@ -6,11 +6,11 @@
 // its row.
 #include "game/Korvane/cGame/cGameStylus.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "platform/brew/AppletGameBridge.h"
-#include <algorithm>
-#include <initializer_list>
 
 #include "zul/lm/Q14.h"
 

@@ -20,7 +20,7 @@ constexpr bool touchRectContains(int32_t x, int32_t y, int32_t w, int32_t h, int
 }
 
 // Screen flags (cleared by every setState) used as phase flags.
-constexpr int32_t k_screenFlagDelayedSelect = 0;    // rule-set choice: a row was touched
+constexpr int32_t k_screenFlagDelayedSelect = 0;     // rule-set choice: a row was touched
 constexpr int32_t k_screenFlagChallengeConfirm = 1;  // challenge list: the next tap confirms
 constexpr int32_t k_screenFlagPostMatchConfirm = 2;  // post-match menu: the next tap confirms
 
@@ -177,7 +177,7 @@ struct StylusState {
   uint32_t delayedSelectTime = 0;  // rule-set choice: when a row was touched
   int32_t messageTime = -1;        // when the message box opened; -1 after a confirm
   // Read by the mapping, set by the screens and the match.
-  int32_t cueAimAngle = 0;         // Q14 degrees, as last drawn with the cue
+  int32_t cueAimAngle = 0;  // Q14 degrees, as last drawn with the cue
   int32_t cueScreenX = 0;
   int32_t cueScreenY = 0;
   uint8_t spinButtonHidden = 0;

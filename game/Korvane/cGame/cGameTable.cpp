@@ -20,9 +20,7 @@ constexpr int32_t kSpecialRival = 10;
 
 // ---- looks
 
-ObjectLook* cGameSpriteLook::makeSibling() const {
-  return new (kSource, 25, nullptr) cGameSpriteLook(player.sprite);
-}
+ObjectLook* cGameSpriteLook::makeSibling() const { return new (kSource, 25, nullptr) cGameSpriteLook(player.sprite); }
 
 void cGameSpriteLook::copyStateFrom(const ObjectLook& source) {
   if (const auto* s = dynamic_cast<const cGameSpriteLook*>(&source)) player = s->player;

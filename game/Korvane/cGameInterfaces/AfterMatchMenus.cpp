@@ -113,8 +113,11 @@ void updatePostMatchMenu(cGame& game) {
       game.career.pubSpot = kPubSpotShop;
       next = game.career.progress.shopExplanationPending ? k_stateShopExplanation : k_stateShop;
       break;
-    case k_textQuitMatch: next = k_stateMainMenu; break;
-    default: return;  // the back key is the match epilogue's
+    case k_textQuitMatch:
+      next = k_stateMainMenu;
+      break;
+    default:
+      return;  // the back key is the match epilogue's
   }
   game.frontEnd.menusOverMatch = 0;
   game.loading.pendingReturnState = next;

@@ -20,8 +20,8 @@ constexpr Q14 kAreaTop = -401408, kAreaBottom = -4546560;
 constexpr Q14 kHeadLine = -0x328000;
 constexpr Q14 kDCentreX = 0x154000, kDCentreY = -0x324000, kDRadius = 0x98000;
 constexpr Q14 kHandStartX = 0x158000, kHandStartY = -0x328000;  // (86.0, -202.0)
-constexpr Q14 kPlacementStep = 0xC000;                           // 3.0 a frame
-constexpr Q14 kPlacementRow = 0x24000;                           // rows 9.0 apart
+constexpr Q14 kPlacementStep = 0xC000;                          // 3.0 a frame
+constexpr Q14 kPlacementRow = 0x24000;                          // rows 9.0 apart
 
 }  // namespace
 

@@ -161,8 +161,8 @@ void paintPrizeLine(cGame& game) {
   const bool lost = isHudSpriteShown(game, k_elPrizeLost);
   if (!lost && !isHudSpriteShown(game, k_elPrizeWon)) return;
   setTextParam(game, 0, game.setup.currentBet);
-  drawElementTextRaw(game, k_elPrizeLine, nullptr, 0, lost ? k_textMoneyLost : k_textMoneyWon, game.table.hudOffset,
-                     0, lost ? kPaletteLost : kPaletteWon);
+  drawElementTextRaw(game, k_elPrizeLine, nullptr, 0, lost ? k_textMoneyLost : k_textMoneyWon, game.table.hudOffset, 0,
+                     lost ? kPaletteLost : kPaletteWon);
 }
 
 const cGameScreen k_screenFrameWon = {.state = k_stateFrameWon,

@@ -14,7 +14,7 @@ struct HelpScreens {
   int32_t title = 49;
   int32_t body = 180;
   uint8_t morePages = 0;
-  uint8_t arrowKeys = 0;  // up (1) and down (2) as pressed last frame
+  uint8_t arrowKeys = 0;                       // up (1) and down (2) as pressed last frame
   char filled[TextTableData::kWorkSize] = {};  // the body of subject 51, amounts filled in
   int32_t filledLength = 0;
   int32_t tutorialFirstRow = 0;  // the first visible row as last seen

@@ -178,7 +178,8 @@ void updateIGM(cGame& game) {
     case k_textIGMOptions:
       game.setInGameState(k_stateOptions);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -276,7 +277,8 @@ void applyCheat(cGame& game, int32_t id) {
       notice(4);
       game.setInGameState(k_stateIGM);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

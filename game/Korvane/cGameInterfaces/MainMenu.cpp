@@ -27,9 +27,9 @@ const uint32_t kMainMenuItems[] = {k_textQuickMatch, k_textCareer, k_textSingleM
 constexpr int32_t kMainMenuCount = 7;
 
 constexpr uint32_t kHidden = 1, kSuffix = 2, kVeiled = 4, kBadge = 8;
-constexpr int32_t kSwing = 2560;            // 10 px in 1/256 px
-constexpr int64_t kSwingSpeed = 10240;      // 40 px/s in 1/256 px
-constexpr int64_t kRunSpeed = 102400;       // 400 px/s
+constexpr int32_t kSwing = 2560;        // 10 px in 1/256 px
+constexpr int64_t kSwingSpeed = 10240;  // 40 px/s in 1/256 px
+constexpr int64_t kRunSpeed = 102400;   // 400 px/s
 constexpr int32_t kRowGone = 240;
 constexpr int32_t kPulsePeriod = 64;
 constexpr uint32_t kVeil = 0xAA000000;
@@ -71,8 +71,8 @@ int32_t markerWidth(cGame& game) {
 // While the selected row's label moves (sliding in, or out when chosen) it
 // shows only between the marker's tip and the arrows: it crosses neither.
 void clipToChosenWindow(cGame& game, Graphics* g) {
-  const int32_t left = std::max(getElementX(game, k_mainMenuChosenWindow),
-                                getElementX(game, k_mainMenuMarker) + markerWidth(game));
+  const int32_t left =
+      std::max(getElementX(game, k_mainMenuChosenWindow), getElementX(game, k_mainMenuMarker) + markerWidth(game));
   const int32_t right = getElementX(game, k_mainMenuChosenWindow) + getElementWidth(game, k_mainMenuChosenWindow);
   g->setClip(left, 0, std::max(right - left, 0), 320);
 }

@@ -40,7 +40,7 @@ struct Question {
   int32_t body = 0;
   int32_t returnState = -1;
   int32_t action = k_actionNone;  // a QuestionAction
-  int32_t panel = -1;   // the interface whose panel the question borrows
+  int32_t panel = -1;             // the interface whose panel the question borrows
   QuestionAnswer yes = nullptr;
   QuestionAnswer no = nullptr;
   QuestionAnswer back = nullptr;
@@ -51,7 +51,7 @@ struct Question {
 // The question's record: the question asked and the screen's own bytes.
 struct QuestionScreen : Question {
   int32_t pendingAction = k_actionNone;  // remembered for the in-game menu
-  uint8_t resetSelection = 0;  // the next frame clears the selection
+  uint8_t resetSelection = 0;            // the next frame clears the selection
   uint8_t menuFlag = 0;
 };
 

@@ -229,8 +229,7 @@ void showShopItem(cGame& game) {
   setInterfaceElementVisible(game, k_interfaceShop, k_shopItemPicture, true);
   setInterfaceElementVisible(game, k_interfaceShop, k_shopItemMark0 + clampItem(game.shop.oldCurrentItem), false);
   setInterfaceElementVisible(game, k_interfaceShop, k_shopItemMark0 + item, true);
-  setInterfaceElementVisible(game, k_interfaceShop, k_shopBoughtMark,
-                             isItemBought(game, item));
+  setInterfaceElementVisible(game, k_interfaceShop, k_shopBoughtMark, isItemBought(game, item));
 }
 
 void showShopError(cGame& game) {

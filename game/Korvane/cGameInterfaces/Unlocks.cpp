@@ -163,8 +163,7 @@ void enterCharacterUnlocked(cGame& game) {
 void updateCharacterUnlocked(cGame& game) { runAnnouncement(game, k_interfaceCharacterUnlocked); }
 
 void paintCharacterUnlocked(cGame& game, Graphics* g) {
-  paintAnnouncement(game, g, k_interfaceCharacterUnlocked, countAvailableCharacters(game) - 2,
-                    k_textCharacterUnlocked);
+  paintAnnouncement(game, g, k_interfaceCharacterUnlocked, countAvailableCharacters(game) - 2, k_textCharacterUnlocked);
 }
 
 // ---- special rival opened (no state of its own)

@@ -1,6 +1,7 @@
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 
-#define KV_S(ax, ay, m, ex, ey, p) {ax, ay, m, ex, ey, p}
+#define KV_S(ax, ay, m, ex, ey, p) \
+  { ax, ay, m, ex, ey, p }
 
 const int32_t ChallengeDemoShot[32][kChallengeDemoShots][kChallengeDemoWords] = {
     {KV_S(11979, 11180, 0, 0, 0, 12760)},

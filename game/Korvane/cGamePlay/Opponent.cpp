@@ -11,9 +11,9 @@ constexpr Q14 kPocketRootSpeed = 6553;   // q14Div(1.0, 2.5)
 constexpr Q14 kSafetyRootSpeed = 13107;  // q14Div(1.0, 1.25)
 constexpr Q14 kMaxSpeed = 32768;         // 2.0
 constexpr Q14 kLengthScale = 2560 << 14;
-constexpr Q14 kMinGauge = 3276;          // q14Div(1.0, 5.0)
-constexpr Q14 kTouchOffset = 0x12000;    // 4.5
-constexpr Q14 kHalvingStep = 0x1b0001;   // 108.0 and a bit
+constexpr Q14 kMinGauge = 3276;         // q14Div(1.0, 5.0)
+constexpr Q14 kTouchOffset = 0x12000;   // 4.5
+constexpr Q14 kHalvingStep = 0x1b0001;  // 108.0 and a bit
 constexpr int32_t kPathTime = 1024;
 
 constexpr Q14 units(int32_t u) { return static_cast<Q14>(static_cast<uint32_t>(u) << 14); }
@@ -370,7 +370,8 @@ void Opponent::searchAIShot(int32_t steps) {
     // Phases whose flag is missing cost nothing.
     for (;;) {
       const int32_t p = o.phase;
-      const bool runs = p <= 1 || ((p >= 2 && p <= 4) && a) || ((p == 5 || p == 6) && b) || (p >= 7 && p <= 8 && a && b);
+      const bool runs =
+          p <= 1 || ((p >= 2 && p <= 4) && a) || ((p == 5 || p == 6) && b) || (p >= 7 && p <= 8 && a && b);
       if (runs || p >= 9) break;
       ++o.phase;
     }
@@ -379,15 +380,33 @@ void Opponent::searchAIShot(int32_t steps) {
       return;
     }
     switch (o.phase) {
-      case 0: levelExpansion(1, 0, false); break;
-      case 1: cueExpansion(1, false); break;
-      case 2: cueExpansion(1, true); break;
-      case 3: levelExpansion(2, 0, true); break;
-      case 4: cueExpansion(2, false); break;
-      case 5: levelExpansion(3, 1, false); break;
-      case 6: cueExpansion(3, false); break;
-      case 7: cueExpansion(3, true); break;
-      default: levelExpansion(4, 1, true); break;
+      case 0:
+        levelExpansion(1, 0, false);
+        break;
+      case 1:
+        cueExpansion(1, false);
+        break;
+      case 2:
+        cueExpansion(1, true);
+        break;
+      case 3:
+        levelExpansion(2, 0, true);
+        break;
+      case 4:
+        cueExpansion(2, false);
+        break;
+      case 5:
+        levelExpansion(3, 1, false);
+        break;
+      case 6:
+        cueExpansion(3, false);
+        break;
+      case 7:
+        cueExpansion(3, true);
+        break;
+      default:
+        levelExpansion(4, 1, true);
+        break;
     }
   }
 }

@@ -152,13 +152,13 @@ struct OpponentState {
 
 // What the think reads of the turn besides the world and the rules.
 struct OpponentTurn {
-  bool ballInHand = false;  // the computer at the table has the ball in hand
+  bool ballInHand = false;   // the computer at the table has the ball in hand
   bool inHandState = false;  // the turn flow already placed the cue ball
 };
 
 class Opponent {
  public:
-  static constexpr Q14 kGhost = 147456;       // 9.0
+  static constexpr Q14 kGhost = 147456;          // 9.0
   static constexpr Q14 kPlacementStep = 294912;  // 18.0
   static constexpr int32_t kClearTime = 1016;
   static constexpr Q14 kGoodScore = 8192;

@@ -65,12 +65,10 @@ bool nearRailEnd(const PhysicalObject& ball, const PhysicalObject& rail) {
   const int64_t ux = unit(rail.pointB.x) - unit(rail.pointA.x), uy = unit(rail.pointB.y) - unit(rail.pointA.y);
   const int64_t length2 = ux * ux + uy * uy;
   // Along the rail from each end to the point the ball touches.
-  const int64_t fromA = (unit(ball.position.x) - unit(rail.pointA.x)) * ux +
-                        (unit(ball.position.y) - unit(rail.pointA.y)) * uy;
+  const int64_t fromA =
+      (unit(ball.position.x) - unit(rail.pointA.x)) * ux + (unit(ball.position.y) - unit(rail.pointA.y)) * uy;
   const int64_t fromB = length2 - fromA;
-  auto within = [length2](int64_t along) {
-    return along < 0 || along * along < kMouthWidth * kMouthWidth * length2;
-  };
+  auto within = [length2](int64_t along) { return along < 0 || along * along < kMouthWidth * kMouthWidth * length2; };
   return within(fromA) || within(fromB);
 }
 
@@ -162,7 +160,7 @@ void ShotRules::onContact(PhysicalObject* first, PhysicalObject* second) {
     if (isHuman) {
       if (!w.breakPlayed) {
         if (n != 0) hook.unlockAchievement(k_achBreakPot);
-        s.groupChosenOnBreak[cur] = isSolid(n) ? static_cast<int32_t>(RuleState::kSolids)
+        s.groupChosenOnBreak[cur] = isSolid(n)    ? static_cast<int32_t>(RuleState::kSolids)
                                     : isStripe(n) ? static_cast<int32_t>(RuleState::kStripes)
                                                   : -1;
       }
@@ -639,7 +637,8 @@ void ShotRules::tutorialNode(int32_t event) {
   if (lesson != 2 && type == PhysicalObject::kLanding) {
     fail = true;
   } else if (type == PhysicalObject::kBall && !s.firstContactSeen &&
-             ((lesson == 1 && object != 1 && object != 3) || ((lesson == 0 || lesson == 3 || lesson == 4) && object != 3))) {
+             ((lesson == 1 && object != 1 && object != 3) ||
+              ((lesson == 0 || lesson == 3 || lesson == 4) && object != 3))) {
     fail = true;
   } else if (lesson == 2 && w.shot.jumpShot) {
     w.shot.jumpShot = 0;

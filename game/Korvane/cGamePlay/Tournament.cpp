@@ -56,8 +56,10 @@ void makeTournamentBracket(Tournament& t, Random& random, int32_t careerCharacte
     // Too few won characters: the next one not drawn yet (never the career
     // character, which is already in).
     for (int32_t step = 0; !found && step < Tournament::kCharacterCount; ++step) {
-      if (!inStage(e, n, c) && c != careerCharacter) found = true;
-      else c = (c + 1) % Tournament::kCharacterCount;
+      if (!inStage(e, n, c) && c != careerCharacter)
+        found = true;
+      else
+        c = (c + 1) % Tournament::kCharacterCount;
     }
     e[i] = c;
   }

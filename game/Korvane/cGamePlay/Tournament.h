@@ -14,7 +14,7 @@ extern const int32_t k_characterClass[10];
 extern const int32_t k_classStrength[4];
 
 struct Tournament {
-  static constexpr int32_t kOut = 0x100;        // set on an entry once its character is out
+  static constexpr int32_t kOut = 0x100;  // set on an entry once its character is out
   static constexpr int32_t kCharacterMask = 0xFF;
   static constexpr int32_t kStageCount = 4;
   static constexpr int32_t kMaxPicks = 7;
@@ -35,7 +35,7 @@ struct Tournament {
   int32_t cursorSeat = -1;     // seat order index 0-9 under the cursor
   int32_t cursorElement = -1;  // its seat element
   int32_t cursorCharacter = -1;
-  uint8_t fieldComplete = 0;   // the opponents were picked and confirmed
+  uint8_t fieldComplete = 0;  // the opponents were picked and confirmed
 
   // Stage index of the current round; past the last stage while finished.
   int32_t stage() const { return level + round; }

@@ -79,18 +79,17 @@ TEST_F(AchievementData, OverAMatchOnlyKeptBanks) {
       const int16_t* e = element(id, i);
       if (e[F::kWordType] != F::kSprite || (id == 50 && i == k_elCompletionBadge)) continue;
       if (e[F::kWordParams + F::kSpriteVisible] == 0 && id == 50) continue;  // padding
-      EXPECT_NE(std::find(kept.begin(), kept.end(), e[F::kWordParams + F::kSpriteBank]), kept.end())
-          << id << " " << i;
+      EXPECT_NE(std::find(kept.begin(), kept.end(), e[F::kWordParams + F::kSpriteBank]), kept.end()) << id << " " << i;
     }
 }
 
 TEST_F(AchievementData, FramesAndAnimationsOfTheBanks) {
-  EXPECT_GE(menu[5]->frameCount, 5);    // category cards 0-3, page button 4
-  EXPECT_GE(menu[10]->frameCount, 3);   // badge, notice plate, completion panel
+  EXPECT_GE(menu[5]->frameCount, 5);   // category cards 0-3, page button 4
+  EXPECT_GE(menu[10]->frameCount, 3);  // badge, notice plate, completion panel
   EXPECT_GE(menu[8]->frameCount, 1);
   EXPECT_GE(menu[9]->frameCount, 1);
-  EXPECT_GE(menu[4]->animCount, 2);     // tick boxes off / on
-  EXPECT_GT(menu[1]->frameCount, 17);   // back 14 / 17, main button 15
+  EXPECT_GE(menu[4]->animCount, 2);    // tick boxes off / on
+  EXPECT_GT(menu[1]->frameCount, 17);  // back 14 / 17, main button 15
   // Every sprite element's own frame or animation is in its bank.
   for (int id : {47, 48, 49, 50})
     for (int i = 0; i < getInterfaceElementCount(*game, id); ++i) {

@@ -165,7 +165,7 @@ TEST(AchievementProgram, ListPagedByTouchThenBackToTheCategories) {
   if (!data || !std::filesystem::exists(std::string(data) + "/interf.bar")) GTEST_SKIP() << "no data set";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const char* capture = std::getenv("KV_ACH_CAPTURE");  // a folder to keep the frames in
-  scripted::runFolder("ach_program");  // made here: this process removes it
+  scripted::runFolder("ach_program");                   // made here: this process removes it
   EXPECT_EXIT(runProgram(capture ? capture : ""), ::testing::ExitedWithCode(0),
               "run: entered=" + std::to_string(k_stateAchievementList) + " badge=on cursor=2 first=5 ticks=5 back=" +
                   std::to_string(k_stateAchievementMenu) + " save-unchanged\n");
@@ -200,8 +200,8 @@ namespace {
       unlockAchievement(*g, 19);
       at = now;
       step = 1;
-      wince::setScript({{now + 2500, wince::ScriptEvent::Down, 30, 300},
-                        {now + 2600, wince::ScriptEvent::Up, 30, 300}});
+      wince::setScript(
+          {{now + 2500, wince::ScriptEvent::Down, 30, 300}, {now + 2600, wince::ScriptEvent::Up, 30, 300}});
     } else if (step == 1 && now >= at + 600) {
       // The plate at its place: its frame's pixels are on the screen.
       ASprite* bank = g->loading.sprites[k_slotBadge[1]];
@@ -227,8 +227,7 @@ namespace {
       note(std::string("completion=") + (hasCompletionNotice(*g) ? "up" : "none"));
       note("state=" + std::to_string(g->states.gameState));
       const std::vector<uint8_t> file = readFile(g_writeDir / "save.sav");
-      if (file.size() == 300 && file[13] == 0 && file[14] == 0x0F && file[15] == 0xFC && file[16] == 0)
-        note("saved");
+      if (file.size() == 300 && file[13] == 0 && file[14] == 0x0F && file[15] == 0xFC && file[16] == 0) note("saved");
       step = 4;
     }
   });

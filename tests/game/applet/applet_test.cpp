@@ -26,9 +26,9 @@ class AppletTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The save goes to a folder of this test's own: tests run side by side.
-    writeDir = std::filesystem::temp_directory_path() /
-               ("kv_applet_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    writeDir =
+        std::filesystem::temp_directory_path() / ("kv_applet_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(writeDir);
     std::filesystem::create_directories(writeDir);
     previousWriteDir = wince::writeDir();
@@ -114,7 +114,7 @@ TEST_F(AppletTest, NoticeHoldsTheGameUntilAQualifyingKey) {
   shell->runAppletFrame();
   shell->runAppletFrame();
   EXPECT_EQ(game->frame.frontEndFrameCount, frames);
-  EXPECT_EQ(frameBuffer[0], 0xFFFF);            // white screen
+  EXPECT_EQ(frameBuffer[0], 0xFFFF);  // white screen
   EXPECT_EQ(frameBuffer[319 * 240 + 239], 0xFFFF);
   int dark = 0;
   for (int y = 10; y < 24; ++y)

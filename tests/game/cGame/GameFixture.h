@@ -81,10 +81,10 @@ inline const cGameScreenTable* recordingFrontEnd() {
 }
 
 inline const cGameScreenTable* recordingInGame() {
-  static const RecordingTable t({k_stateQuestion, k_stateOptions, k_stateInGameQuestion, k_stateQuestionMenu,
-                                 k_stateContinue, k_stateMatchInit, k_stateAim, k_stateShotPower,
-                                 k_stateSpinSelector, k_stateMessageBox, k_stateCoinToss, k_stateBreakChoice},
-                                true);
+  static const RecordingTable t(
+      {k_stateQuestion, k_stateOptions, k_stateInGameQuestion, k_stateQuestionMenu, k_stateContinue, k_stateMatchInit,
+       k_stateAim, k_stateShotPower, k_stateSpinSelector, k_stateMessageBox, k_stateCoinToss, k_stateBreakChoice},
+      true);
   return &t.table;
 }
 

@@ -6,7 +6,7 @@ TEST(KeyState, KeyBits) {
   struct Case {
     int key;
     uint64_t bit;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, 1},  // the bit itself; events of key 0 are dropped
       {1, 0x2},
@@ -64,7 +64,7 @@ TEST(KeyState, IgnoredKeysAndReleaseWithoutPress) {
 TEST(KeyState, LockDropsEventsAndCountsDown) {
   KeyState k;
   k.onKeyDown(11);
-  k.lock(1);  // during a frame's update
+  k.lock(1);        // during a frame's update
   k.onKeyDown(13);  // dropped: locked
   k.update();       // next frame: counts the lock down
   EXPECT_FALSE(k.isAnyPressed());

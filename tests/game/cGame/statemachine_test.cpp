@@ -288,7 +288,7 @@ TEST_F(GameTest, SuspendAndResume) {
   struct Case {
     int32_t state;
     int32_t selection;
-  // clang-format off
+    // clang-format off
   } cases[] = {{k_stateQuestion, 1},       {k_stateQuestionMenu, 1},           {k_stateFirstRunQuestion, 1},
                {k_stateTournamentFieldConfirm, 1}, {k_stateMainMenu, 0}, {k_stateAim, 0}};
   // clang-format on

@@ -19,12 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kScript =
-    "9000 down 118 135\n"   // sound question: yes
+    "9000 down 118 135\n"  // sound question: yes
     "9100 up 118 135\n"
     "11000 tap 120 200\n"   // title: anywhere
     "13000 down 124 189\n"  // main menu: career
     "13100 up 124 189\n"
-    "15000 down 60 240\n"   // career character: the name plate takes the first
+    "15000 down 60 240\n"  // career character: the name plate takes the first
     "15100 up 60 240\n"
     "17000 down 120 150\n"  // introduction: four pages
     "17100 up 120 150\n"
@@ -42,8 +42,8 @@ constexpr const char* kScript =
 fs::path workDir() { return scripted::runFolder("career_program"); }
 
 struct Seen {
-  int spots[6] = {};        // frames shown at rest on each spot
-  int maxStep = 0;          // largest scroll step in pixels
+  int spots[6] = {};  // frames shown at rest on each spot
+  int maxStep = 0;    // largest scroll step in pixels
   int lastX = -1;
 };
 Seen g_seen;
@@ -94,7 +94,7 @@ TEST(CareerProgram, NewCareerIntoThePubAndAlongToTheShop) {
   EXPECT_GT(spots[3], 0);
   EXPECT_GE(spots[4], 30);  // and ended on the shop
   EXPECT_EQ(spots[0] + spots[1] + spots[5], 0);
-  EXPECT_LE(maxStep, 23);   // a tenth of the longest distance at most
+  EXPECT_LE(maxStep, 23);  // a tenth of the longest distance at most
   // The career: started, Ada, Jonas beaten from the start, $1000.
   const std::vector<uint8_t> save = readFile(workDir() / "write" / "save.sav");
   ASSERT_EQ(save.size(), 300u);

@@ -211,8 +211,8 @@ TEST_F(Pub, ScrollEasesToEachSpotWithoutOvershootEndingInSinglePixels) {
     const int way = spotX[static_cast<size_t>(leg.to)] > from ? 1 : -1;
     int last = from;
     for (int x : xs) {
-      EXPECT_GE((x - last) * way, 0);                                   // never back
-      EXPECT_LE((x - spotX[static_cast<size_t>(leg.to)]) * way, 0);     // never past
+      EXPECT_GE((x - last) * way, 0);                                // never back
+      EXPECT_LE((x - spotX[static_cast<size_t>(leg.to)]) * way, 0);  // never past
       last = x;
     }
     ASSERT_GE(xs.size(), 6u);

@@ -12,7 +12,7 @@ TEST(ChallengeDemoShot, WordsOfTheCurrentShot) {
   auto g = std::make_unique<cGame>(nullptr);
   const struct {
     int32_t challenge, shot, word, value;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, 0, 0, 11979},   {0, 0, 5, 12760},  {3, 0, 3, -163840}, {4, 6, 5, 3400},
       {8, 0, 5, 17724},   {9, 0, 2, 1},      {14, 8, 0, -16165}, {14, 9, 0, 16099},

@@ -70,7 +70,7 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
   const struct {
     int32_t before, after;  // state words
     int32_t text;
-    int32_t next;           // state once the text is read
+    int32_t next;  // state once the text is read
   } cases[] = {
       {1, 1 | 1 << 2, k_textChallengeFailed0 + 5, k_stateInGameQuestion},
       {1 | 1 << 2, 1 | 2 << 2, k_textChallengeFailed0 + 5, k_stateQuestionMenu},
@@ -200,9 +200,9 @@ TEST_F(ChallengeFlow, EveryDemonstrationSolvesItsChallenge) {
       const int32_t* stored = ChallengeDemoShot[c][g.challenges.demoCurrentShot];
       if (state == k_stateStroke) {
         ++strokes;
-        if (shot.aim.x != stored[k_demoAimX] || shot.aim.y != stored[k_demoAimY] ||
-            shot.masse != stored[k_demoMasse] || shot.englishPoint.x != stored[k_demoEnglishX] ||
-            shot.englishPoint.y != stored[k_demoEnglishY] || shot.powerGauge != stored[k_demoPower])
+        if (shot.aim.x != stored[k_demoAimX] || shot.aim.y != stored[k_demoAimY] || shot.masse != stored[k_demoMasse] ||
+            shot.englishPoint.x != stored[k_demoEnglishX] || shot.englishPoint.y != stored[k_demoEnglishY] ||
+            shot.powerGauge != stored[k_demoPower])
           ++wrong;
       }
       if (state == k_stateInGameQuestion && !decided) decided = g.rules.shotOutcome | 0x80000000u;

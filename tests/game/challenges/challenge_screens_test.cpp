@@ -99,7 +99,9 @@ TEST_F(ChallengeScreens, RowMarksFollowThePageAndLockedRowsCannotStart) {
   auto rowMarks = [&] {
     std::string s;
     for (int i = 0; i < 4; ++i)
-      s += !shown(k_ifChallengeList, k_challengeListMark0 + i) ? '-' : anim(k_ifChallengeList, k_challengeListMark0 + i) ? 'x' : 'o';
+      s += !shown(k_ifChallengeList, k_challengeListMark0 + i) ? '-'
+           : anim(k_ifChallengeList, k_challengeListMark0 + i) ? 'x'
+                                                               : 'o';
     return s;
   };
   EXPECT_EQ(rowMarks(), "xo-x");

@@ -58,7 +58,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     bool done, chained;
     Next next;
     int32_t text;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, kWin, false, false, kText, 522},   {3, kWin, false, true, kText, 537},
       {0, kLose, false, false, kText, 523},  {4, kLose, false, true, kText, k_textLessonLast},
@@ -155,7 +155,7 @@ TEST_F(TutorialFlow, SelectorAndMasseLocks) {
     int32_t lesson;
     bool selector, masse;
     int32_t text;  // the text box on entering the selector or switching masse on
-  // clang-format off
+    // clang-format off
   } cases[] = {{0, false, false, -1}, {1, true, false, 526}, {2, true, true, 531}, {3, true, true, 536},
                {4, true, true, -1}};
   // clang-format on
@@ -233,7 +233,7 @@ TEST_F(TutorialFlow, EveryLessonsFoundShotPasses) {
     int32_t lesson, aimBall;
     uint8_t masse;
     int32_t englishX, englishY, power;
-  // clang-format off
+    // clang-format off
   } shots[] = {
       {0, 3, 0, 0, 0, 9000}, {1, 3, 0, 0, 10 * kQ, 14000}, {2, 3, 0, 0, 0, 8000},
       {3, 9, 1, 10 * kQ, 0, 7000}, {4, 3, 0, 0, 0, 9000},

@@ -34,9 +34,9 @@ TEST_F(DataTest, AnimatedMeshAndTrackFromThePack) {
       for (int f = 0; f < 400; ++f) bone[c].push_back(static_cast<int16_t>(c < 3 ? f * 10 : f));
   const auto track = kvmodel::writeTrack(kvmodel::makeTrack(25, 14, {-1, 0, 1}, keys));
   ASSERT_TRUE(track);
-  const auto pack = respack::writePack({kvtools::writeTarga(32, 32, std::vector<uint32_t>(256, 0x2080C0),
-                                                            std::vector<uint8_t>(32 * 32, 9)),
-                                        *kvmodel::writeAnimatedMesh(mesh), *track});
+  const auto pack = respack::writePack(
+      {kvtools::writeTarga(32, 32, std::vector<uint32_t>(256, 0x2080C0), std::vector<uint8_t>(32 * 32, 9)),
+       *kvmodel::writeAnimatedMesh(mesh), *track});
   ASSERT_TRUE(pack);
   ASSERT_TRUE(respack::isPacked(respack::readPack(*pack)->at(2)));
   writeBytes("info.bar", pack->index);

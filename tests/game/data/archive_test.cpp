@@ -117,8 +117,7 @@ TEST_F(Archive, DamagedArchivesFail) {
   // Offset tables that run past the data or go backwards.
   cases.push_back({"table past the data", bar::writeArchiveBytes({9, 0, 0, 0, 0, 0})});
   cases.push_back({"offset past the data", bar::writeArchiveBytes({2, 0, 0, 0, 0, 0, 9, 0, 0, 0, 'a'})});
-  cases.push_back({"decreasing offsets",
-                   bar::writeArchiveBytes({3, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 'a', 'b'})});
+  cases.push_back({"decreasing offsets", bar::writeArchiveBytes({3, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 'a', 'b'})});
   cases.push_back({"one byte unpacked", bar::writeArchiveBytes({1})});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,9 +137,9 @@ TEST_F(Archive, SetAsideArchiveComesBackOnlyForTheSameFile) {
   const Entries changed = {bytes("menu"), bytes("other")};
   struct Case {
     const char* what;
-    bool openOther;        // another archive opened in between
-    const Entries* now;    // the file at the second open; null: removed
-    bool sameBuffer;       // the kept bytes are taken back
+    bool openOther;      // another archive opened in between
+    const Entries* now;  // the file at the second open; null: removed
+    bool sameBuffer;     // the kept bytes are taken back
   };
   const Case cases[] = {
       {"unchanged", false, &first, true},

@@ -137,8 +137,9 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
     EXPECT_GT(cue->getModuleWidth(k_moduleCue), 0) << look;
   }
   // The text table and the character map are plain entries.
-  for (auto [archive, entry] : {std::pair{k_archiveText, k_textEntryStrings}, std::pair{k_archiveText, k_textEntryOffsets},
-                                std::pair{k_archiveInterface, k_interfaceEntryCharMap}}) {
+  for (auto [archive, entry] :
+       {std::pair{k_archiveText, k_textEntryStrings}, std::pair{k_archiveText, k_textEntryOffsets},
+        std::pair{k_archiveInterface, k_interfaceEntryCharMap}}) {
     ASSERT_EQ(loadBar(*game, archive), 1) << archive;
     EXPECT_GT(getBarEntrySize(*game, entry), 0) << archive << " " << entry;
     unloadBar(*game);
@@ -535,8 +536,7 @@ TEST_F(CatalogueData, TextsHaveRealWording) {
   // An id the source leaves out is built as an empty string; a stand-in
   // reads "Text <id>".
   auto placeholder = [](const std::string& t) {
-    return t.size() > 5 && t.compare(0, 5, "Text ") == 0 &&
-           t.find_first_not_of("0123456789", 5) == std::string::npos;
+    return t.size() > 5 && t.compare(0, 5, "Text ") == 0 && t.find_first_not_of("0123456789", 5) == std::string::npos;
   };
   for (const Range& r : ranges)
     for (int id = r.first; id <= r.last; ++id) {

@@ -290,7 +290,6 @@ TEST_F(ModelData, BallViewSceneAtEachPocketMatchesMesa) {
   EXPECT_EQ(reports(cap.text), "");
 }
 
-
 // The game's own frame of the view (its camera behind a pocket, its ball
 // slots from the world) against Mesa drawing the same triangles; without a
 // prediction nothing is drawn over the clear colour.

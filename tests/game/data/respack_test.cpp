@@ -183,7 +183,7 @@ TEST_F(ResourcePack, MaskedSizeAndPackedWord) {
     uint32_t value;
     bool header;
     uint32_t expect;
-  // clang-format off
+    // clang-format off
   } sizes[] = {{0, false, 0},           {0, true, 4},           {0xFFFFFFFF, false, 0x3FFFFFFF},
                {0xFFFFFFFF, true, 0x40000003}, {0xC0000010, true, 0x14}, {0x12345678, false, 0x12345678}};
   // clang-format on
@@ -226,7 +226,9 @@ TEST_F(ResourcePack, BadFilesAreRefused) {
   highHalf[9] = 1;
   const Bytes goodIndex = *respack::writeIndex({{0, 0}, {1, 0}});
   const Bytes twoEntries = respack::writeData({Bytes{1, 2}, packedBig});
-  auto cutData = [&](size_t n) { return Bytes(twoEntries.begin(), twoEntries.begin() + static_cast<std::ptrdiff_t>(n)); };
+  auto cutData = [&](size_t n) {
+    return Bytes(twoEntries.begin(), twoEntries.begin() + static_cast<std::ptrdiff_t>(n));
+  };
   Bytes skipPastEnd = twoEntries;
   put32(skipPastEnd, 4, 0x7FFFFFF0);  // entry 0 claims more than the file holds
   Bytes countTooBig = goodIndex;
@@ -300,7 +302,7 @@ TEST_F(ResourcePack, SharedRecordsOverThePack) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(m.get<Blob>(0), a);
   EXPECT_EQ(m.find(0), a);
-  EXPECT_EQ(a->bytes[1], 8);  // read in place from the stream's buffer
+  EXPECT_EQ(a->bytes[1], 8);           // read in place from the stream's buffer
   EXPECT_EQ(m.get<Blob>(1), nullptr);  // too short for its loader
   EXPECT_EQ(m.find(1), nullptr);
   EXPECT_EQ(m.get<Blob>(5), nullptr);

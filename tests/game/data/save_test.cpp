@@ -130,7 +130,10 @@ TEST_F(SaveFile, FreeSpaceThresholds) {
     bool fileAfter;
   };
   const Case cases[] = {
-      {false, 3999, 100, false}, {false, 4000, 0, true}, {true, 3699, 100, true}, {true, 3700, 0, true},
+      {false, 3999, 100, false},
+      {false, 4000, 0, true},
+      {true, 3699, 100, true},
+      {true, 3700, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.freeSpace);

@@ -127,7 +127,9 @@ TEST_F(TextDraw, ThreeLinesInTwoLineBoxGiveTwoPages) {
   EXPECT_EQ(columns(0, 12, 15), "............");
   EXPECT_EQ(pages("ab%j cd", 100, 100), 2);  // a page break
   // The one character after the break is skipped, whatever it is (a two-byte one whole).
-  for (const char* broken : {"ab%j cd", "ab%j\ncd", "ab%jxcd", "ab%j\xD0\x90" "cd"}) {
+  for (const char* broken : {"ab%j cd", "ab%j\ncd", "ab%jxcd",
+                             "ab%j\xD0\x90"
+                             "cd"}) {
     const int32_t at = static_cast<int32_t>(std::strchr(broken, 'c') - broken);
     EXPECT_EQ(pages(broken, 100, 100), 2) << broken;
     EXPECT_EQ(game->text.layout.pages[1].start, at) << broken;

@@ -137,7 +137,7 @@ TEST_F(Drawing, GradientRowsAsPixelArraysAreCutToTheRowBuffer) {
 TEST_F(Drawing, GradientBarFadesItsSideColumns) {
   Surface s(40, 20);
   drawGradientBar(*game, s.g(), 15, 6, 10, 8, 0xFFFFFFFF, 0xFFFFFFFF);  // k = 6
-  const int top = 4;  // y - 2
+  const int top = 4;                                                    // y - 2
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(s.at(15 - i, top), s.at(24 + i, top)) << i;  // x - i mirrors x + w + i - 1
     EXPECT_NE(s.at(15 - i, top), 0) << i;
@@ -189,7 +189,7 @@ TEST_F(Drawing, DrawSuppressLeavesTheSurface) {
 TEST(DrawingMaths, EaseSquareRootAndAngles) {
   struct Ease {
     int32_t current, target, rate, out;
-  // clang-format off
+    // clang-format off
   } eases[] = {
       {10, 11, 1, 11},   {10, 10, 5, 10},   {11, 10, 1, 10},  {0, 1000, 10, 97}, {1000, 0, 10, 902},
       {10, 20, 0, 10},   {INT_MIN, INT_MAX, INT_MAX, INT_MAX},
@@ -216,7 +216,7 @@ TEST(DrawingMaths, EaseSquareRootAndAngles) {
 
   struct Diff {
     int32_t a, b, out;
-  // clang-format off
+    // clang-format off
   } diffs[] = {{90 * D, 0, 90 * D},
                {270 * D, 0, 90 * D},
                {0, 270 * D, -270 * D},

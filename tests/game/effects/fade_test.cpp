@@ -20,7 +20,7 @@ TEST_F(Fade, PaintsBlackAtTheAlphaOfTheElapsedShare) {
   struct Case {
     int32_t direction, length, elapsed;
     int alpha;  // -1: nothing painted
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {1, 1000, 500, 127},   {1, 1000, 1000, 255},  {1, 1000, 1500, 255}, {1, 1000, 0, -1},
       {1, 1000, 3, -1},      {0, 1000, 0, 255},     {0, 1000, 500, 128},  {0, 1000, 999, 1},

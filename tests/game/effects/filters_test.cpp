@@ -96,7 +96,7 @@ TEST_F(Filters, GlowThresholdAndGain) {
   struct Case {
     uint32_t in;
     bool bright;
-  // clang-format off
+    // clang-format off
   } cases[] = {{0x999999, true},  {0x989898, false}, {0x990000, true}, {0x009900, true},
                {0x000099, true},  {0x989800, false}, {0xFF000000, false}};
   // clang-format on
@@ -124,9 +124,9 @@ TEST_F(Filters, AreaFiltersClipToTheImage) {
       [](cGame& g, Graphics* gr, int x, int y, int w, int h) { blurArea(g, gr, x, y, w, h, false, 60); },
   };
   struct Case {
-    int x, y, w, h;     // as asked
+    int x, y, w, h;      // as asked
     int cx, cy, cw, ch;  // what it works on; cw 0: nothing
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {40, 0, 10, 30, 0, 0, 0, 0},     {0, 30, 40, 5, 0, 0, 0, 0},      {-10, 0, 10, 30, 0, 0, 0, 0},
       {0, -7, 40, 7, 0, 0, 0, 0},      {5, 5, 0, 10, 0, 0, 0, 0},       {5, 5, 10, -3, 0, 0, 0, 0},
@@ -250,7 +250,7 @@ TEST_F(Filters, PulseSwingsWithThePaintCount) {
   struct Case {
     int32_t period, paint;
     uint32_t from, to, out;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {64, 0, 0, 100, 0},          {64, 16, 0, 100, 99},         {64, 32, 0, 100, 0},
       {64, 48, 0, 100, 99},        {64, 80, 0, 100, 99},         {64, -48, 0, 100, 99},

@@ -25,9 +25,7 @@ class FakeHost final : public GameHost {
  public:
   uint32_t tickCount() override { return now; }
   bool isQuitting() override { return quitting; }
-  FileKind savedFileKind(const char* name) override {
-    return saved.count(name) ? FileKind::Regular : FileKind::None;
-  }
+  FileKind savedFileKind(const char* name) override { return saved.count(name) ? FileKind::Regular : FileKind::None; }
   bool readSavedFile(const char* name, uint8_t* buffer, int32_t capacity, int64_t* length) override {
     const std::vector<uint8_t>& bytes = saved.at(name);
     *length = static_cast<int64_t>(bytes.size());

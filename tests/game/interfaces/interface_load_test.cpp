@@ -198,7 +198,7 @@ TEST_F(InterfaceTest, CopyInterfacePanel) {
   EXPECT_EQ(to[F::kWordParams + F::kPanelSeats], 1);
   EXPECT_EQ(to[F::kWordParams + F::kPanelShade], 77);
   EXPECT_EQ(to[F::kWordParams + F::kPanelPlain], 1);  // p3 is not copied
-  EXPECT_EQ(element(2, 1)[F::kWordX], -300);           // only the first panel of the target
+  EXPECT_EQ(element(2, 1)[F::kWordX], -300);          // only the first panel of the target
   copyInterfacePanel(*game, -5, 70);
 }
 

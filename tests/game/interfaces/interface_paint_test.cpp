@@ -258,8 +258,8 @@ TEST_F(InterfaceTest, PanelsPaintTheBackgroundOrTheScenery) {
 }
 
 TEST_F(InterfaceTest, TextBoxClipMarginAnchorsAndRestore) {
-  loadOne({text(10, 50, 30, 6, 2, 0), text(10, 100, 30, 20, 0, 1), text(10, 150, 30, 20, 0, 2),
-           text(300, 50, 20, 20), text(10, -40, 20, 20)});
+  loadOne({text(10, 50, 30, 6, 2, 0), text(10, 100, 30, 20, 0, 1), text(10, 150, 30, 20, 0, 2), text(300, 50, 20, 20),
+           text(10, -40, 20, 20)});
   Graphics* g = screen->g();
   g->setClip(0, 0, 240, 320);
   font->setCurrentPalette(2);
@@ -300,7 +300,7 @@ TEST_F(InterfaceTest, ASlidingTextShowsOnlyInsideTheBoxItSlidesTo) {
   const struct {
     int dx, timer;
     const char* row;  // columns 98-133 at a glyph row
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {20, 500, "............####################...."},   // half way: its right end is cut
       {-20, 500, "..####################.............."},  // from the left: its left end is cut
@@ -370,8 +370,7 @@ class SoftKeys : public InterfaceTest {
     Interface hud;
     std::string error;
     ASSERT_TRUE(interfacedata::compileInterface(
-        "pad 22\n[22] text x=60 y=0 width=120 height=10\npad 31\n[31] text x=0 y=0 width=100 height=10\n", hud,
-        &error))
+        "pad 22\n[22] text x=60 y=0 width=120 height=10\npad 31\n[31] text x=0 y=0 width=100 height=10\n", hud, &error))
         << error;
     std::vector<Interface> all(57);
     all[56] = hud;

@@ -218,7 +218,8 @@ TEST_F(LayoutReplay, ReaimedShotsFromTheDemonstrationsPlacesPlayItAlike) {
     for (size_t s = 0; s < shots.size(); ++s) {
       SCOPED_TRACE(s);
       EXPECT_GT(repeat.shots[s].ball, 0);
-      EXPECT_NEAR(std::hypot(repeat.shots[s].ghostX, repeat.shots[s].ghostY), 9.0 * kQ, 0.25 * kQ);  // met within a step of touching
+      EXPECT_NEAR(std::hypot(repeat.shots[s].ghostX, repeat.shots[s].ghostY), 9.0 * kQ,
+                  0.25 * kQ);  // met within a step of touching
       const ShotResult stored = replay.play(tablelayout::touchShot(replay.world(), shots[s]).shot);
       const ReplayShot aim = tablelayout::reaimed(again.world(), shots[s], repeat.shots[s]);
       const ShotResult reaimed = again.play(tablelayout::touchShot(again.world(), aim).shot);

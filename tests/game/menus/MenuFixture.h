@@ -7,8 +7,8 @@
 #include "tests/game/interfaces/InterfaceFixture.h"
 
 // Key indices.
-constexpr int kUp = 3, kLeft = 5, kSelect = 6, kRight = 7, kDown = 9, kLeftSoft = 17, kRightSoft = 18,
-              kDismiss = 19, kBack = 20;
+constexpr int kUp = 3, kLeft = 5, kSelect = 6, kRight = 7, kDown = 9, kLeftSoft = 17, kRightSoft = 18, kDismiss = 19,
+              kBack = 20;
 
 class MenuTest : public InterfaceTest {
  protected:

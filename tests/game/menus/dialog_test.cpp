@@ -111,7 +111,7 @@ TEST_F(Dialog, DismissedOnlyAfterItsLife) {
     bool wide;
     int key;
     bool closes;
-  // clang-format off
+    // clang-format off
   } const cases[] = {
       {false, kSelect, true},   {false, kLeftSoft, true},  {false, kRightSoft, false},
       {true, kSelect, true},    {true, kRightSoft, true},  {true, kLeftSoft, false},

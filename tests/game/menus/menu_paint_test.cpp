@@ -99,7 +99,7 @@ TEST_F(MenuPaint, SelectedRowGlowsOnlyAtRest) {
   struct Case {
     int font, timer, animations;
     bool glows;
-  // clang-format off
+    // clang-format off
   } const cases[] = {
       {1, 0, 1, true},
       {1, 0, 0, true},

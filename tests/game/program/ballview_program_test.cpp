@@ -115,7 +115,8 @@ constexpr const char* kNineBallScript =
   std::atexit([] {
     std::ofstream left(s_dir / "left.txt");
     if (CMemoryManager* m = getMemoryManager())
-      for (const auto& [address, block] : m->blocks()) left << block.file << ":" << block.line << " " << block.size << "\n";
+      for (const auto& [address, block] : m->blocks())
+        left << block.file << ":" << block.line << " " << block.size << "\n";
   });
   registerApplet();
   static int instance;

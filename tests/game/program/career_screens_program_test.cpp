@@ -47,7 +47,8 @@ std::vector<uint8_t> readFile(const fs::path& p) {
 }
 
 uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
-  return b.size() < at + 4 ? 0 : uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+  return b.size() < at + 4 ? 0
+                           : uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
 constexpr size_t kMoneyAt = 144;  // the career's money in the save file
@@ -145,14 +146,12 @@ void toTheMatch(int state, int held) {
     if (state == k_stateOpponentIntro && held % 40 == 20) touch(120, 160);
     if (state == k_stateCoinToss && held == 20) {
       if (tosses == 1) {
-        noteIf(painted(pixels,
-                       [&](Graphics* sg) { drawCString(g, sg, g.text.fonts, "MENU", k_font0, 215, 301, 32); }),
+        noteIf(painted(pixels, [&](Graphics* sg) { drawCString(g, sg, g.text.fonts, "MENU", k_font0, 215, 301, 32); }),
                "menu-label");
         touch(215, 300);
       } else {
         // Back from the menu no coin is picked: both rows unlit.
-        noteIf(g.menu.selection < 0 &&
-                   textShown(g, pixels, k_ifCoinToss, k_tossList, k_textTails, 0, 0, 0, 0) &&
+        noteIf(g.menu.selection < 0 && textShown(g, pixels, k_ifCoinToss, k_tossList, k_textTails, 0, 0, 0, 0) &&
                    textShown(g, pixels, k_ifCoinToss, k_tossList + 1, k_textHeads, 0, 0, 0, 0),
                "unpicked");
         touch(70, 97);  // the left coin
@@ -195,12 +194,23 @@ TEST(CareerScreensProgram, MenuOpensThePauseMenuOverTheBetAndTheTossAndResumeCom
     };
     if (now < at) return;
     switch (step) {
-      case 1: next(119, 133); break;  // the item: not enough money
-      case 2: noteIf(message, "message"), next(215, 300); break;  // the back button
-      case 3: noteIf(!message && state == k_stateShop, "closed"), next(119, 133); break;
-      case 4: noteIf(message, "message"), next(120, 40); break;  // anywhere
-      case 5: noteIf(!message && state == k_stateShop, "closed"), next(215, 300); break;
-      case 6: note("state=" + std::to_string(state)), finish();
+      case 1:
+        next(119, 133);
+        break;  // the item: not enough money
+      case 2:
+        noteIf(message, "message"), next(215, 300);
+        break;  // the back button
+      case 3:
+        noteIf(!message && state == k_stateShop, "closed"), next(119, 133);
+        break;
+      case 4:
+        noteIf(message, "message"), next(120, 40);
+        break;  // anywhere
+      case 5:
+        noteIf(!message && state == k_stateShop, "closed"), next(215, 300);
+        break;
+      case 6:
+        note("state=" + std::to_string(state)), finish();
     }
   });
 }
@@ -284,8 +294,7 @@ std::vector<uint16_t> wordsBox(const uint16_t* pixels) {
     }
     toTheMatch(state, held);
     if (state == k_stateBet && held == 20) touch(30, 300);
-    if ((state == k_stateOpponentIntro || state == k_stateFrameWon || state == k_stateResultLines) &&
-        held % 40 == 20)
+    if ((state == k_stateOpponentIntro || state == k_stateFrameWon || state == k_stateResultLines) && held % 40 == 20)
       touch(120, 160);
     // The human at the aim wins or loses the frame through the cheat menu.
     if (state == k_stateAim && held == 3) g.keyPressed(down = kKeyBack);
@@ -306,9 +315,9 @@ std::vector<uint16_t> wordsBox(const uint16_t* pixels) {
     if (state == k_stateGameOver && held == 30) touch(120, 160);  // every line at once
     if (state == k_stateGameOver && held == 60) {
       noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBet, k_textMoney, 10), "bet");
-      noteIf(textShown(g, pixels, k_interfaceMatchResult, k_resultBetResult, g_betWon ? k_textMoney : k_textMoneyLost,
-                       10),
-             "result");
+      noteIf(
+          textShown(g, pixels, k_interfaceMatchResult, k_resultBetResult, g_betWon ? k_textMoney : k_textMoneyLost, 10),
+          "result");
       finish();
     }
   });
@@ -322,8 +331,7 @@ TEST(CareerScreensProgram, ABetWonOrLostReadsAsMoneyWonOrLostClearOfTheRivalsWor
     g_betWon = won;
     EXPECT_EXIT(runBet(dir), ::testing::ExitedWithCode(0),
                 "run: clear=yes line=yes bet=yes result=yes match.*" +
-                    scripted::stateRun({k_stateCheatMenu, k_stateFrameWon, k_stateResultLines, k_stateGameOver}) +
-                    "\n")
+                    scripted::stateRun({k_stateCheatMenu, k_stateFrameWon, k_stateResultLines, k_stateGameOver}) + "\n")
         << (won ? "won" : "lost");
     EXPECT_EQ(u32At(readFile(dir / "write" / "save.sav"), kMoneyAt), won ? 1010u : 990u) << "the minimum bet";
   }
@@ -348,9 +356,9 @@ TEST(CareerScreensProgram, ABetWonOrLostReadsAsMoneyWonOrLostClearOfTheRivalsWor
     }
     if (state == k_stateTournamentStage && held == 15) {
       // The cup's notice is in, clear of "Champion!".
-      noteIf(countShownNotices(g) == 1 &&
-                 textShown(g, pixels, k_interfaceBracket, k_bracketTitle, k_textStageTitle0 + 3),
-             "champion");
+      noteIf(
+          countShownNotices(g) == 1 && textShown(g, pixels, k_interfaceBracket, k_bracketTitle, k_textStageTitle0 + 3),
+          "champion");
     }
     if (state == k_stateTournamentStage && held == 60) touch(215, 300);  // the back button
     if (state == k_stateQuestion && held == 20) {
@@ -371,11 +379,11 @@ TEST(CareerScreensProgram, BackOnAWonFinalKeepsTheCupAndShowsThePrize) {
   savefile::Career career = careerWith(500);
   career.won[9] = career.won[1] = true;
   const fs::path dir = prepare("career_screens_final", {}, career);
-  EXPECT_EXIT(runWonFinal(dir), ::testing::ExitedWithCode(0),
-              "run: champion=yes note=yes prize=yes match\n" +
-                  scripted::statesFromStart(
-                      {k_stateTournamentStage, k_stateQuestion, k_stateTournamentPrize, k_statePub}) +
-                  "\n");
+  EXPECT_EXIT(
+      runWonFinal(dir), ::testing::ExitedWithCode(0),
+      "run: champion=yes note=yes prize=yes match\n" +
+          scripted::statesFromStart({k_stateTournamentStage, k_stateQuestion, k_stateTournamentPrize, k_statePub}) +
+          "\n");
   const std::vector<uint8_t> save = readFile(dir / "write" / "save.sav");
   EXPECT_EQ(u32At(save, kMoneyAt), 585u) << "the prize, paid once";
   EXPECT_NE(u32At(save, 13) & (1u << 8), 0u) << "the two-player cup";

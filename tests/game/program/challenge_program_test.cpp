@@ -157,7 +157,8 @@ TEST(ChallengeProgram, FirstChallengeWonByTouchPaysItsPrizeAndIsSaved) {
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
   ASSERT_GE(bytes.size(), 160u);
   EXPECT_EQ(bytes[112], 2);
-  EXPECT_EQ(uint32_t(bytes[144]) << 24 | uint32_t(bytes[145]) << 16 | uint32_t(bytes[146]) << 8 | bytes[147], before + 50);
+  EXPECT_EQ(uint32_t(bytes[144]) << 24 | uint32_t(bytes[145]) << 16 | uint32_t(bytes[146]) << 8 | bytes[147],
+            before + 50);
   for (const char* png : {"state_170.png", "state_180.png", "challenge_aimed.png"})
     EXPECT_TRUE(fs::exists(dir / png)) << png;
 }
@@ -280,8 +281,7 @@ void lessonFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     touch(124, 243);  // the tutorial, fourth row
     r.phase = 2;
   } else if (state == k_stateTutorialChoice && held == 30 && (r.phase == 2 || r.phase == 5)) {
-    if (r.phase == 5 && pixels)
-      wince::writePng((workDir(kLessonDir) / "state_130.png").string(), pixels, 240, 320);
+    if (r.phase == 5 && pixels) wince::writePng((workDir(kLessonDir) / "state_130.png").string(), pixels, 240, 320);
     touch(124, r.phase == 2 ? 122 : 164);  // lesson 0, then lesson 1
     r.phase = r.phase == 2 ? 3 : 6;
   }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Times in ms of the virtual clock; each screen has time to settle first.
 constexpr const char* kScript =
-    "9000 down 118 135\n"   // sound question: yes
+    "9000 down 118 135\n"  // sound question: yes
     "9100 up 118 135\n"
     "11000 tap 120 200\n"   // title: anywhere
     "13000 down 124 256\n"  // main menu, last row: options
@@ -35,7 +35,7 @@ constexpr const char* kScript =
 std::string clicks(int hold) {
   const struct {
     int at, x, y;
-  // clang-format off
+    // clang-format off
   } touches[] = {{9000, 118, 135}, {11000, 120, 200}, {13000, 124, 256}, {15500, 124, 162},
                  {17000, 218, 303}, {19000, 124, 121}, {21500, 124, 146}};
   // clang-format on

@@ -24,10 +24,10 @@ constexpr int kCaptureFrame = 45;
 
 // Times in ms of the virtual clock; each screen has time to settle first.
 constexpr const char* kScript =
-    "9000 down 118 135\n"   // sound question: yes
+    "9000 down 118 135\n"  // sound question: yes
     "9100 up 118 135\n"
-    "11000 tap 120 200\n"   // title: anywhere
-    "13000 down 124 52\n"   // main menu, first row: help
+    "11000 tap 120 200\n"  // title: anywhere
+    "13000 down 124 52\n"  // main menu, first row: help
     "13100 up 124 52\n"
     "15500 down 124 118\n"  // help menu, first row: controls
     "15600 up 124 118\n"
@@ -37,7 +37,7 @@ constexpr const char* kScript =
     "19100 up 218 303\n"
     "20500 down 218 303\n"  // back to the main menu
     "20600 up 218 303\n"
-    "22500 down 124 86\n"   // main menu, second row: about
+    "22500 down 124 86\n"  // main menu, second row: about
     "22600 up 124 86\n"
     "26000 down 118 270\n"  // hold the down arrow for a second
     "27000 up 118 270\n"

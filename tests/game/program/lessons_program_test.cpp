@@ -63,10 +63,14 @@ struct Point {
 Point arrow(int key) {
   const int mid = touchLayoutY(227) + 20;
   switch (key) {
-    case 11: return {153, touchLayoutY(206) + 20};
-    case 13: return {153, touchLayoutY(250) + 20};
-    case 12: return {108, mid};
-    default: return {196, mid};
+    case 11:
+      return {153, touchLayoutY(206) + 20};
+    case 13:
+      return {153, touchLayoutY(250) + 20};
+    case 12:
+      return {108, mid};
+    default:
+      return {196, mid};
   }
 }
 constexpr Point kSpinKey{218, 300}, kBackKey{25, 300}, kPower{30, 160}, kMasseButton{35, 20};
@@ -74,13 +78,13 @@ constexpr Point kSpinKey{218, 300}, kBackKey{25, 300}, kPower{30, 160}, kMasseBu
 struct Run {
   int lesson = 0, step = 0, phase = 0, tried = 0, finishShown = -1;
   uint32_t wait = 0, textSeen = 0;
-  uint32_t passed = 0;      // lessons passed, by the saved progress
-  int overlaps = 0;         // frames with two boxes up
-  int hintChanged = 0;      // lessons whose "?" looked different after the selector
-  std::vector<uint16_t> keyBefore;  // the left key's pixels before the selector
-  int bankBoxes = 0;        // bank-shot boxes over a straight pot
-  int boxFrames = 0;        // frames with a dialog box over the table
-  int hiddenByBox = 0;      // of those, frames that hide the cue ball or a pocketed ball
+  uint32_t passed = 0;                // lessons passed, by the saved progress
+  int overlaps = 0;                   // frames with two boxes up
+  int hintChanged = 0;                // lessons whose "?" looked different after the selector
+  std::vector<uint16_t> keyBefore;    // the left key's pixels before the selector
+  int bankBoxes = 0;                  // bank-shot boxes over a straight pot
+  int boxFrames = 0;                  // frames with a dialog box over the table
+  int hiddenByBox = 0;                // of those, frames that hide the cue ball or a pocketed ball
   std::vector<uint16_t> cueBallSeen;  // around the cue ball, the last frame without a box
   int idleAim = 0, coachWaited = 0;   // the third lesson's aim left alone, its step still open
   std::string failures;
@@ -136,7 +140,6 @@ void capture(const uint16_t* pixels, int lesson, const char* what) {
   std::snprintf(name, sizeof name, "lesson%d_%s.png", lesson, what);
   if (pixels) wince::writePng((scripted::runFolder(kDir) / name).string(), pixels, 240, 320);
 }
-
 
 void matchFrame(cGame& g, int state, const uint16_t* pixels) {
   Run& r = g_run;
@@ -282,8 +285,7 @@ void frontEndFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     if (r.lesson == 5) {
       std::ofstream(scripted::runFolder(kDir) / "result.txt")
           << r.passed << ' ' << r.overlaps << ' ' << r.bankBoxes << ' ' << r.hintChanged << ' ' << r.boxFrames << ' '
-          << r.hiddenByBox << ' ' << r.coachWaited << " states"
-          << r.match.states << '\n';
+          << r.hiddenByBox << ' ' << r.coachWaited << " states" << r.match.states << '\n';
       std::exit(0);
     }
     // Four rows show five lessons: the last is brought up by the arrow below.
@@ -331,8 +333,8 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
   ASSERT_GE(bytes.size(), 161u);
   EXPECT_EQ(bytes[160] & 0x1F, 0x1F);
-  for (const char* png : {"lesson0_passed.png", "lesson1_passed.png", "lesson2_passed.png", "lesson3_passed.png",
-                          "lesson4_passed.png"})
+  for (const char* png :
+       {"lesson0_passed.png", "lesson1_passed.png", "lesson2_passed.png", "lesson3_passed.png", "lesson4_passed.png"})
     EXPECT_TRUE(fs::exists(dir / png)) << png;
 }
 

@@ -57,8 +57,7 @@ const char* g_dir = "";
 
 void capture(int state, const uint16_t* pixels, const char* suffix = "") {
   if (!pixels) return;
-  wince::writePng((workDir(g_dir) / ("state_" + std::to_string(state) + suffix + ".png")).string(), pixels, 240,
-                  320);
+  wince::writePng((workDir(g_dir) / ("state_" + std::to_string(state) + suffix + ".png")).string(), pixels, 240, 320);
 }
 
 // Script of the start-up screens (sound question yes, the title).

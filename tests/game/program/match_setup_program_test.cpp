@@ -29,16 +29,16 @@ constexpr const char* kStart =
     "11000 down 120 200\n11100 up 120 200\n";  // title
 
 constexpr const char* kQuick =
-    "13000 down 124 153\n13100 up 124 153\n"   // main menu, fourth row: quick match
-    "15500 down 124 106\n15600 up 124 106\n"   // the first rule set, chosen 500 ms later
-    "18000 down 120 160\n18100 up 120 160\n"   // versus: on to the loading
-    "30000 down 120 160\n30100 up 120 160\n"   // the opponent's intro
-    "33000 down 70 97\n33100 up 70 97\n";      // the left coin
+    "13000 down 124 153\n13100 up 124 153\n"  // main menu, fourth row: quick match
+    "15500 down 124 106\n15600 up 124 106\n"  // the first rule set, chosen 500 ms later
+    "18000 down 120 160\n18100 up 120 160\n"  // versus: on to the loading
+    "30000 down 120 160\n30100 up 120 160\n"  // the opponent's intro
+    "33000 down 70 97\n33100 up 70 97\n";     // the left coin
 
 constexpr const char* kSingle =
-    "13000 down 124 221\n13100 up 124 221\n"   // main menu, sixth row: single match
-    "15500 down 124 147\n15600 up 124 147\n"   // the UK rules
-    "18000 down 47 85\n18100 up 47 85\n"       // player: next, twice
+    "13000 down 124 221\n13100 up 124 221\n"  // main menu, sixth row: single match
+    "15500 down 124 147\n15600 up 124 147\n"  // the UK rules
+    "18000 down 47 85\n18100 up 47 85\n"      // player: next, twice
     "19000 down 47 85\n19100 up 47 85\n"
     "21000 down 50 130\n21100 up 50 130\n"     // the player's name: chosen
     "23000 down 184 85\n23100 up 184 85\n"     // opponent: next
@@ -49,15 +49,15 @@ constexpr const char* kSingle =
 
 // Entered at the rule-set choice at 12.5 s with a career of character 0.
 constexpr const char* kCareer =
-    "14000 down 124 147\n14100 up 124 147\n"   // the UK rules
-    "16500 down 25 165\n16600 up 25 165\n"     // stake level 1's seat
-    "17500 down 177 93\n17600 up 177 93\n"     // play
-    "19500 down 125 260\n19600 up 125 260\n"   // the table: play
-    "21500 down 120 160\n21600 up 120 160\n"   // versus
-    "27000 down 106 116\n27100 up 106 116\n"   // the bet: more
-    "28500 down 30 305\n28600 up 30 305\n"     // select
-    "31000 down 120 160\n31100 up 120 160\n"   // the opponent's intro
-    "34000 down 170 97\n34100 up 170 97\n";    // the right coin
+    "14000 down 124 147\n14100 up 124 147\n"  // the UK rules
+    "16500 down 25 165\n16600 up 25 165\n"    // stake level 1's seat
+    "17500 down 177 93\n17600 up 177 93\n"    // play
+    "19500 down 125 260\n19600 up 125 260\n"  // the table: play
+    "21500 down 120 160\n21600 up 120 160\n"  // versus
+    "27000 down 106 116\n27100 up 106 116\n"  // the bet: more
+    "28500 down 30 305\n28600 up 30 305\n"    // select
+    "31000 down 120 160\n31100 up 120 160\n"  // the opponent's intro
+    "34000 down 170 97\n34100 up 170 97\n";   // the right coin
 
 constexpr int kCapture = 40;
 

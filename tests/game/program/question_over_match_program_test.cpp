@@ -19,13 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kToTheTable =
-    "9000 down 118 135\n9100 up 118 135\n"     // sound question: yes
-    "11000 down 120 200\n11100 up 120 200\n"   // title
-    "13000 down 124 153\n13100 up 124 153\n"   // main menu: quick match
-    "15500 down 124 106\n15600 up 124 106\n"   // eight-ball
-    "18000 down 120 160\n18100 up 120 160\n"   // versus
-    "30000 down 120 160\n30100 up 120 160\n"   // the opponent's intro
-    "33000 down 70 97\n33100 up 70 97\n";      // the left coin
+    "9000 down 118 135\n9100 up 118 135\n"    // sound question: yes
+    "11000 down 120 200\n11100 up 120 200\n"  // title
+    "13000 down 124 153\n13100 up 124 153\n"  // main menu: quick match
+    "15500 down 124 106\n15600 up 124 106\n"  // eight-ball
+    "18000 down 120 160\n18100 up 120 160\n"  // versus
+    "30000 down 120 160\n30100 up 120 160\n"  // the opponent's intro
+    "33000 down 70 97\n33100 up 70 97\n";     // the left coin
 
 fs::path runDir(int entry) { return scripted::runFolder("question_over_match_" + std::to_string(entry)); }
 

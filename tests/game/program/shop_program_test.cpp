@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // Times in ms of the virtual clock; each screen has time to settle first.
 constexpr const char* kScript =
-    "9000 down 118 135\n"   // sound question: yes
+    "9000 down 118 135\n"  // sound question: yes
     "9100 up 118 135\n"
     "11000 tap 120 200\n"   // title: anywhere
     "16000 down 110 130\n"  // the pub's shop counter
@@ -52,7 +52,7 @@ constexpr const char* kScript =
     "38600 up 110 130\n"
     "40500 down 119 133\n"  // the cue in use: nothing to ask
     "40600 up 119 133\n"
-    "42500 down 118 88\n"   // up: the best chalk, far above the money left
+    "42500 down 118 88\n"  // up: the best chalk, far above the money left
     "42600 up 118 88\n"
     "44000 down 119 133\n"  // the item: not enough money
     "44100 up 119 133\n"
@@ -154,5 +154,6 @@ TEST(ShopProgram, ExplanationShopBuyItemBoughtByTouch) {
   for (int state : {k_stateShopExplanation, k_stateShop, k_stateQuestion, k_stateItemBought})
     EXPECT_TRUE(fs::exists(scripted::screenFile(workDir(), state))) << state;
   for (const char* f : {"explanation_2.png", "shop_open.png", "buy_question.png", "item_bought_prompt.png",
-                        "shop_owned.png", "shop_error.png"}) EXPECT_TRUE(fs::exists(workDir() / f)) << f;
+                        "shop_owned.png", "shop_error.png"})
+    EXPECT_TRUE(fs::exists(workDir() / f)) << f;
 }

@@ -136,8 +136,10 @@ LookRun g_run;
       for (int y = 290; y < 320; ++y)
         for (int x = 0; x < 60; ++x)
           if (pixels[y * 240 + x] != r.base[static_cast<size_t>(y * 240 + x)]) {
-            if (x < r.markLeft) labelRight = std::max(labelRight, x);
-            else markGone = 1;
+            if (x < r.markLeft)
+              labelRight = std::max(labelRight, x);
+            else
+              markGone = 1;
           }
       r.seen += "keys " + std::to_string(labelRight) + " " + std::to_string(r.markLeft) + " " +
                 std::to_string(markGone) + "\n";

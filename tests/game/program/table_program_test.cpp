@@ -201,7 +201,7 @@ TEST(TableProgram, GuideGhostStaysOnTheAimLineWhileTheViewSlides) {
                                            g_guide.guide.checked, g_guide.guide.sliding, g_guide.guide.wrong,
                                            g_guide.guide.where.c_str(), g_guide.match.states.c_str());
                             }),
-                            // clang-format on
+              // clang-format on
               ::testing::ExitedWithCode(0), scripted::statesFromStart({k_stateGameLoading}));
   std::ifstream in(dirOf(kGuideDir) / "result.txt");
   int checked = 0, sliding = 0, wrong = -1;
@@ -212,7 +212,6 @@ TEST(TableProgram, GuideGhostStaysOnTheAimLineWhileTheViewSlides) {
   EXPECT_GT(checked, sliding);
   EXPECT_EQ(wrong, 0) << where;
 }
-
 
 // ---- boxes over the table
 
@@ -299,8 +298,8 @@ void boxMatchFrame(cGame& g, int state, const uint16_t* pixels) {
       if (!aiming || isBoxOverTable(g)) return;
       double ax = 0, ay = 0;
       int px = 0, py = 0;
-      if (!clearPocket(g, ax, ay) || !matchtouch::aimPoint(g, static_cast<int32_t>(ax * 16384),
-                                                            static_cast<int32_t>(ay * 16384), px, py))
+      if (!clearPocket(g, ax, ay) ||
+          !matchtouch::aimPoint(g, static_cast<int32_t>(ax * 16384), static_cast<int32_t>(ay * 16384), px, py))
         std::exit(7);
       touch(px, py);
       r.wait = now() + 500;
@@ -362,7 +361,6 @@ TEST(TableProgram, ABoxClosesOnATouchThatDoesNothingElseAndScratchGoesWithTheTur
   EXPECT_GT(computerFrames, 30);
   EXPECT_EQ(openInComputerTurn, 0) << "Scratch! stayed up through the computer's turn";
 }
-
 
 // ---- the soft-key bar
 
@@ -532,7 +530,6 @@ TEST(TableProgram, EachBarLabelStandsOnTheKeyThatDoesIt) {
   EXPECT_EQ(unchanged, 1) << "the bar of the aim changed after the selector (the ? still lit)";
 }
 
-
 // ---- two players: the UK group choice and the lag
 
 // A turn of a two-player match: the ball placed where it lies, POWER and
@@ -622,7 +619,8 @@ void groupFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     default:
       note("groups_after.png");
       std::ofstream(dirOf(kGroupDir) / "result.txt")
-          << r.log << '\n' << r.breaker << ' ' << r.guide.checked << ' ' << r.guide.wrong << r.guide.where << '\n';
+          << r.log << '\n'
+          << r.breaker << ' ' << r.guide.checked << ' ' << r.guide.wrong << r.guide.where << '\n';
       std::exit(0);
   }
 }
@@ -792,7 +790,8 @@ void colourFrame(cGame& g, int state, int held, const uint16_t* pixels) {
         noteIcon(g, state, pixels);
         capture(kColourDir, pixels, "colours_won.png");
         std::ofstream(dirOf(kColourDir) / "result.txt")
-            << r.chooser << ' ' << r.selectorSame << ' ' << r.message << '\n' << r.seen << '\n';
+            << r.chooser << ' ' << r.selectorSame << ' ' << r.message << '\n'
+            << r.seen << '\n';
         std::exit(0);
       }
       return;
@@ -870,9 +869,8 @@ void lagFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   r.match.onFrame(g, state, 1 << 20);
   // The first lag shot played: done.
   if (r.lagShots > 0) {
-    std::ofstream(dirOf(kLagDir) / "result.txt")
-        << r.notes.size() << ' ' << (r.notes.size() > 1 ? r.notes[0] : 0) << ' '
-        << (r.notes.size() > 1 ? r.notes[1] : 0) << '\n';
+    std::ofstream(dirOf(kLagDir) / "result.txt") << r.notes.size() << ' ' << (r.notes.size() > 1 ? r.notes[0] : 0)
+                                                 << ' ' << (r.notes.size() > 1 ? r.notes[1] : 0) << '\n';
     std::exit(0);
   }
   r.turns.onFrame(g, state, 7800);

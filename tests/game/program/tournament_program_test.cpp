@@ -71,8 +71,8 @@ void winAtOnce(cGame& g, int32_t state, int32_t step) {
       std::ofstream(workDir() / "bracket.txt", std::ios::app)
           << g.tournaments.draw.round << ' ' << g.tournaments.draw.prize << '\n';
     }
-    if ((state == k_stateTournamentCharacterSelect || state == k_stateTournamentStage) && held == kCaptureFrame && pixels &&
-        !fs::exists(scripted::screenFile(workDir(), state)))
+    if ((state == k_stateTournamentCharacterSelect || state == k_stateTournamentStage) && held == kCaptureFrame &&
+        pixels && !fs::exists(scripted::screenFile(workDir(), state)))
       wince::writePng(scripted::screenFile(workDir(), state).string(), pixels, 240, 320);
   });
 }
@@ -105,7 +105,8 @@ TEST(TournamentProgram, PickedTwoPlayerTournamentFromThePubToThePrize) {
   int t = 0;
   for (const Touch& touch : kTouches) {
     t += touch.wait;
-    script << t << " down " << touch.x << ' ' << touch.y << '\n' << t + 100 << " up " << touch.x << ' ' << touch.y << '\n';
+    script << t << " down " << touch.x << ' ' << touch.y << '\n'
+           << t + 100 << " up " << touch.x << ' ' << touch.y << '\n';
   }
   std::ofstream(workDir() / "script.txt") << script.str();
   EXPECT_EXIT(runScripted(), ::testing::ExitedWithCode(0),

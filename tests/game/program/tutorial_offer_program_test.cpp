@@ -62,7 +62,7 @@ constexpr Touch kTouches[] = {
 
 struct Run {
   bool accept = false;
-  std::string states;   // every state, match states with an "m"
+  std::string states;     // every state, match states with an "m"
   int declinedText = -1;  // the text the screen after "no" shows
   int gameTypeAtLesson = -1, savedTypeAtLesson = -1, gameTypeAtBet = -1;
   int tableUnderBet = -1;  // the table shows between the bet's plate and its keys

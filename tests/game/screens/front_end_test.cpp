@@ -16,19 +16,44 @@ namespace {
 Question askedWith(int32_t action, int32_t returnState, int32_t panel) {
   const Question* asked = nullptr;
   switch (action) {
-    case 0: asked = &k_questionExit; break;
-    case 1: asked = &k_questionResetAll; break;
-    case 2: asked = &k_questionQuitMatch; break;
-    case 3: asked = &k_questionRestartMatch; break;
-    case 5: asked = &k_questionBuyItem; break;
-    case 6: asked = &k_questionTutorialOffer; break;
-    case 7: asked = &k_questionEquipItem; break;
-    case 8: asked = &k_questionChallengeDemo; break;
-    case 9: asked = &k_questionPushOutOffer; break;
-    case 10: asked = &k_questionPushOutPlay; break;
-    case 11: asked = &k_questionSkipShots; break;
-    case 14: asked = &k_questionQuitTournament; break;
-    default: break;
+    case 0:
+      asked = &k_questionExit;
+      break;
+    case 1:
+      asked = &k_questionResetAll;
+      break;
+    case 2:
+      asked = &k_questionQuitMatch;
+      break;
+    case 3:
+      asked = &k_questionRestartMatch;
+      break;
+    case 5:
+      asked = &k_questionBuyItem;
+      break;
+    case 6:
+      asked = &k_questionTutorialOffer;
+      break;
+    case 7:
+      asked = &k_questionEquipItem;
+      break;
+    case 8:
+      asked = &k_questionChallengeDemo;
+      break;
+    case 9:
+      asked = &k_questionPushOutOffer;
+      break;
+    case 10:
+      asked = &k_questionPushOutPlay;
+      break;
+    case 11:
+      asked = &k_questionSkipShots;
+      break;
+    case 14:
+      asked = &k_questionQuitTournament;
+      break;
+    default:
+      break;
   }
   Question q = asked ? *asked : Question{};
   EXPECT_TRUE(!asked || q.action == action) << action;

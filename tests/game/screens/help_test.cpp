@@ -14,9 +14,9 @@ class Help : public FrontEndTest {
   void SetUp() override {
     FrontEndTest::SetUp();
     std::vector<Interface> all(52);
-    ASSERT_NO_FATAL_FAILURE(compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question",
-                                                    "006-options", "007-help-menu", "008-tutorial-choice",
-                                                    "038-help-page", "051-about"}));
+    ASSERT_NO_FATAL_FAILURE(
+        compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question", "006-options",
+                                "007-help-menu", "008-tutorial-choice", "038-help-page", "051-about"}));
     load(all, 0);
     std::string error;
     ASSERT_TRUE(texttable::parseSource(readText(std::string(KV_SOURCE_DIR) + "/assets/text/en.txt"), strings, &error));
@@ -179,8 +179,7 @@ TEST_F(Help, OverAPausedMatchThePageReturnsWithoutClearingTheStack) {
 
 TEST_F(Help, MoneyHelpIsDrawnWithItsFourAmounts) {
   openHelpPage(k_stateHelpMenu, k_textHelpMoney);
-  EXPECT_EQ(std::string(game->help.filled, static_cast<size_t>(game->help.filledLength)),
-            "A $%n B $%n%j C $%n D $%n");
+  EXPECT_EQ(std::string(game->help.filled, static_cast<size_t>(game->help.filledLength)), "A $%n B $%n%j C $%n D $%n");
   EXPECT_EQ(game->help.pageCount, 2);
   paintHelpPage(*game, screen->g());
   const int amounts[4] = {100, 200, 100, 500};

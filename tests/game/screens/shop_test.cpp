@@ -14,7 +14,8 @@ class Shop : public FrontEndTest {
   void SetUp() override {
     FrontEndTest::SetUp();
     std::vector<Interface> all(43);
-    ASSERT_NO_FATAL_FAILURE(compileInterfaces(all, {"003-question", "040-shop", "041-item-bought", "042-shop-explanation"}));
+    ASSERT_NO_FATAL_FAILURE(
+        compileInterfaces(all, {"003-question", "040-shop", "041-item-bought", "042-shop-explanation"}));
     load(all, 0);
     resetProgress(*game);  // money 1000, nothing bought, the explanation pending
   }
@@ -36,7 +37,7 @@ class Shop : public FrontEndTest {
 TEST_F(Shop, MovesFollowTheCategories) {
   struct Case {
     int from, key, to;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, kUp, 14},   {14, kDown, 0},  {9, kRight, 10}, {5, kLeft, 4},  {12, kRight, 2}, {3, kLeft, 13},
       {3, kRight, 5}, {12, kLeft, 9},  {6, kRight, 7},  {7, kLeft, 6},  {7, kUp, 6},     {7, kDown, 8},

@@ -251,7 +251,7 @@ TEST_F(TextFitData, SpritesKeepOffTextsAndInsideTheScreen) {
   const struct {
     int interface, sprite;
     std::vector<int> texts;
-  // clang-format off
+    // clang-format off
   } clears[] = {{5, 2, {19}},  {5, 3, {19}},  {5, 22, {19}},          {30, 30, {16, 20, 24, 28}},
                 {33, 16, {5, 6, 7}}, {33, 20, {5, 6, 7}}, {33, 24, {5, 6, 7}}};
   // clang-format on

@@ -33,7 +33,7 @@ class MatchStart : public turntest::TurnTest {
 TEST_F(MatchStart, RulesNameTheCharacterTheTableShows) {
   const struct {
     int32_t type, own, slot, rival;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {k_gameTypeCareer, 3, 4, 5},    // the roster of character 3 holds character 5 at slot 4
       {k_gameTypeCareer, 3, k_rivalMatchSlot, k_rivalMatchSlot},
@@ -124,7 +124,7 @@ TEST_F(MatchStart, BetStepsAreATenthOfTheRangeCappedByTheMoney) {
     int32_t slot;
     uint32_t money;
     int32_t min, max, step;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {1, 1000, 10, 160, 15},   {2, 1000, 50, 200, 15},  {2, 60, 50, 60, 1},  {4, 5000, 150, 750, 60},
       {8, 100000, 500, 7500, 700},

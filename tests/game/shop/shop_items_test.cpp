@@ -94,7 +94,7 @@ TEST_F(ShopItems, EquippedLevelsFromTheMask) {
   struct Case {
     uint32_t mask;
     int before, e0, e1, e2;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0x1041, 4, 0, 0, 0},                                 // the new career's mask
       {(1u << 2) | (1u << 11) | (1u << 12), 4, 2, 5, 0},

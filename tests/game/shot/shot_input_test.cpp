@@ -22,7 +22,7 @@ TEST_F(ShotTest, PenAimsFromTheCueBallAtTheTouchedPoint) {
   struct Case {
     int px, py;
     double degrees;  // the aim's angle; -1000: no aim
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {152, 140, 90},     {202, 190, 45},     {182, 140, 73.3008}, {90, 220, 162.1240},
       {192, 299, -55.8637}, {200, 300, -1000}, {84, 100, -1000},    {152, 310, -1000},
@@ -105,10 +105,10 @@ TEST_F(ShotTest, LongTurningKeepsTheAimAtUnitLength) {
 
 TEST_F(ShotTest, TargetListIsSortedByAngleAndSteppingWraps) {
   put(0, 85, -240);
-  put(1, 85, -140);  // straight up: 0
+  put(1, 85, -140);   // straight up: 0
   put(2, 135, -240);  // right: 90
-  put(3, 35, -240);  // left: -90
-  put(4, 85, -270);  // behind: -180
+  put(3, 35, -240);   // left: -90
+  put(4, 85, -270);   // behind: -180
   put(5, 100, -100);
   ball(5)->pocketed = 1;  // pocketed balls are left out
   put(9, 100, -200);      // not in the player's target mask

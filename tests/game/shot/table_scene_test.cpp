@@ -48,9 +48,9 @@ int16_t frameOf(cGame& g, int element) {
 TEST_F(SceneTest, HintFramesFollowTheStateAndTheTouchedZone) {
   struct Case {
     int32_t state;
-    int zone;  // 0 none, 1 fire, 2 left, 3 right, 4 up, 5 down
+    int zone;              // 0 none, 1 fire, 2 left, 3 right, 4 up, 5 down
     int fire, turn, spin;  // frames of elements 33, 34, 35; -1 not set
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {k_stateBallInHand, 0, 35, -1, -1}, {k_stateBallInHand, 1, 36, -1, -1},
       {k_stateAim, 0, 31, 37, -1},        {k_stateAim, 1, 32, 37, -1},
@@ -202,7 +202,7 @@ TEST_F(SceneTest, TouchPromptOnlyOverTheTable) {
   const struct {
     int32_t state;
     bool prompt;
-  // clang-format off
+    // clang-format off
   } cases[] = {{k_stateAim, true},          {k_stateCoinToss, true},  {k_stateMessageBox, true},
                {k_stateGameOver, false},    {k_stateQuestion, false}, {k_stateInGameQuestion, false},
                {k_statePostMatchMenu, false}};

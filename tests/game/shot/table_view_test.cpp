@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "tests/game/effects/EffectsFixture.h"
 #include "tests/game/shot/ShotFixture.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
-#include "game/Korvane/cGame/cGameDataIds.h"
 #include "zul/2d/SpriteBankFormat.h"
 
 namespace {
@@ -22,8 +22,8 @@ std::unique_ptr<ASprite> solidBank(int w, int h, int hx = 0, int hy = 0) {
   b.modules.push_back(spritebank::Module::image(w, h, px));
   std::vector<uint32_t> pal{0x00FF00FF};
   for (int i = 1; i <= 200; ++i)
-    pal.push_back(0xFF000000u | static_cast<uint32_t>((i * 37) % 256) << 16 | static_cast<uint32_t>((i * 91) % 256) << 8 |
-                  static_cast<uint32_t>(40 + (i * 13) % 200));
+    pal.push_back(0xFF000000u | static_cast<uint32_t>((i * 37) % 256) << 16 |
+                  static_cast<uint32_t>((i * 91) % 256) << 8 | static_cast<uint32_t>(40 + (i * 13) % 200));
   b.palettes.push_back(pal);
   b.frames.push_back({{{0, -hx, -hy, 0, 0}}});
   b.anims.push_back({{{0, 0, 0, 0, 0}}});
@@ -53,7 +53,7 @@ TEST_F(ViewTest, ShadowsLeanAwayFromTheTableMiddle) {
     double x, y;
     int airTime, airPhase;
     int shift;  // of the jumping cue ball
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {140, -260, 0, 0, 0}, {30, -40, 0, 0, 0},     {84.5, -151, 0, 0, 0}, {120, -60, 0, 0, 0},
       {110, -260, 150, 100, 15}, {60, -40, 150, 100, -15}, {110, -260, 300, 100, 0},
@@ -96,7 +96,7 @@ TEST_F(ViewTest, FastBallsTrailAtMostTwentyTwoPixels) {
     Q14 speed;
     int dx;
     int wantBehind;  // lit pixels left of the ball's own 3 x 3
-  // clang-format off
+    // clang-format off
   } cases[] = {
       // n = 4 and below: no trail. The faintest copy (alpha below 2 %) does
       // not show on black.

@@ -18,7 +18,8 @@ TEST_F(SceneTest, DataSetHoldsWhatTheTableViewNames) {
   ASprite** m = game->loading.matchBanks;
   struct Balls {
     int bank, palettes;
-  } balls[] = {{k_matchBankCueBall, 1}, {k_matchBankBalls1to8, k_ballPalettes}, {k_matchBankBalls9to15, k_stripePalettes}};
+  } balls[] = {
+      {k_matchBankCueBall, 1}, {k_matchBankBalls1to8, k_ballPalettes}, {k_matchBankBalls9to15, k_stripePalettes}};
   for (const Balls& b : balls) {
     SCOPED_TRACE(b.bank);
     ASprite* s = m[b.bank];
@@ -63,8 +64,8 @@ TEST_F(SceneTest, DataSetHoldsWhatTheTableViewNames) {
   // HUD frames, group icons and the table.
   ASprite* hud = game->loading.sprites[k_slotHud];
   for (int f = 0; f <= 18; ++f) EXPECT_TRUE(hasFrame(hud, f)) << f;
-  for (int f : {20, 21, 22, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-                49, 50, 81, 82, 83, 84, 85, 86})
+  for (int f : {20, 21, 22, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+                41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 81, 82, 83, 84, 85, 86})
     EXPECT_TRUE(hasFrame(hud, f)) << f;
   for (int f = k_hudFrameTip; f < k_hudFrameTip + 6; ++f) EXPECT_TRUE(hasFrame(hud, f)) << f;
   ASprite* groups = game->loading.sprites[k_slotGroupIcons];

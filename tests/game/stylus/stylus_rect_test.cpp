@@ -11,14 +11,13 @@ TEST(TouchLayout, EndsAreInclusive) {
   struct Case {
     int32_t px, py;
     bool in;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {197, 286, true},  {240, 326, true}, {196, 286, false}, {197, 285, false},
       {241, 300, false}, {220, 327, false}, {218, 306, true},
   };
   // clang-format on
-  for (const Case& c : cases)
-    EXPECT_EQ(touchRectContains(197, 338, 43, 40, c.px, c.py), c.in) << c.px << "," << c.py;
+  for (const Case& c : cases) EXPECT_EQ(touchRectContains(197, 338, 43, 40, c.px, c.py), c.in) << c.px << "," << c.py;
 }
 
 TEST(TouchLayout, NoPointNeverHits) {

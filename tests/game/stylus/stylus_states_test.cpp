@@ -215,7 +215,7 @@ TEST_F(StylusTest, WholeScreen) {
       enter(c.state);
       Sent s = tapUp(x, y);
       const bool back = x == rightSoftKey.cx() && (c.state == k_stateCareerIntro || c.state == k_stateTournamentStage ||
-                                                 c.state == k_stateShopExplanation);
+                                                   c.state == k_stateShopExplanation);
       EXPECT_EQ(s.pressed, keyBit(back ? k_touchKeyRightSoft : c.key));
       EXPECT_EQ(s.released, c.pair && !back ? keyBit(c.key) : 0u);
     }
@@ -292,7 +292,7 @@ TEST_F(StylusTest, PubSpotPictures) {
   struct Case {
     int32_t spot;
     LayoutRect picture;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, {88, 126, 122, 34}}, {1, {78, 133, 81, 102}}, {2, {80, 133, 93, 67}},
       {3, {94, 167, 101, 140}}, {4, {22, 102, 184, 120}}, {5, {194, 95, 44, 213}},

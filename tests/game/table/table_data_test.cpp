@@ -188,8 +188,8 @@ TEST_F(TableData, LagRacksAndLayoutsPlaceTheirBalls) {
         for (int b = a + 1; b < 16; ++b) {
           const PhysicalObject* bb = world().balls[b];
           if (bb->pocketed) continue;
-          const double d = std::hypot((ba->position.x - bb->position.x) / 16384.0,
-                                      (ba->position.y - bb->position.y) / 16384.0);
+          const double d =
+              std::hypot((ba->position.x - bb->position.x) / 16384.0, (ba->position.y - bb->position.y) / 16384.0);
           EXPECT_GE(d, 9.0) << a << " " << b << " seed " << seed;
         }
       }

@@ -270,8 +270,8 @@ TEST_F(TableTest, LayoutsPlaceOnlyBallsThatReachThePlayArea) {
   game->match.challengeNumber = 7;
   resetMatchState(*game);
   initFrame(*game, true);
-  const bool on[16] = {true, true, false, true, false, false, true, false, true, true, false, true, true, true,
-                       false, false};
+  const bool on[16] = {true, true, false, true, false, false, true,  false,
+                       true, true, false, true, true,  true,  false, false};
   for (int n = 0; n < 16; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(ball(n)->pocketed, on[n] ? 0 : 1);

@@ -17,10 +17,10 @@ class TournamentScreens : public FrontEndTest {
   void SetUp() override {
     FrontEndTest::SetUp();
     std::vector<Interface> all(46);
-    ASSERT_NO_FATAL_FAILURE(compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question",
-                                                    "006-options", "005-tournament-choice", "029-field-choice",
-                                                    "030-tournament-pick", "031-field-confirm",
-                                                    "044-tournament-bracket", "045-tournament-prize"}));
+    ASSERT_NO_FATAL_FAILURE(
+        compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question", "006-options",
+                                "005-tournament-choice", "029-field-choice", "030-tournament-pick", "031-field-confirm",
+                                "044-tournament-bracket", "045-tournament-prize"}));
     // Ten seats 40 px apart.
     for (int s = 0; s < 10; ++s) all[k_interfacePubSeats].push_back(sprite(10 + 40 * s, 60, 0, 0, -1));
     load(all, 0);
@@ -53,8 +53,8 @@ TEST_F(TournamentScreens, ChoiceVeilsTheBiggerTournamentsByWonCount) {
     int won;
     bool fourVeiled, eightVeiled;
   };
-  for (const Case& c : {Case{1, true, true}, Case{2, true, true}, Case{3, false, true}, Case{6, false, true},
-                        Case{7, false, false}}) {
+  for (const Case& c :
+       {Case{1, true, true}, Case{2, true, true}, Case{3, false, true}, Case{6, false, true}, Case{7, false, false}}) {
     for (uint8_t& w : game->career.progress.won) w = 0;
     for (int k = 0; k < c.won; ++k) game->career.progress.won[k] = 1;
     start(k_stateTournamentMenu);

@@ -233,8 +233,9 @@ namespace {
 // banks that stay, the portraits (set when shown) and the in-game banks.
 TEST_F(TurnTest, ScreensOverAMatchUseOnlyKeptBanks) {
   const std::vector<int> kept = {0, 1, 2, 3, 6, 10, 12, 24, 28};
-  for (int id : {k_interfaceIGM, k_interfaceCheatMenu, k_interfaceMatchResult, k_interfaceRetry,
-                 k_interfaceChallengeUnlocked, k_interfaceCharacterUnlocked, k_interfacePostMatch, k_interfaceContinue}) {
+  for (int id :
+       {k_interfaceIGM, k_interfaceCheatMenu, k_interfaceMatchResult, k_interfaceRetry, k_interfaceChallengeUnlocked,
+        k_interfaceCharacterUnlocked, k_interfacePostMatch, k_interfaceContinue}) {
     ASSERT_GT(getInterfaceElementCount(*game, id), 0) << id;
     for (int i = 0; i < getInterfaceElementCount(*game, id); ++i) {
       const int16_t* e = getInterfaceElement(*game, id, i);

@@ -84,7 +84,7 @@ class MatchTest : public DataTest {
     game->turn.fastThinking = 1;
   }
   bool expectMatch = true;
-  std::function<bool()> watch;  // after every frame of play(); true ends it
+  std::function<bool()> watch;    // after every frame of play(); true ends it
   std::unique_ptr<GlContext> gl;  // the renderer's context, when a test draws in 3D
   void hashWord(Result& r, int64_t v) {
     for (int b = 0; b < 8; ++b) {
@@ -105,8 +105,8 @@ class MatchTest : public DataTest {
       if (b->offTable) r.failure += "ball " + std::to_string(b->identity) + " off the table; ";
       if (b->pocketed && !b->hidden && !b->dropping)
         r.failure += "ball " + std::to_string(b->identity) + " potted but shown; ";
-      if (!b->pocketed && (b->position.x < -0x4000 || b->position.x > 0x2A8000 || b->position.y > -0x8000 ||
-                           b->position.y < -0x4B0000))
+      if (!b->pocketed &&
+          (b->position.x < -0x4000 || b->position.x > 0x2A8000 || b->position.y > -0x8000 || b->position.y < -0x4B0000))
         r.failure += "ball " + std::to_string(b->identity) + " outside the table; ";
     }
     if (count != 16) r.failure += "ball count " + std::to_string(count) + "; ";
@@ -184,8 +184,9 @@ class MatchTest : public DataTest {
     ASSERT_EQ(w * h, 240 * 320);
     int differ = 0;
     for (size_t i = 0; i < ref.size(); ++i) differ += ref[i] != frame[i];
-    EXPECT_EQ(differ, 0) << name << ": pixels differ (after a deliberate change of the table view, rerun with "
-                                     "KV_UPDATE_REFS=1 and look at the pictures)";
+    EXPECT_EQ(differ, 0) << name
+                         << ": pixels differ (after a deliberate change of the table view, rerun with "
+                            "KV_UPDATE_REFS=1 and look at the pictures)";
     if (differ) wince::writePng(std::string(::testing::TempDir()) + "/" + name, frame.data(), 240, 320);
   }
   MutableImage screen{240, 320, 16};

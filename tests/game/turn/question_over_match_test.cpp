@@ -8,7 +8,7 @@ using namespace turntest;
 TEST_F(TurnTest, QuestionOverTheTableAnswersWithAMessageWaiting) {
   struct Case {
     const char* name;
-    int32_t kind;  // the waiting message: 1 until dismissed, 2 also ages
+    int32_t kind;   // the waiting message: 1 until dismissed, 2 also ages
     int32_t entry;  // yes 0, no 1
     bool pushOutTaken;
   } cases[] = {

@@ -124,8 +124,8 @@ TEST_F(TextureTest, Palette4IndexOrder) {
   const std::vector<uint8_t> data = paletted(4, 32, palette, {0x21, 0x03});
   const GLuint name = genOne();
   glBindTexture(GL_TEXTURE_2D, name);
-  glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_PALETTE4_R5_G6_B5_OES, 32, 32, 0,
-                         static_cast<GLsizei>(data.size()), data.data());
+  glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_PALETTE4_R5_G6_B5_OES, 32, 32, 0, static_cast<GLsizei>(data.size()),
+                         data.data());
   const TextureObject& t = gl->m_textures[name];
   ASSERT_NE(t.texels, nullptr);
   EXPECT_EQ(t.mode, kTexelRgb565);
@@ -154,8 +154,8 @@ TEST_F(TextureTest, PalettedFormats) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    const std::vector<uint8_t> idx = c.bits == 4 ? std::vector<uint8_t>{0x32, 0xF5}
-                                                 : std::vector<uint8_t>{0x02, 0x03, 0xF5, 0xFF};
+    const std::vector<uint8_t> idx =
+        c.bits == 4 ? std::vector<uint8_t>{0x32, 0xF5} : std::vector<uint8_t>{0x02, 0x03, 0xF5, 0xFF};
     const std::vector<uint8_t> data = paletted(c.bits, 64, palette, idx);
     const GLuint name = genOne();
     glBindTexture(GL_TEXTURE_2D, name);

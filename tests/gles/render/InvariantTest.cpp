@@ -92,10 +92,12 @@ int wrapDistance(int a, int b, int n) {
 TEST(RasterInvariant, CoordinateTextureMatchesExactModel) {
   constexpr int kSize = 256, kW = 160, kH = 120;
   rt::Gl g(kW, kH, false);
-  rt::makeTexture(*g.gl, kSize, GL_UNSIGNED_SHORT_5_6_5, [](int x, int y) { return static_cast<uint16_t>((y << 8) | x); });
+  rt::makeTexture(*g.gl, kSize, GL_UNSIGNED_SHORT_5_6_5,
+                  [](int x, int y) { return static_cast<uint16_t>((y << 8) | x); });
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> px(0, kW), py(0, kH);
-  std::uniform_real_distribution<double> uv(-0.7, 1.7), ww(0.8, 1.25);  // mild perspective: spans are linear between every 16th pixel
+  std::uniform_real_distribution<double> uv(-0.7, 1.7),
+      ww(0.8, 1.25);  // mild perspective: spans are linear between every 16th pixel
   int checked = 0, bad = 0;
   for (int tri = 0; tri < 60; ++tri) {
     const bool perspective = tri & 1;

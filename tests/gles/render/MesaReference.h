@@ -65,8 +65,8 @@ inline std::vector<uint16_t> mesaFrame(const Scene& s, const std::string& name, 
   }
   const int rc = std::system((helper + " render " + base + ".txt " + base + ".raw").c_str());
   if (rc == -1 || !WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-    why = WIFEXITED(rc) && WEXITSTATUS(rc) == 77 ? "Mesa EGL / OpenGL ES 1.1 not usable on this machine"
-                                                  : "glref failed";
+    why =
+        WIFEXITED(rc) && WEXITSTATUS(rc) == 77 ? "Mesa EGL / OpenGL ES 1.1 not usable on this machine" : "glref failed";
     return {};
   }
   std::vector<uint16_t> frame(static_cast<size_t>(s.w) * s.h);

@@ -41,7 +41,7 @@ TEST(Projection, EdgeSnaps) {
   rt::Gl g(56, 104, false);
   g.gl->m_projectionScale = 1;
   VertexSlot v{};
-  v.eyeZ = -16384;  // depth 1.0: the inverse depth is 1.0
+  v.eyeZ = -16384;       // depth 1.0: the inverse depth is 1.0
   v.eyeX = -25 * 16384;  // 28.5 - 25 = 3.5 pixels
   g.gl->projectVertex(&v);
   EXPECT_EQ(v.depth, 16384);
@@ -200,7 +200,7 @@ TEST(Buckets, SortCases) {
   struct {
     int ya, yb, yc;
     const VertexSlot *t, *m, *bo;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {5, 1, 3, &b, &c, &a}, {5, 3, 1, &c, &b, &a}, {5, 3, 3, &c, &b, &a}, {5, 1, 5, &b, &a, &c},
       {3, 5, 1, &c, &a, &b}, {1, 5, 3, &a, &c, &b}, {1, 5, 1, &a, &c, &b}, {1, 3, 5, &a, &b, &c},
@@ -354,7 +354,8 @@ TEST(Pipeline, BatchedTransformsEqualOneAtATime) {
     c.m_capFrustumClip = static_cast<uint8_t>(trial % 5 != 0);
     c.m_near = word();
     c.m_far = word();
-    for (Vector3* p : {&c.m_planeBottom, &c.m_planeTop, &c.m_planeLeft, &c.m_planeRight}) *p = Vector3(word(), word(), word());
+    for (Vector3* p : {&c.m_planeBottom, &c.m_planeTop, &c.m_planeLeft, &c.m_planeRight})
+      *p = Vector3(word(), word(), word());
     const int n = static_cast<int>(rnd() % 23);
     std::vector<int32_t> pos(3 * static_cast<size_t>(n));
     for (int32_t& v : pos) v = word();
@@ -383,7 +384,8 @@ TEST(Pipeline, BatchedTransformsEqualOneAtATime) {
 TEST(Pipeline, BatchedProjectionEqualsOneAtATime) {
   uint32_t seed = 17;
   auto rnd = [&]() { return seed = seed * 1664525u + 1013904223u; };
-  const int32_t depths[] = {0, 1, -1, 2, 3, 16384, -16384, 0x7FFFFFFF, static_cast<int32_t>(0x80000000u), 0x40000000, 12345};
+  const int32_t depths[] = {0,          1,    -1, 2, 3, 16384, -16384, 0x7FFFFFFF, static_cast<int32_t>(0x80000000u),
+                            0x40000000, 12345};
   Scene s;
   for (int trial = 0; trial < 300; ++trial) {
     GlContext& c = *s.gl;
@@ -434,9 +436,12 @@ TEST(Pipeline, BatchedProjectionEqualsOneAtATime) {
 // frame, the records and the key range are those of queueing them all.
 TEST(Pipeline, OneRowTrianglesLeftOutDrawTheSameFrame) {
   uint32_t seed = 3;
-  auto rnd = [&](double lo, double hi) { return lo + (hi - lo) * ((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0; };
+  auto rnd = [&](double lo, double hi) {
+    return lo + (hi - lo) * ((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0;
+  };
   for (int config = 0; config < 12; ++config) {
-    const bool depth = config & 1, textured = (config >> 1) % 3 == 1, smooth = (config >> 1) % 3 == 2, persp = config >= 6;
+    const bool depth = config & 1, textured = (config >> 1) % 3 == 1, smooth = (config >> 1) % 3 == 2,
+               persp = config >= 6;
     rt::Mesh m;
     for (int k = 0; k < 300; ++k) {
       const double x = rnd(-1.2, 1.2), y = rnd(-1.2, 1.2), z = rnd(-9, -2), d = rnd(0.01, 0.3);
@@ -457,7 +462,8 @@ TEST(Pipeline, OneRowTrianglesLeftOutDrawTheSameFrame) {
         s.gl->glClear(GL_DEPTH_BUFFER_BIT);
       }
       if (textured) {
-        rt::makeTexture(*s.gl, 32, GL_UNSIGNED_SHORT_5_6_5, [](int x, int y) { return static_cast<uint16_t>(x * 2017 + y * 61); });
+        rt::makeTexture(*s.gl, 32, GL_UNSIGNED_SHORT_5_6_5,
+                        [](int x, int y) { return static_cast<uint16_t>(x * 2017 + y * 61); });
         s.gl->glEnable(GL_TEXTURE_2D);
       }
       if (smooth) s.gl->glShadeModel(GL_SMOOTH);
@@ -489,13 +495,16 @@ TEST(Pipeline, OneRowTrianglesLeftOutDrawTheSameFrame) {
 // are those of fetching and projecting index by index.
 TEST(Pipeline, RangeFetchEqualsFetchingEachIndex) {
   uint32_t seed = 9;
-  auto rnd = [&](double lo, double hi) { return lo + (hi - lo) * ((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0; };
+  auto rnd = [&](double lo, double hi) {
+    return lo + (hi - lo) * ((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0;
+  };
   for (int config = 0; config < 8; ++config) {
     const bool depth = config & 1, textured = config & 2, smooth = config & 4;
     rt::Mesh m;
     const int vertices = 40 + config * 9;
     for (int v = 0; v < vertices; ++v)
-      m.add(rnd(-1.6, 1.6), rnd(-1.6, 1.6), rnd(-9, -0.5), rnd(0, 1), rnd(0, 1), static_cast<uint32_t>(rnd(0, 4294967295.0)));
+      m.add(rnd(-1.6, 1.6), rnd(-1.6, 1.6), rnd(-9, -0.5), rnd(0, 1), rnd(0, 1),
+            static_cast<uint32_t>(rnd(0, 4294967295.0)));
     for (int k = 0; k < 60; ++k) {
       const auto pick = [&] { return static_cast<uint16_t>(rnd(0, vertices * 0.8)); };  // the top fifth unused
       const uint16_t a = pick();
@@ -513,7 +522,8 @@ TEST(Pipeline, RangeFetchEqualsFetchingEachIndex) {
         s.gl->glClear(GL_DEPTH_BUFFER_BIT);
       }
       if (textured) {
-        rt::makeTexture(*s.gl, 32, GL_UNSIGNED_SHORT_5_6_5, [](int x, int y) { return static_cast<uint16_t>(x * 2017 + y * 61); });
+        rt::makeTexture(*s.gl, 32, GL_UNSIGNED_SHORT_5_6_5,
+                        [](int x, int y) { return static_cast<uint16_t>(x * 2017 + y * 61); });
         s.gl->glEnable(GL_TEXTURE_2D);
       }
       if (smooth) s.gl->glShadeModel(GL_SMOOTH);

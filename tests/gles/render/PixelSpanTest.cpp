@@ -87,7 +87,7 @@ TEST(TexturedSpans, ModeRules) {
   struct {
     int mode;
     uint16_t texel, before, after;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {kTexelRgb565, 0x0000, 0x1234, 0x0000},
       {kTexelRgba5551, 0x0000, 0x1234, 0x1234},
@@ -237,9 +237,7 @@ TEST(DepthTexturedSpans, DepthTestTiesAndWrites) {
   EXPECT_EQ(runDepthSpan(*g.gl, 1, 0, kTexelRgb565, 0x00F0, z << 3, z), ((z << 3) & 0xFFFF0000u) | 0x00F0);
   EXPECT_EQ(runDepthSpan(*g.gl, 1, 0, kTexelRgb565, 0x00F0, (z << 3) - 1, z), (z << 3) - 1);
   // Written depth half: bits 13 to 28 of z.
-  const struct {
-    uint32_t z, d;
-  } writes[] = {{0x1FFFE000u, 0xFFFF}, {8192, 1}, {8191, 0}, {0xE0002000u, 1}};
+  const struct { uint32_t z, d; } writes[] = {{0x1FFFE000u, 0xFFFF}, {8192, 1}, {8191, 0}, {0xE0002000u, 1}};
   for (const auto& c : writes) {
     EXPECT_EQ(runDepthSpan(*g.gl, 2, 0, kTexelRgb565, 0x0042, 0, c.z), (c.d << 16) | 0x0042) << c.z;
     EXPECT_EQ(runDepthSpan(*g.gl, 6, 0, kTexelRgb565, 0x0042, 0, c.z), (c.d << 16) | 0x0042) << c.z;
@@ -333,7 +331,9 @@ void compareSpans(Lcg& rnd, const char* name) {
   std::vector<uint16_t> tex(static_cast<size_t>(size) * size);
   std::array<Pixel, 300> want{}, got{};
   for (int trial = 0; trial < 300; ++trial) {
-    for (uint16_t& t : tex) t = rnd.upTo(4) == 0 ? static_cast<uint16_t>(rnd.upTo(16) << (4 * rnd.upTo(4))) : static_cast<uint16_t>(rnd.next() >> 16);
+    for (uint16_t& t : tex)
+      t = rnd.upTo(4) == 0 ? static_cast<uint16_t>(rnd.upTo(16) << (4 * rnd.upTo(4)))
+                           : static_cast<uint16_t>(rnd.next() >> 16);
     for (Pixel& p : want) p = static_cast<Pixel>(sizeof(Pixel) == 2 ? rnd.next() >> 16 : rnd.next());
     got = want;
     SpanParams sp{};
@@ -395,7 +395,8 @@ TEST(TexturedSpans, EightPixelRulesEqualThePixelRules) {
   compareAllSizes<TexPut32<kTexel565, false, false, false>, uint32_t, false>(rnd, "words 565");
   compareAllSizes<TexPut32<kTexel565, true, false, true>, uint32_t, true>(rnd, "words 565 tested, texel 0 skipped");
   compareAllSizes<TexPut32<kTexel565, false, true, false>, uint32_t, true>(rnd, "words 565 written");
-  compareAllSizes<TexPut32<kTexel565, true, true, true>, uint32_t, true>(rnd, "words 565 tested written, texel 0 skipped");
+  compareAllSizes<TexPut32<kTexel565, true, true, true>, uint32_t, true>(rnd,
+                                                                         "words 565 tested written, texel 0 skipped");
   compareAllSizes<TexPut32<kTexel4444, false, false, false>, uint32_t, false>(rnd, "words 4444");
   compareAllSizes<TexPut32<kTexel4444, true, true, false>, uint32_t, true>(rnd, "words 4444 tested written");
   compareAllSizes<AddPut32, uint32_t, true>(rnd, "words additive");

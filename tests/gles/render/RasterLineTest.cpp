@@ -148,8 +148,10 @@ std::vector<std::pair<int, int>> drawn(rt::Gl& g, LineDrawer d, VertexSlot a, Ve
 TEST(LineDrawer, HalfOpenMajorAxis) {
   rt::Gl g(32, 32, false);
   using P = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(drawn(g, drawLineFlat, vtx(10, 10, 0xFFFF), vtx(14, 10, 0xFFFF)), (P{{10, 10}, {11, 10}, {12, 10}, {13, 10}}));
-  EXPECT_EQ(drawn(g, drawLineFlat, vtx(14, 10, 0xFFFF), vtx(10, 10, 0xFFFF)), (P{{10, 10}, {11, 10}, {12, 10}, {13, 10}}));
+  EXPECT_EQ(drawn(g, drawLineFlat, vtx(10, 10, 0xFFFF), vtx(14, 10, 0xFFFF)),
+            (P{{10, 10}, {11, 10}, {12, 10}, {13, 10}}));
+  EXPECT_EQ(drawn(g, drawLineFlat, vtx(14, 10, 0xFFFF), vtx(10, 10, 0xFFFF)),
+            (P{{10, 10}, {11, 10}, {12, 10}, {13, 10}}));
   EXPECT_TRUE(drawn(g, drawLineFlat, vtx(5, 5, 0xFFFF), vtx(5, 5, 0xFFFF)).empty());
   // 45 degrees: y-major, the lower end not drawn.
   EXPECT_EQ(drawn(g, drawLineFlat, vtx(2, 2, 0xFFFF), vtx(5, 5, 0xFFFF)), (P{{2, 2}, {3, 3}, {4, 4}}));

@@ -66,9 +66,9 @@ inline void countingSpan(GlContext*, void* row, const SpanParams* sp) {
 
 // Model-space vertex data for the draw calls.
 struct Mesh {
-  std::vector<int32_t> pos;     // x, y, z per vertex (Q14)
-  std::vector<int32_t> tex;     // s, t per vertex (Q14)
-  std::vector<uint32_t> colour; // RGBA bytes per vertex
+  std::vector<int32_t> pos;      // x, y, z per vertex (Q14)
+  std::vector<int32_t> tex;      // s, t per vertex (Q14)
+  std::vector<uint32_t> colour;  // RGBA bytes per vertex
   std::vector<uint16_t> idx;
   uint16_t add(double x, double y, double z, double s = 0, double t = 0, uint32_t c = 0xFFFFFFFFu) {
     pos.insert(pos.end(), {Q(x), Q(y), Q(z)});

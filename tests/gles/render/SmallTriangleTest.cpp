@@ -44,15 +44,29 @@ void sortByRow(VertexSlot* v) {
 // A walk with (Small = true) and without the look at small triangles first.
 template <typename Pixel, int Mode, bool Small>
 void edgeWalk(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
-  const RasterTarget t{c, c->m_colorBuffer, c->m_width, c->m_height, c->m_viewportX, c->m_viewportY,
-                       c->m_viewportWidth, c->m_viewportHeight, c->m_spanFunction};
+  const RasterTarget t{c,
+                       c->m_colorBuffer,
+                       c->m_width,
+                       c->m_height,
+                       c->m_viewportX,
+                       c->m_viewportY,
+                       c->m_viewportWidth,
+                       c->m_viewportHeight,
+                       c->m_spanFunction};
   edgeRasterise<Pixel, Mode, Small>(t, a, b, d);
 }
 
 template <typename Pixel, bool Depth, bool Small>
 void planeWalk(GlContext* c, const VertexSlot* a, const VertexSlot* b, const VertexSlot* d) {
-  const RasterTarget t{c, c->m_colorBuffer, c->m_width, c->m_height, c->m_viewportX, c->m_viewportY,
-                       c->m_viewportWidth, c->m_viewportHeight, c->m_spanFunction};
+  const RasterTarget t{c,
+                       c->m_colorBuffer,
+                       c->m_width,
+                       c->m_height,
+                       c->m_viewportX,
+                       c->m_viewportY,
+                       c->m_viewportWidth,
+                       c->m_viewportHeight,
+                       c->m_spanFunction};
   planeRasterise<Pixel, Depth, Small>(t, a, b, d);
 }
 
@@ -62,8 +76,10 @@ struct WalkPair {
   bool words;
 };
 
-#define KV_EDGE(P, M, W) {#M, edgeWalk<P, M, true>, edgeWalk<P, M, false>, W}
-#define KV_PLANE(P, D, W) {"plane", planeWalk<P, D, true>, planeWalk<P, D, false>, W}
+#define KV_EDGE(P, M, W) \
+  { #M, edgeWalk < P, M, true>, edgeWalk < P, M, false>, W }
+#define KV_PLANE(P, D, W) \
+  { "plane", planeWalk<P, D, true>, planeWalk<P, D, false>, W }
 // clang-format off
 const WalkPair kWalks[] = {
     KV_EDGE(uint16_t, kEdgeFlat, false),     KV_EDGE(uint16_t, kEdgeGouraud, false),
@@ -132,7 +148,8 @@ TEST(SmallTriangles, LookFirstWalksAsTheGeneralWalk) {
 TEST(SmallTriangles, SpansWithoutPixelsChangeNothing) {
   for (int depth = 0; depth < 2; ++depth) {
     rt::Gl g(32, 1, depth == 1);
-    rt::makeTexture(*g.gl, 32, GL_UNSIGNED_SHORT_5_6_5, [](int x, int y) { return static_cast<uint16_t>(x * 977 + y); });
+    rt::makeTexture(*g.gl, 32, GL_UNSIGNED_SHORT_5_6_5,
+                    [](int x, int y) { return static_cast<uint16_t>(x * 977 + y); });
     g.gl->m_texelCache = g.gl->m_boundTexture->texels;
     std::vector<SpanFunction> spans;
     const GlContext& c = *g.gl;
@@ -142,10 +159,11 @@ TEST(SmallTriangles, SpansWithoutPixelsChangeNothing) {
       for (const auto& row : t.fn) spans.insert(spans.end(), row, row + 3);
     spans.insert(spans.end(), c.m_texAdditiveSpans, c.m_texAdditiveSpans + 4);
     spans.insert(spans.end(), c.m_depthTexAdditiveSpans, c.m_depthTexAdditiveSpans + 4);
-    for (SpanFunction f : {spanFlat, spanFlatAlpha, spanFlatAdd, spanSmooth, spanSmoothAlpha, spanSmoothAdd,
-                           spanDepthTest, spanDepthWrite, spanDepthTestWrite, spanFlatWord, spanFlatBlendWord,
-                           spanSmoothWord, spanSmoothAlphaWord, spanSmoothAddWord, spanTested, spanWritten,
-                           spanTestedWritten, spanTestedBlend, spanWrittenBlend, spanTestedWrittenBlend})
+    for (SpanFunction f :
+         {spanFlat,          spanFlatAlpha,     spanFlatAdd,         spanSmooth,         spanSmoothAlpha,
+          spanSmoothAdd,     spanDepthTest,     spanDepthWrite,      spanDepthTestWrite, spanFlatWord,
+          spanFlatBlendWord, spanSmoothWord,    spanSmoothAlphaWord, spanSmoothAddWord,  spanTested,
+          spanWritten,       spanTestedWritten, spanTestedBlend,     spanWrittenBlend,   spanTestedWrittenBlend})
       spans.push_back(f);
     // A span reads its own layout's words; 16-bit spans get the 16-bit row.
     const struct {

@@ -65,8 +65,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
   wc.hInstance = instance;
   wc.lpszClassName = u"SetupHost";
   RegisterClassW(&wc);
-  HWND window = CreateWindowExW(0, u"SetupHost", u"Package installer", WS_VISIBLE, 0, 0, 240, 320, nullptr,
-                                nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, u"SetupHost", u"Package installer", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                instance, nullptr);
   ShowWindow(window, showCommand);
 
   void* library = dlopen(KV_SETUP_LIBRARY, RTLD_NOW | RTLD_LOCAL);

@@ -89,8 +89,8 @@ TEST_F(BridgeTest, RoutesKeysSuspendAndResume) {
   bridge.keyEvent(1, 4);  // keys pass while paused
   bridge.suspendGame(3);
   bridge.resumeGame(4);
-  EXPECT_EQ(g_log.calls, (std::vector<std::string>{"press 19", "release 19", "press 17", "press 4", "suspend 3",
-                                                   "resume 4"}));
+  EXPECT_EQ(g_log.calls,
+            (std::vector<std::string>{"press 19", "release 19", "press 17", "press 4", "suspend 3", "resume 4"}));
 }
 
 TEST_F(BridgeTest, QuitRequestSticks) {
@@ -168,7 +168,7 @@ TEST_F(BridgeTest, HostAndAppletRunAFakeGame) {
   const struct {
     GameServices::TouchMode mode;
     int32_t dragX, wantX;
-  // clang-format off
+    // clang-format off
   } drags[] = {{GameServices::TouchMode::Free, 103, 103}, {GameServices::TouchMode::Aim, 103, 100},
                {GameServices::TouchMode::Aim, 106, 106}};
   // clang-format on

@@ -56,7 +56,8 @@ struct Rig {
     setup.playerProfile[1] = kStrongest;
     hooks.rig = this;
     world.createMarkers();
-    ok = tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", layout, world) && loadProfiles(ai.profiles);
+    ok = tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", layout, world) &&
+         loadProfiles(ai.profiles);
     world.hooks = &hooks;
     random.setSeed(seed);
     world.random = &random;
@@ -102,8 +103,8 @@ struct Rig {
   // The eight-ball rack with a seeded jitter, the cue ball in the kitchen.
   void rack() {
     clearBalls();
-    world.placeBalls(layout.groups[ruleSet() == MatchSetup::kNineBall ? TableLayout::kNineBallRack
-                                                                     : TableLayout::kEightBallRack]);
+    world.placeBalls(
+        layout.groups[ruleSet() == MatchSetup::kNineBall ? TableLayout::kNineBallRack : TableLayout::kEightBallRack]);
     world.jitterRack();
     world.settleRack();
   }

@@ -8,8 +8,8 @@
 
 namespace {
 
-using opptest::Rig;
 using opptest::q;
+using opptest::Rig;
 
 constexpr Q14 kOne = 16384;
 
@@ -20,7 +20,7 @@ TEST(OpponentProfiles, ConversionGold) {
     int32_t value;
     uint32_t raw;
     int32_t expected;
-  // clang-format off
+    // clang-format off
   } rows[] = {
       {1, 50, 8192},       {6, 33, 5406},       {3, 100, 16384},           {11, 150, 24576},
       {0, 7, 1146},        {9, 86, 86 << 14},   {10, 0xFFFFFF36u, -202 * 16384},
@@ -186,8 +186,8 @@ TEST(Opponent, ChainsTurningNinetyDegreesOrMoreAreInfeasible) {
     rig.ai.nodes[0].leg.speed = 160;
     const int ball = o.addNode(rig.world.balls[1], Vector2(0, 0), Vector2(q(-40), q(0)), nullptr, 0);
     const double r = degrees * M_PI / 180;
-    const int cue = o.addNode(rig.world.cueBall, Vector2(0, 0), Vector2(q(-30 * std::cos(r)), q(30 * std::sin(r))),
-                              nullptr, ball);
+    const int cue =
+        o.addNode(rig.world.cueBall, Vector2(0, 0), Vector2(q(-30 * std::cos(r)), q(30 * std::sin(r))), nullptr, ball);
     const Q14 f = o.chainFeasibility(cue);
     if (degrees < 90) {
       EXPECT_NEAR(units(f), std::cos(r), 2e-3) << degrees;
@@ -538,8 +538,8 @@ TEST(Opponent, GatheredPathTestsChooseAsTheFullSearch) {
         const OpponentState& ai = rig.ai;
         for (int n = 0; n < ai.nodeCount; ++n) {
           const AiNode& node = ai.nodes[n];
-          m.insert(m.end(), {pooltest::objectId(rig.world, node.target), node.pointA.x, node.pointA.y,
-                             node.legVector.x, node.legVector.y, node.parent, node.leg.feasibility, node.leg.speed});
+          m.insert(m.end(), {pooltest::objectId(rig.world, node.target), node.pointA.x, node.pointA.y, node.legVector.x,
+                             node.legVector.y, node.parent, node.leg.feasibility, node.leg.speed});
         }
         for (int e = 0; e < ai.evaluationCount; ++e)
           m.insert(m.end(), {ai.evaluations[e].node, ai.evaluations[e].score, ai.evaluations[e].weight});

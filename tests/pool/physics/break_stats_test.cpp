@@ -142,8 +142,8 @@ TEST(BreakStats, EveryGapBreaksTheRackOpen) {
     for (const int spot : {kPlayer, 0, opptest::Rig::kStrongest}) {
       double lastPotted = -1;
       for (const double gap : {-1.0, 0.0, 0.25, 0.5, 1.0, 1.5, 2.0, 3.0}) {
-        SCOPED_TRACE(::testing::Message() << (eight ? "eight-ball " : "nine-ball ") << "gap " << gap << " spot "
-                                          << spot);
+        SCOPED_TRACE(::testing::Message()
+                     << (eight ? "eight-ball " : "nine-ball ") << "gap " << gap << " spot " << spot);
         const BreakFigures f = breaks.measure(gap, spot);
         char gapText[16], spotText[16];
         std::snprintf(gapText, sizeof gapText, gap < 0 ? "laid out" : "%.2f", gap);

@@ -114,7 +114,7 @@ TEST(ContactEdges, SeparationByPlaceOnly) {
     double x, y;   // ball 2's place; the stopped ball ends at (50, -100)
     bool wedged;   // a third ball as far on the other side
     double apart;  // centre distance after the contact
-  // clang-format off
+    // clang-format off
   } cases[] = {{50, -250, false, 150}, {50, -91, false, 9.0},  {50, -91.5, false, 9.0},
                {50, -93, false, 9.0},  {55, -93, false, 9.0},  {50, -91.5, true, 8.5}};
   // clang-format on
@@ -234,7 +234,7 @@ TEST(ContactEdges, PocketCircleDecidesAtItsEdge) {
     const char* name;
     double from, dx;  // distance from the pocket's centre (along x), direction of motion
     int32_t want;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {"7.9988 out, moving away", 7.9988, 1, 1},
       {"7.9988 out, moving across", 7.9988, 0, 1},
@@ -390,7 +390,7 @@ TEST(ContactTimes, MatchADoubleModelWithinOneUnit) {
       const double bx = b.position.x / 16384.0, by = b.position.y / 16384.0;
       if (std::hypot(px - bx, py - by) < radius + 0.05) continue;
       tau = firstTouch(px, py, sx, sy, bx, by, radius);
-      got = kind == 0 ? PhysicsWorld::ballBallTime(T, a, b)
+      got = kind == 0   ? PhysicsWorld::ballBallTime(T, a, b)
             : kind == 1 ? PhysicsWorld::ballPocketTime(T, a, b)
                         : PhysicsWorld::ballPointTime(T, a, b.position);
       // Near-grazing paths may go either way.

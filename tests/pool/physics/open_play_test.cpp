@@ -50,8 +50,8 @@ class OpenPlay : public pooltest::TableWorld {
     }
     const ShotRecord& s = world().shot;
     for (int i = 0; i < s.eventCount; ++i)
-      p.contacts.push_back({pooltest::objectId(world(), s.events[i].first),
-                            pooltest::objectId(world(), s.events[i].second)});
+      p.contacts.push_back(
+          {pooltest::objectId(world(), s.events[i].first), pooltest::objectId(world(), s.events[i].second)});
     for (int n = 0; n <= last; ++n) {
       const PhysicalObject& b = *world().balls[n];
       p.balls.insert(p.balls.end(), {b.position.x, b.position.y, b.speed, b.pocketed});

@@ -25,7 +25,7 @@ TEST(Random, NextIntRanges) {
     uint32_t seed;
     int32_t max;
     int32_t expected;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, 10, 1},                    // next = 1
       {1, 10, 8},                    // next = 18

@@ -153,8 +153,8 @@ class Soak : public pooltest::TableWorld {
       bool found = false;
       for (int e = 0; e < pw.shot.eventCount; ++e) {
         const ShotRecord::Event& ev = pw.shot.events[e];
-        found |= ev.first == pw.balls[n] && (ev.second->type == PhysicalObject::kPocket ||
-                                            ev.second->type == PhysicalObject::kOffTable);
+        found |= ev.first == pw.balls[n] &&
+                 (ev.second->type == PhysicalObject::kPocket || ev.second->type == PhysicalObject::kOffTable);
       }
       EXPECT_TRUE(found) << what << " " << shotNo << ": pot of ball " << n << " not recorded";
     }

@@ -36,7 +36,7 @@ TEST_F(Strike, Table) {
     Vector2 spin;
     Q14 sideKick;
     uint8_t draw, jump, sideFlag;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {"full-power masse at the centre jumps", 1, {0, 0}, full, 100, false, false, q14Mul(full, 0x4b0000), 1000,
        333, {0, 0}, 0, 0, 1, 0},
@@ -90,7 +90,7 @@ TEST_F(Strike, CushionFirstAndAimAtBall) {
   struct Case {
     double ax, ay;
     bool cushion, reaches;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, 1, false, true},        // straight up the table onto ball 1
       {1, 0, true, false},        // across to the right rail

@@ -73,7 +73,8 @@ struct Rig {
       world.pockets[k] = new PhysicalObject(&world, PhysicalObject::kPocket);
       world.pockets[k]->position.set(q(px[k]), q(-py[k]));
     }
-    for (int32_t k = 0; k < PhysicsWorld::kLineSlots; ++k) world.lines[k] = new PhysicalObject(&world, PhysicalObject::kLine);
+    for (int32_t k = 0; k < PhysicsWorld::kLineSlots; ++k)
+      world.lines[k] = new PhysicalObject(&world, PhysicalObject::kLine);
     // The six rails of the table, in its outline's order, from one jaw to the next.
     const double rails[6][4] = {{30, 20, 139, 20},   {152, 33, 152, 143}, {152, 159, 152, 269},
                                 {139, 282, 30, 282}, {17, 269, 17, 159},  {17, 143, 17, 33}};
@@ -103,7 +104,8 @@ struct Rig {
   void groups(uint32_t player0) {
     state.tableOpen = 0;
     state.playerGroup[0] = state.playerTarget[0] = player0;
-    state.playerGroup[1] = state.playerTarget[1] = player0 == RuleState::kSolids ? RuleState::kStripes : RuleState::kSolids;
+    state.playerGroup[1] = state.playerTarget[1] =
+        player0 == RuleState::kSolids ? RuleState::kStripes : RuleState::kSolids;
   }
   void pot(int32_t n, bool hidden = false) {
     world.balls[n]->pocketed = 1;

@@ -127,7 +127,8 @@ TEST(RuleGraph, UkBreakCountsBallsBeyondTheSidePockets) {
   const Case cases[] = {{2, true, 0x2002}, {1, true, 0x42603}, {1, false, 0x4A602}};
   for (const Case& c : cases) {
     Rig rig(MatchSetup::kUK);
-    for (int32_t n = 0; n < 16; ++n) rig.world.balls[n]->position.y = n < c.beyond ? rulestest::q(-151.0) : rulestest::q(-100.0);
+    for (int32_t n = 0; n < 16; ++n)
+      rig.world.balls[n]->position.y = n < c.beyond ? rulestest::q(-151.0) : rulestest::q(-100.0);
     EXPECT_EQ(rig.judge(c.hit ? "h0-1 c1 c2 c3 c4" : "c0"), c.outcome) << c.beyond;
   }
 }

@@ -68,7 +68,8 @@ TEST(RuleTexts, ChallengeTextsSayWhatTheRulesAsk) {
       required |= 1u << pocket;
       EXPECT_TRUE(has(intro, "the " + std::to_string(ball) + " into the " + pockets[pocket])) << intro;
     }
-    for (int32_t k = 0; k < 6; ++k) EXPECT_TRUE(!has(both, pockets[k]) || (required >> k & 1)) << pockets[k] << ": " << both;
+    for (int32_t k = 0; k < 6; ++k)
+      EXPECT_TRUE(!has(both, pockets[k]) || (required >> k & 1)) << pockets[k] << ": " << both;
     if (d[2] != 0) {
       ASSERT_EQ(d[2], 3);  // the two top corners, the only forbidden set
       EXPECT_TRUE(has(intro, "two top corners")) << intro;

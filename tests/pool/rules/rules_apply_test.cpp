@@ -240,10 +240,12 @@ TEST(RulesApply, RespotWalksTheSpotLine) {
     int32_t blockers;  // balls on the line from -100 up
     double wantX, wantY;
   };
-  const Case cases[] = {{0, 84.5, -100}, {1, 84.5, -91}, {3, 84.5, -73}, {8, 84.5, -28}, {9, 84.5, -109}, {10, 84.5, -118}};
+  const Case cases[] = {{0, 84.5, -100}, {1, 84.5, -91},  {3, 84.5, -73},
+                        {8, 84.5, -28},  {9, 84.5, -109}, {10, 84.5, -118}};
   for (const Case& c : cases) {
     Rig rig;
-    for (int32_t k = 0; k < c.blockers && k < 9; ++k) rig.world.balls[1 + k]->position.set(q(84.5), q(-100.0 + 9.0 * k));
+    for (int32_t k = 0; k < c.blockers && k < 9; ++k)
+      rig.world.balls[1 + k]->position.set(q(84.5), q(-100.0 + 9.0 * k));
     if (c.blockers == 10) rig.world.balls[10]->position.set(q(84.5), q(-109.0));
     rig.pot(12);
     rig.state.respotMask = 1u << 12;

@@ -42,7 +42,8 @@ TEST(Manifest, BadManifestsFailWithTheirLine) {
 }
 
 TEST(Manifest, PlaceholderSpecs) {
-  auto specs = art::parsePlaceholderSpecs("menu.bar 1 frames=105 anims=9 alpha\nchr.bar 0-2 frames=2 size=40x50\n", "p");
+  auto specs =
+      art::parsePlaceholderSpecs("menu.bar 1 frames=105 anims=9 alpha\nchr.bar 0-2 frames=2 size=40x50\n", "p");
   ASSERT_EQ(specs.size(), 4u);
   art::PlaceholderSpec s = art::placeholderSpec(specs, "chr.bar", 2);
   EXPECT_EQ(s.frames, 2);

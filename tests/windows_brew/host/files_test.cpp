@@ -21,9 +21,8 @@ namespace {
 class ShellFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kv_host_files_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("kv_host_files_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "w");
     fs::create_directories(dir_ / "d");
@@ -95,7 +94,8 @@ TEST_F(ShellFileTest, WritesNeverStartFromTheDataFoldersCopy) {
   want.push_back(2);
   EXPECT_EQ(readBytes("save.sav"), want);
   std::ifstream data((dir_ / "d" / "save.sav").string(), std::ios::binary);
-  EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>()), pattern(16));
+  EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>()),
+            pattern(16));
   // A read of a data file is of the data folder's copy only; what was
   // written is read back where it was written.
   ShellFile* r = shell_.openFile(folder_.c_str(), "save.sav", 1);
@@ -229,7 +229,10 @@ TEST_F(ShellFileTest, DebugLogGrowsByEachText) {
 
 TEST(ShellStrings, WideAndNarrowConversions) {
   char16_t w[8];
-  EXPECT_EQ(ShellHost::toWide("\xE9" "a", w, 8), w);
+  EXPECT_EQ(ShellHost::toWide("\xE9"
+                              "a",
+                              w, 8),
+            w);
   EXPECT_EQ(w[0], 0xFFE9);
   EXPECT_EQ(w[1], u'a');
   EXPECT_EQ(w[2], 0);
@@ -265,7 +268,7 @@ TEST(ShellStrings, FreeSpaceIsTheFileSystems) {
     EXPECT_EQ(shell.getFreeSpace(), c.reported) << c.forced;
   }
   wince::setDiskFreeSpace(-1);
-  struct statvfs v{};
+  struct statvfs v {};
   ASSERT_EQ(::statvfs(wince::writeDir().c_str(), &v), 0);
   const uint64_t real = static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
   EXPECT_EQ(shell.getFreeSpace(), real > INT32_MAX ? INT32_MAX : static_cast<int32_t>(real));

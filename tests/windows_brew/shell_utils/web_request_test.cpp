@@ -206,7 +206,8 @@ TEST(WebRequest, ProbeConnectionStates) {
     bool withPart;
     int32_t openResult;
     int expect;
-  } cases[] = {{1, true, 0, 1}, {4, true, -1, 0}, {1, false, 0, 0}, {2, false, 0, 1}, {3, false, 0, 0}, {9, false, 0, 0}};
+  } cases[] = {{1, true, 0, 1},  {4, true, -1, 0}, {1, false, 0, 0},
+               {2, false, 0, 1}, {3, false, 0, 0}, {9, false, 0, 0}};
   for (const Case& c : cases) {
     FakePart part;
     part.result = c.openResult;

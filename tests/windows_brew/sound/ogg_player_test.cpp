@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <string>
-#include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,9 +56,7 @@ bool waitIdle(OggSoundPlayer& p) {
 
 class OggPlayer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SKIP_WITHOUT_DATA_SET("sfx_tally.ogg");
-  }
+  void SetUp() override { SKIP_WITHOUT_DATA_SET("sfx_tally.ogg"); }
 };
 
 TEST_F(OggPlayer, SlotsFillInCallOrderAndFormatComesFromFirstFile) {
@@ -247,8 +245,8 @@ TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
   for (const char* shipped : {"sfx_tally.ogg", "m_win.ogg", "sfx_clap.ogg", "m_title.ogg"})
     std::filesystem::create_symlink(std::filesystem::absolute(testdata::dataSet()) / shipped, dir / shipped);
   wince::setDataDir(dir.string());
-  const std::vector<std::string> names = {"sfx_tally.ogg", "m_win.ogg", "stereo.ogg", "sfx_clap.ogg", "stereo48.ogg",
-                                          "stereo.ogg",    "m_title.ogg"};
+  const std::vector<std::string> names = {"sfx_tally.ogg", "m_win.ogg",  "stereo.ogg", "sfx_clap.ogg",
+                                          "stereo48.ogg",  "stereo.ogg", "m_title.ogg"};
   OggSoundPlayer p;
   loadOneByOne(p, names);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -329,7 +327,7 @@ TEST_F(OggPlayer, DamageIsRefusedByTheLookAndTheLoader) {
     std::function<void(std::string&)> damage;
     uint64_t readFaultAfter;  // 0: none
     std::string look, load;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {"whole", [](std::string&) {}, 0, "", ""},
       {"a bit of page 2", flip(2), 0, "is damaged: page 2 fails its checksum", ""},

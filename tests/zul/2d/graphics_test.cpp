@@ -22,14 +22,38 @@ Source16 makeSource(int w, int h) {
 // Destination of source pixel (c, r) of a w x h region drawn at (x, y).
 void transformed(int t, int x, int y, int w, int h, int c, int r, int& dx, int& dy) {
   switch (t) {
-    case 0: dx = x + c; dy = y + r; break;
-    case 1: dx = x + w - 1 - c; dy = y + r; break;
-    case 2: dx = x + c; dy = y + h - 1 - r; break;
-    case 3: dx = x + w - 1 - c; dy = y + h - 1 - r; break;
-    case 4: dx = x + h - 1 - r; dy = y + c; break;
-    case 5: dx = x + h - 1 - r; dy = y + w - 1 - c; break;
-    case 6: dx = x + r; dy = y + c; break;
-    default: dx = x + r; dy = y + w - 1 - c; break;
+    case 0:
+      dx = x + c;
+      dy = y + r;
+      break;
+    case 1:
+      dx = x + w - 1 - c;
+      dy = y + r;
+      break;
+    case 2:
+      dx = x + c;
+      dy = y + h - 1 - r;
+      break;
+    case 3:
+      dx = x + w - 1 - c;
+      dy = y + h - 1 - r;
+      break;
+    case 4:
+      dx = x + h - 1 - r;
+      dy = y + c;
+      break;
+    case 5:
+      dx = x + h - 1 - r;
+      dy = y + w - 1 - c;
+      break;
+    case 6:
+      dx = x + r;
+      dy = y + c;
+      break;
+    default:
+      dx = x + r;
+      dy = y + w - 1 - c;
+      break;
   }
 }
 
@@ -117,7 +141,7 @@ TEST(Graphics, TransformFourOfTenByFour) {
   Source16 src = makeSource(10, 4);
   Surface s(12, 12);
   s.g().drawRegion(&src.image, 0, 0, 10, 4, 4, 0, 0);
-  for (int c = 0; c < 10; ++c) EXPECT_EQ(s.at(3, c), srcValue(c, 0));  // first row -> column 3
+  for (int c = 0; c < 10; ++c) EXPECT_EQ(s.at(3, c), srcValue(c, 0));     // first row -> column 3
   for (int r = 0; r < 4; ++r) EXPECT_EQ(s.at(3 - r, 0), srcValue(0, r));  // first column -> row 0
   std::string m;
   for (int y = 0; y < 12; ++y) m += y < 10 ? "####........\n" : "............\n";
@@ -157,12 +181,13 @@ TEST(Graphics, ClippedRegionsMatchMaskedReference) {
             for (int c = 0; c < W; ++c) {
               int dx, dy;
               transformed(t, x, y, W, H, c, r, dx, dy);
-              if (dx >= cl[0] && dx < cl[0] + cl[2] && dy >= cl[1] && dy < cl[1] + cl[3]) ref.set(dx, dy, srcValue(c, r));
+              if (dx >= cl[0] && dx < cl[0] + cl[2] && dy >= cl[1] && dy < cl[1] + cl[3])
+                ref.set(dx, dy, srcValue(c, r));
             }
           for (int yy = 0; yy < 12; ++yy)
             for (int xx = 0; xx < 12; ++xx)
-              ASSERT_EQ(s.at(xx, yy), ref.at(xx, yy)) << "t " << t << " at " << x << "," << y << " pixel " << xx
-                                                      << "," << yy;
+              ASSERT_EQ(s.at(xx, yy), ref.at(xx, yy))
+                  << "t " << t << " at " << x << "," << y << " pixel " << xx << "," << yy;
         }
       }
     }
@@ -204,7 +229,7 @@ TEST(Graphics, ClippedLines) {
   Surface t(40, 40);
   t.g().setColor(0xFFFFFFFF);
   t.g().setClip(10, 10, 20, 20);
-  t.g().drawLine(0, 2, 39, 2);  // wholly above the clip
+  t.g().drawLine(0, 2, 39, 2);   // wholly above the clip
   t.g().drawLine(5, 5, 35, 35);  // crosses two clip corners
   int drawn = 0;
   for (int y = 0; y < 40; ++y)
@@ -310,7 +335,7 @@ TEST(Graphics, DrawRgbClipsLeftAndTop) {
   std::vector<uint32_t> b(16);
   for (int i = 0; i < 16; ++i) b[i] = 0xFF000000u | static_cast<uint32_t>((i + 1) * 8);
   s.g().drawRGB(b.data(), 0, 4, -1, -2, 4, 4, false);
-  EXPECT_EQ(s.at(0, 0), (9 + 1) * 8 >> 3);  // array row 2, column 1
+  EXPECT_EQ(s.at(0, 0), (9 + 1) * 8 >> 3);   // array row 2, column 1
   EXPECT_EQ(s.at(2, 1), (15 + 1) * 8 >> 3);  // array row 3, column 3
   EXPECT_EQ(s.at(3, 0), 0);
   EXPECT_EQ(s.at(0, 2), 0);

@@ -188,7 +188,8 @@ TEST(Kernels, LineTies) {
       for (int x = 0; x < 11; ++x)
         if (buf[y * 11 + x]) got.emplace_back(x - ox, y - oy);
     auto want = c.pixels;
-    std::sort(want.begin(), want.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    std::sort(want.begin(), want.end(),
+              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
     EXPECT_EQ(got, want) << c.dx << "," << c.dy;
   }
 }
@@ -357,14 +358,30 @@ TEST(Kernels, RowLoopsEqualThePixelWalkForEveryTransform) {
         const int x = 3, y = 2;
         int sx = x, sy = y;
         switch (transform) {
-          case 0: p.dstStep = 2, p.dstRowStep = kPitch; break;
-          case 1: sx = x + w - 1, p.dstStep = -2, p.dstRowStep = kPitch; break;
-          case 2: sy = y + h - 1, p.dstStep = 2, p.dstRowStep = -kPitch; break;
-          case 3: sx = x + w - 1, sy = y + h - 1, p.dstStep = -2, p.dstRowStep = -kPitch; break;
-          case 4: sx = x + h - 1, p.dstStep = kPitch, p.dstRowStep = -2; break;
-          case 5: sx = x + h - 1, sy = y + w - 1, p.dstStep = -kPitch, p.dstRowStep = -2; break;
-          case 6: p.dstStep = kPitch, p.dstRowStep = 2; break;
-          case 7: sy = y + w - 1, p.dstStep = -kPitch, p.dstRowStep = 2; break;
+          case 0:
+            p.dstStep = 2, p.dstRowStep = kPitch;
+            break;
+          case 1:
+            sx = x + w - 1, p.dstStep = -2, p.dstRowStep = kPitch;
+            break;
+          case 2:
+            sy = y + h - 1, p.dstStep = 2, p.dstRowStep = -kPitch;
+            break;
+          case 3:
+            sx = x + w - 1, sy = y + h - 1, p.dstStep = -2, p.dstRowStep = -kPitch;
+            break;
+          case 4:
+            sx = x + h - 1, p.dstStep = kPitch, p.dstRowStep = -2;
+            break;
+          case 5:
+            sx = x + h - 1, sy = y + w - 1, p.dstStep = -kPitch, p.dstRowStep = -2;
+            break;
+          case 6:
+            p.dstStep = kPitch, p.dstRowStep = 2;
+            break;
+          case 7:
+            sy = y + w - 1, p.dstStep = -kPitch, p.dstRowStep = 2;
+            break;
         }
         const size_t at = static_cast<size_t>(sy) * kSide + static_cast<size_t>(sx);
         const int so = static_cast<int>(rnd(5));  // source origin: unaligned rows too

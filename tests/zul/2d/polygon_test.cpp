@@ -33,7 +33,8 @@ struct ArgbSource {
   static std::vector<uint32_t> makePixels(int w, int h) {
     std::vector<uint32_t> p;
     for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c) p.push_back(0xFF000000u | static_cast<uint32_t>(c * 40) << 16 | static_cast<uint32_t>(r * 50) << 8 | 0x33);
+      for (int c = 0; c < w; ++c)
+        p.push_back(0xFF000000u | static_cast<uint32_t>(c * 40) << 16 | static_cast<uint32_t>(r * 50) << 8 | 0x33);
     return p;
   }
 };

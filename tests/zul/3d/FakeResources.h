@@ -22,7 +22,8 @@ class FakeResources : public ResourceManager {
     if (!files.count(id)) return nullptr;
     ++opens;
     openBytes.push_back(files[id]);
-    return new BufferStream(BufferStream::kRead, static_cast<int32_t>(openBytes.back().size()), openBytes.back().data());
+    return new BufferStream(BufferStream::kRead, static_cast<int32_t>(openBytes.back().size()),
+                            openBytes.back().data());
   }
   void close(Stream* s) override {
     if (!s) return;

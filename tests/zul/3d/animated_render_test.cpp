@@ -36,7 +36,8 @@ struct Strip {
       }
     for (int i = 0; i < quads; ++i) {
       const uint16_t a = static_cast<uint16_t>(2 * i);
-      indices.insert(indices.end(), {a, uint16_t(a + 2), uint16_t(a + 1), uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 3)});
+      indices.insert(indices.end(),
+                     {a, uint16_t(a + 2), uint16_t(a + 1), uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 3)});
     }
   }
   kvmodel::SubMesh subMesh(uint32_t texture) const { return {texture, positions, coords, indices}; }
@@ -151,7 +152,8 @@ TEST_F(AnimatedRender, AnAttachedModelFollowsItsBone) {
   res.files[kStatic] = *kvmodel::writeModel({{{0, {strip.subMesh(kTexture)}}}});
   // Bone 0 still; bone 1 moved 1.5 right and 0.5 up and turned 45 degrees about Z.
   GL3DAnimationTrack track;
-  ASSERT_TRUE(bytes.read(track, kvmodel::makeTrack(30, 12, {-1, 0}, {still(2, {}), still(2, {6144, 2048, 0, 0, 0, 256})})));
+  ASSERT_TRUE(
+      bytes.read(track, kvmodel::makeTrack(30, 12, {-1, 0}, {still(2, {}), still(2, {6144, 2048, 0, 0, 0, 256})})));
   GL3DAnimatedObject object;
   object.setMesh(kMesh, kTexture);
   object.setAnimation(&track);

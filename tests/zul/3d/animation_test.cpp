@@ -39,7 +39,7 @@ TEST_F(Animation, ChannelRunsGiveKeysAndNextKeysInsideTheChannel) {
   const struct {
     int frame, key, next;
     bool hasNext;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, 10, 20, true},  {1, 20, 30, true},  {2, 30, 30, false}, {3, 30, 30, false}, {4, 30, 40, true},
       {5, 40, 50, true},  {6, 50, 50, false}, {7, 50, 50, false}, {100, 50, 50, false}, {-3, 10, 20, true},
@@ -84,7 +84,8 @@ TEST_F(Animation, EncodedChannelsDecodeToEveryFramesKey) {
 
 TEST_F(Animation, TranslationIsShiftedAndInterpolated) {
   GL3DAnimationTrack track;
-  ASSERT_TRUE(bytes.read(track, oneBone({{run(3, 3), 10, 20, 0}, {run(1, 3), -3}, {run(2, 2), 1, 1}, {}, {}, {}}, 3, 10)));
+  ASSERT_TRUE(
+      bytes.read(track, oneBone({{run(3, 3), 10, 20, 0}, {run(1, 3), -3}, {run(2, 2), 1, 1}, {}, {}, {}}, 3, 10)));
   EXPECT_EQ(track.getTranslation(0, 0, 0), Vector3(160, -48, 16));
   EXPECT_EQ(track.getTranslation(0, 4096, 0), Vector3(160 + 40, -48, 16));
   // Towards a next key of 0 the value moves too.
@@ -184,8 +185,8 @@ struct Rot {
 TEST_F(Animation, TwoBonesTurnedAQuarterEachMatchADoubleModel) {
   // Bone 0 turned 90 degrees about Y and moved; bone 1, its child, moved
   // 2.0 along x and turned 90 degrees about Z. Translations shifted by 4.
-  kvmodel::Track t = kvmodel::makeTrack(
-      30, 10, {-1, 0}, {still(4, {64, 0, -32, 0, 512, 0}), still(4, {2048, 0, 0, 0, 0, 512})});
+  kvmodel::Track t =
+      kvmodel::makeTrack(30, 10, {-1, 0}, {still(4, {64, 0, -32, 0, 512, 0}), still(4, {2048, 0, 0, 0, 0, 512})});
   GL3DAnimationTrack track;
   ASSERT_TRUE(bytes.read(track, t));
   Matrix34 m[2];
@@ -282,8 +283,8 @@ TEST_F(Animation, DurationAndAdvance) {
 
 TEST_F(Animation, BoneWorldPositionTurnsAboutYAndMoves) {
   GL3DAnimationTrack track;
-  ASSERT_TRUE(bytes.read(track, kvmodel::makeTrack(30, 14, {-1, 0}, {still(2, {0, 100, 0, 0, 0, 0}),
-                                                                       still(2, {1000, 0, 0, 0, 0, 0})})));
+  ASSERT_TRUE(bytes.read(
+      track, kvmodel::makeTrack(30, 14, {-1, 0}, {still(2, {0, 100, 0, 0, 0, 0}), still(2, {1000, 0, 0, 0, 0, 0})})));
   GL3DAnimatedObject object;
   object.setAnimation(&track);
   object.position = Vector3(kOne, 2 * kOne, 3 * kOne);

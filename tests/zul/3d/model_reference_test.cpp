@@ -39,8 +39,8 @@ void quad(kvmodel::SubMesh& s, Vec c, Vec n, Vec u, Vec v) {
     s.positions.insert(s.positions.end(), {q(corners[i].x), q(corners[i].y), q(corners[i].z)});
     s.texCoords.insert(s.texCoords.end(), {q(st[i][0]), q(st[i][1])});
   }
-  s.indices.insert(s.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                     uint16_t(base + 3)});
+  s.indices.insert(s.indices.end(),
+                   {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
 }
 
 void box(kvmodel::SubMesh& s, Vec c, double h) {

@@ -153,7 +153,7 @@ TEST(ScaledLength, IsHalfTheLength) {
   const struct {
     Vector3 v;
     Q14 expect;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {{32768, 0, 0}, 16384},       {{0, 1, 0}, 0},          {{-32768, 0, 0}, 16384},
       {{16384, 0, 0}, 8192},        {{0, 0, 4095}, 2047},    {{1 << 30, 0, 0}, 1 << 29},
@@ -165,7 +165,8 @@ TEST(ScaledLength, IsHalfTheLength) {
 
 TEST_F(Model, SetTextureReplacesSubMeshZeroOfEveryPart) {
   GL3DASEFileResource model;
-  ASSERT_TRUE(read(model, write({{{0, {ring(kTextureA, 6), ring(kTextureA, 6)}}, {0, {}}, {0, {ring(kTextureA, 6)}}}})));
+  ASSERT_TRUE(
+      read(model, write({{{0, {ring(kTextureA, 6), ring(kTextureA, 6)}}, {0, {}}, {0, {ring(kTextureA, 6)}}}})));
   GL3DTexture* a = model.getPart(0)->getSubMesh(0)->texture;
   ASSERT_NE(a, nullptr);
   model.setTexture(nullptr);
@@ -328,7 +329,7 @@ TEST_F(Model, InconsistentCountsFailTheRead) {
   const struct {
     const char* name;
     Bytes bytes;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {"part counts wrap to a small sum", [&] { Bytes b = patch(0, 0xFFFFFFFF); b[4] = 1; b[5] = b[6] = b[7] = 0; b[8] = 1; return b; }()},
       {"more parts than bytes", patch(0, 1000)},

@@ -11,8 +11,8 @@
 #include "zul/3d/Angles.h"
 #include "zul/3d/Camera.h"
 #include "zul/3d/GL3DScene.h"
-#include "zul/3d/GL3DStaticObject.h"
 #include "zul/3d/GL3DServices.h"
+#include "zul/3d/GL3DStaticObject.h"
 #include "zul/3d/Geometry.h"
 #include "zul/3d/GlRenderer.h"
 
@@ -207,9 +207,9 @@ TEST(Geometry, LookAtPutsTheTargetOnTheViewAxis) {
     EXPECT_EQ(camera.position, c.eye);
     Vector3 seen;
     camera.view.transformPoint(c.target, seen);
-    const double distance = std::sqrt(std::pow(double(c.eye.x) - c.target.x, 2) +
-                                      std::pow(double(c.eye.y) - c.target.y, 2) +
-                                      std::pow(double(c.eye.z) - c.target.z, 2));
+    const double distance =
+        std::sqrt(std::pow(double(c.eye.x) - c.target.x, 2) + std::pow(double(c.eye.y) - c.target.y, 2) +
+                  std::pow(double(c.eye.z) - c.target.z, 2));
     EXPECT_NEAR(-seen.z, distance, distance * 0.01);
     EXPECT_LT(std::hypot(double(seen.x), double(seen.y)), distance * 0.02) << seen.x << " " << seen.y;
   }
@@ -302,7 +302,8 @@ TEST_F(Scene, BillboardFacesTheCameraFrameAfterFrame) {
   int left = kW, right = -1, top = kH, bottom = -1;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      if (window[y * kW + x]) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      if (window[y * kW + x])
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
   // Half size 1.0 at distance 5 with a half width of 0.5 at 1.0: 0.4 of the width.
   EXPECT_NEAR(right - left + 1, 0.4 * kW, 2);
   EXPECT_NEAR(bottom - top + 1, 0.4 * kW, 2);

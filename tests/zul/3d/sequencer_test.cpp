@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "AnimationFixture.h"
 #include "memory/FolderLog.h"
@@ -151,8 +151,8 @@ TEST_F(Sequencer, DrawHandsTheTimeInSecondsToTheObject) {
 TEST(AnimationDebug, OneEvaluationWritesItsHeaderAndEachBonesRotation) {
   AnimationBytes bytes;
   GL3DAnimationTrack track;
-  ASSERT_TRUE(bytes.read(track, kvmodel::makeTrack(10, 14, {-1, 0},
-                                                   {still(4, {0, 0, 0, 12, -34, 56}), still(4, {0, 0, 0, 0, 7, 0})})));
+  ASSERT_TRUE(bytes.read(
+      track, kvmodel::makeTrack(10, 14, {-1, 0}, {still(4, {0, 0, 0, 12, -34, 56}), still(4, {0, 0, 0, 0, 7, 0})})));
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("kv_animdebug_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

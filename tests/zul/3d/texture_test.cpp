@@ -163,8 +163,10 @@ TEST_F(Texture, BadFilesAreRefusedBeforeAnyGlCall) {
     EXPECT_FALSE(loadTGA(t, c.bytes));
     EXPECT_EQ(t.getName(), 0xFFFFFFFFu);
     EXPECT_EQ(nextName(), first);  // no name was generated
-    if (c.line) EXPECT_TRUE(cap.reported(c.line, "GL3DTexture")) << cap.text;
-    else EXPECT_EQ(cap.text.find("breakpoint"), std::string::npos) << cap.text;
+    if (c.line)
+      EXPECT_TRUE(cap.reported(c.line, "GL3DTexture")) << cap.text;
+    else
+      EXPECT_EQ(cap.text.find("breakpoint"), std::string::npos) << cap.text;
   }
 }
 
@@ -226,9 +228,7 @@ TEST_F(Texture, SecondPaletteLoader) {
 
 class TextureManager : public Texture {
  protected:
-  void addTexture(uint32_t id, uint32_t colour) {
-    res.files[id] = mappedImage(32, std::vector<uint32_t>(256, colour));
-  }
+  void addTexture(uint32_t id, uint32_t colour) { res.files[id] = mappedImage(32, std::vector<uint32_t>(256, colour)); }
 };
 
 TEST_F(TextureManager, OneTexturePerIdLoadedOnce) {

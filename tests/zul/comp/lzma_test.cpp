@@ -76,9 +76,7 @@ TEST_F(GamePool, RoundTrips) {
 
 TEST_F(GamePool, PropertyVariantsWithinThePool) {
   const Bytes data = sample(50000);
-  const struct {
-    int lc, lp, pb;
-  } cases[] = {{0, 0, 0}, {3, 0, 2}, {0, 2, 2}, {1, 2, 0}, {2, 1, 4}};
+  const struct { int lc, lp, pb; } cases[] = {{0, 0, 0}, {3, 0, 2}, {0, 2, 2}, {1, 2, 0}, {2, 1, 4}};
   for (const auto& c : cases) {
     LzmaWriterOptions o;
     o.lc = c.lc;
@@ -259,7 +257,7 @@ TEST(Compression, EntriesThatOnlyAnswer) {
   const struct {
     int32_t (*entry)(const void*, int32_t, void*, int32_t&);
     const char* report;
-  // clang-format off
+    // clang-format off
   } cases[] = {{compressLzma, "26:comp_lzma"}, {decompressLzmaFrom, "136:comp_lzma"}, {compressNothing, nullptr},
                {decompressNothing, nullptr},   {compressZlib, "16:comp_zlib"}};
   // clang-format on
@@ -282,7 +280,7 @@ TEST(Compression, Stored) {
   Bytes src = {1, 2, 3, 4, 5};
   const struct {
     int32_t streamBytes, packed, capacity, result, size;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {5, 5, 5, kCompOk, 5},   {5, 5, 4, kCompOutputTooSmall, 4}, {3, 5, 5, kCompBadData, 5},
       {5, 0, 0, kCompOk, 0},   {5, -1, 5, kCompBadData, 5},

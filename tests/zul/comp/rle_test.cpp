@@ -60,7 +60,7 @@ TEST(Rle, DecodeCases) {
     int32_t result;
     Bytes out;
     bool cut;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {{4, 0x61, 0xFF, 0x62}, 10, kCompOk, {0x61, 0x61, 0x61, 0x61, 0x62}, false},
       {{0}, 10, kCompBadData, {}, false},

@@ -21,9 +21,8 @@ using Bytes = std::vector<uint8_t>;
 class FileStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kv_file_stream_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("kv_file_stream_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_TRUE(shell_.setRootPath((dir_.string() + "/").c_str()));
@@ -87,7 +86,7 @@ TEST_F(FileStreamTest, ModeBits) {
   const struct {
     int32_t mode;
     Bytes after;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {3, {9, 2, 3}},       // bit 2 after bit 1: opens for writing
       {20, {9, 2, 3}},      // 16 after 4: the shell's flag 4, written like 2

@@ -20,7 +20,7 @@ TEST(FMath, SineTable) {
 TEST(FMath, SinCos) {
   const struct {
     int32_t angle, sine;
-  // clang-format off
+    // clang-format off
   } cases[] = {{1024, 4096}, {2048, 0}, {3072, -4096}, {512, 2896}, {4097, FMath::sin(1)},
                {-1024, -4096}, {2048 + 512, -2896}, {4096 - 512, -2896}, {1536, 2896}};
   // clang-format on
@@ -42,7 +42,7 @@ TEST(FMath, FixedConversions) {
 TEST(FMath, DivMod) {
   const struct {
     int32_t dividend, divisor, quotient, remainder;
-  // clang-format off
+    // clang-format off
   } cases[] = {{-7, 3, -3, 2}, {-6, 3, -2, 0}, {7, 3, 2, 1}, {0, 5, 0, 0}, {-1, 320, -1, 319},
                {INT_MIN, 1, INT_MIN, 0}, {INT_MIN, 3, -715827883, 1}};
   // clang-format on
@@ -67,7 +67,7 @@ TEST(FMath, TableDivisions) {
   EXPECT_EQ(f->reciprocal(4096), 0x80000u);
   const struct {
     int32_t dividend, divisor, fixed, integer;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {1, 3, 1365, 0},   {10, 3, 13653, 3},  {-10, 3, -13653, -3},  {7, 1, 7 << 12, 7},
       {-7, 1, -(7 << 12), -7}, {4096, 4096, 4096, 1}, {9, 3, 12287, 2},  // the truncated reciprocal

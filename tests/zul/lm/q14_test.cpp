@@ -73,7 +73,7 @@ TEST(Q14, SinCos) {
   const struct {
     int32_t units;
     Q14 sine;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0, 0},          {512, 11585},          {1024, 16384},  {2048, 0},       {3072, -16384},
       {4096 + 1024, 16384}, {-1024, -16384},  {474, 10890},   {2048 - 474, 10890},
@@ -98,7 +98,7 @@ TEST(Q14, SmallSquareRoots) {
 TEST(Q14, WideSquareRootFloors) {
   const struct {
     uint64_t x, root;
-  // clang-format off
+    // clang-format off
   } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {(1ull << 62) - 1, (1ull << 31) - 1}, {1ull << 62, 1ull << 31},
                {UINT64_MAX, 0xFFFFFFFFull}, {0xFFFFFFFEull * 0xFFFFFFFEull, 0xFFFFFFFEull}};
   // clang-format on
@@ -137,8 +137,8 @@ TEST(Q14, WideRootsAgainstTheirDefinition) {
   // clang-format on
   // Squares and their neighbours where doubles lose the low bits, and the
   // largest roots, whose next square does not fit.
-  for (uint64_t r : {94906265ull, 94906266ull, 134217727ull, 134217728ull, 3037000499ull, 3037000500ull,
-                     0xFFFFFFFEull, 0xFFFFFFFFull})
+  for (uint64_t r : {94906265ull, 94906266ull, 134217727ull, 134217728ull, 3037000499ull, 3037000500ull, 0xFFFFFFFEull,
+                     0xFFFFFFFFull})
     for (uint64_t d : {0ull, 1ull, 2ull}) edges.insert(edges.end(), {r * r - d, r * r + d});
   for (uint64_t x : edges) EXPECT_TRUE(isFloorRoot(x, isqrt64(x))) << x << " -> " << isqrt64(x);
   std::mt19937_64 rng(0x5eed);
@@ -192,12 +192,11 @@ TEST(Q14, Abs) {
   EXPECT_EQ(absQ14(INT_MIN), INT_MIN);  // -INT_MIN wraps
 }
 
-
 TEST(Q14, PreciseRootsAndUnitVectors) {
   const struct {
     int64_t x;
     Q14 root;
-  // clang-format off
+    // clang-format off
   } roots[] = {{0, 0},   {-7, 0},   {1, 128}, {16384, 16384}, {31, 713},
                {32, 724}, {0x144000, 147456}, {INT32_MAX, 5931642}};
   // clang-format on
@@ -209,9 +208,9 @@ TEST(Q14, PreciseRootsAndUnitVectors) {
   // The engine's root keeps 7 fraction bits and floors; a unit vector made
   // with it may be long. unitQ14 never is, and is short by less than two steps.
   for (int64_t i = 1; i < 200000; i = i * 5 / 4 + 1) {
-    for (const auto& v : {std::pair<Q14, Q14>{static_cast<Q14>(i), static_cast<Q14>(i * 7 / 3 - 5)},
-                          std::pair<Q14, Q14>{static_cast<Q14>(-i * 40), static_cast<Q14>(i % 97)},
-                          std::pair<Q14, Q14>{5, 3}}) {
+    for (const auto& v :
+         {std::pair<Q14, Q14>{static_cast<Q14>(i), static_cast<Q14>(i * 7 / 3 - 5)},
+          std::pair<Q14, Q14>{static_cast<Q14>(-i * 40), static_cast<Q14>(i % 97)}, std::pair<Q14, Q14>{5, 3}}) {
       Q14 x = v.first, y = v.second;
       unitQ14(x, y);
       const double len = std::hypot(x, y);

@@ -208,7 +208,11 @@ TEST(Matrix34, Inverse) {
   r.m[10] = -kOne;
   r.inverse(out);
   out.inverse(out);  // in place
-  const Matrix34 back = r * [&] { Matrix34 i; r.inverse(i); return i; }();
+  const Matrix34 back = r * [&] {
+    Matrix34 i;
+    r.inverse(i);
+    return i;
+  }();
   for (int i = 0; i < 12; ++i) {
     EXPECT_NEAR(back.m[i], id.m[i], 40) << i;
     EXPECT_NEAR(out.m[i], r.m[i], 40) << i;

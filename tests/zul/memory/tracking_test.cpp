@@ -161,7 +161,7 @@ TEST(DebugHelpers, IntToString) {
     int value;
     int radix;
     const char* text;
-  // clang-format off
+    // clang-format off
   } cases[] = {{-120, 10, "-120"}, {0, 10, "0"}, {7, 2, "111"}, {2147483647, 10, "2147483647"},
                {-2147483647 - 1, 10, "-2147483648"}};
   // clang-format on

@@ -160,7 +160,8 @@ TEST(SSESampleFormats, SoxReadsOurWavs) {
   ASSERT_TRUE(runSox(wav + " -t raw -e signed-integer -b 16 " + raw));
   const auto pcm16 = readFile(raw);
   ASSERT_EQ(pcm16.size(), wide.size() * 2);
-  for (size_t i = 0; i < wide.size(); ++i) EXPECT_EQ(static_cast<int16_t>(pcm16[2 * i] | pcm16[2 * i + 1] << 8), wide[i]);
+  for (size_t i = 0; i < wide.size(); ++i)
+    EXPECT_EQ(static_cast<int16_t>(pcm16[2 * i] | pcm16[2 * i + 1] << 8), wide[i]);
   writeFile(wav, wavSample8(16000, narrow));
   ASSERT_TRUE(runSox(wav + " -t raw -e unsigned-integer -b 8 " + raw));
   EXPECT_EQ(readFile(raw), narrow);

@@ -215,8 +215,8 @@ namespace {
 
 // The draw one pixel at a time (clip, cut, mirror, key): the reference for
 // the row loops.
-void drawReference(const cImg& img, std::vector<uint16_t>& screen, int clipX, int clipY, int clipW, int clipH,
-                   int sx, int sy, int w, int h, int dx, int dy, int fl) {
+void drawReference(const cImg& img, std::vector<uint16_t>& screen, int clipX, int clipY, int clipW, int clipH, int sx,
+                   int sy, int w, int h, int dx, int dy, int fl) {
   int left = std::max(clipX, 0), top = std::max(clipY, 0);
   int right = std::min(clipX + clipW, 240), bottom = std::min(clipY + clipH, 320);
   if (sx < 0 || sy < 0 || sx >= img.width || sy >= img.height) return;

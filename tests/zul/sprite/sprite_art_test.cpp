@@ -92,7 +92,8 @@ TEST(ArtBank, FullScreenGradientIsCutIntoStripsAndPaintsAsQuantised) {
       uint32_t want = q.palettes[0][q.indices[0][i]];
       ASSERT_EQ(screen.at(x, y), rgb565(want)) << x << "," << y;
       for (int sh : {0, 8, 16})
-        worst = std::max(worst, std::abs(static_cast<int>((want >> sh) & 0xFF) - static_cast<int>((render.argb[i] >> sh) & 0xFF)));
+        worst = std::max(
+            worst, std::abs(static_cast<int>((want >> sh) & 0xFF) - static_cast<int>((render.argb[i] >> sh) & 0xFF)));
     }
   EXPECT_LE(worst, 24);  // the quantised picture stays close to the drawing
 }
@@ -240,7 +241,8 @@ TEST(ArtBank, QuantisingKeepsVisibilityInEveryPalette) {
     ASSERT_LE(q.palettes[static_cast<size_t>(p)].size(), 256u);
     for (int i = 0; i < N; ++i) {
       uint32_t got = q.palettes[static_cast<size_t>(p)][q.indices[0][static_cast<size_t>(i)]];
-      ASSERT_EQ((got >> 24) != 0, (pics[static_cast<size_t>(p)][0].argb[static_cast<size_t>(i)] >> 24) != 0) << p << " " << i;
+      ASSERT_EQ((got >> 24) != 0, (pics[static_cast<size_t>(p)][0].argb[static_cast<size_t>(i)] >> 24) != 0)
+          << p << " " << i;
     }
   }
   for (int i = 0; i < N; ++i) EXPECT_EQ(q.indices[0][static_cast<size_t>(i)] == 0, i % 50 == 0) << i;

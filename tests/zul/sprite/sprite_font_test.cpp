@@ -128,7 +128,12 @@ TEST_F(FontTest, DrawStringAnchorsAndEscapes) {
   EXPECT_EQ(font->textWidth, 6);
 
   screen.fill(kBg);
-  font->drawString(screen.g(), "\x01\x01" "A\x01\xFF" "A\x01\x07" "A", 10, 50, 0);
+  font->drawString(screen.g(),
+                   "\x01\x01"
+                   "A\x01\xFF"
+                   "A\x01\x07"
+                   "A",
+                   10, 50, 0);
   EXPECT_EQ(screen.at(10, 48), 0x07E0);
   EXPECT_EQ(screen.at(16, 48), 0xF800);
   EXPECT_EQ(screen.at(22, 48), 0xF800);

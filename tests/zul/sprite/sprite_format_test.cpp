@@ -134,7 +134,8 @@ TEST(SpriteBankWriter, EncodeDecodeRoundTrip) {
         std::vector<uint8_t> px(count);
         int bpp = enc == kEnc4Bit ? 4 : enc == kEnc2Bit ? 2 : enc == kEnc1Bit ? 1 : 8;
         int limit = std::min(colours, 1 << bpp);
-        for (int i = 0; i < count; ++i) px[i] = static_cast<uint8_t>((rng() % 3 == 0) ? rng() % limit : (i / 9) % limit);
+        for (int i = 0; i < count; ++i)
+          px[i] = static_cast<uint8_t>((rng() % 3 == 0) ? rng() % limit : (i / 9) % limit);
         bool ok = false;
         std::vector<uint8_t> data = encodeIndices(enc, px.data(), count, colours, &ok);
         ASSERT_TRUE(ok) << std::hex << enc << std::dec << " " << colours;
@@ -226,8 +227,9 @@ void expectSameTables(const Bank& b, const ASprite& s, uint32_t flags) {
 
 TEST(SpriteBankWriter, RoundTripEveryFlagCombination) {
   spritetest::Screen screen;
-  const uint32_t optional[] = {kFlagPos8, kFlagPos16, kFlagSize16, kFlagLongFrameModules, kFlagFrameModulePalette,
-                               kFlagPixelData, kFlagNoModulePaint};
+  const uint32_t optional[] = {
+      kFlagPos8,      kFlagPos16,        kFlagSize16, kFlagLongFrameModules, kFlagFrameModulePalette,
+      kFlagPixelData, kFlagNoModulePaint};
   const int encodings[] = {-1, kEncPackedRuns, kEncRunsSingles, kEncRunsLiterals, kEnc4Bit, kEnc2Bit, kEnc8Bit};
   int written = 0;
   for (uint32_t combo = 0; combo < (1u << 7); ++combo) {
@@ -355,9 +357,9 @@ struct Bytes {
 
 TEST(SpriteBankParser, ShortRecordModuleByte0x85) {
   Bytes b;
-  b.u16(0).u32(0).u16(0);               // header, no modules
+  b.u16(0).u32(0).u16(0);                     // header, no modules
   b.u16(1).u8(0x85).u8(0xFE).u8(3).u8(0x10);  // one short frame module
-  b.u16(1).u16(1).u16(0).u32(0);       // one frame
+  b.u16(1).u16(1).u16(0).u32(0);              // one frame
   b.u16(0).u16(0);
   ASprite s;
   ASSERT_TRUE(s.load(b.v.data(), 0, static_cast<uint32_t>(b.v.size())));

@@ -214,7 +214,7 @@ TEST(ASpritePaint, NestedFrameCycleTerminates) {
   Screen screen;
   Bank b = spritetest::bank3x2();
   b.frames[0].modules.push_back({1, 1, 0, kFmNestedFrame, 0});
-  b.frames.push_back({{{0, 1, 0, kFmNestedFrame, 0}}});  // frame 1 -> frame 0 -> frame 1 ...
+  b.frames.push_back({{{0, 1, 0, kFmNestedFrame, 0}}});                   // frame 1 -> frame 0 -> frame 1 ...
   b.frames.push_back({{{9, 0, 0, kFmNestedFrame, 0}, {7, 0, 0, 0, 0}}});  // missing frame and module
   auto s = loadBank(b);
   screen.fill(kBg);
@@ -401,7 +401,8 @@ TEST_F(EffectTest, FadeAndTint) {
   for (int i = 0; i < 6; ++i) {
     int r = i / 3, c = i % 3;
     uint32_t mirrored = src(r * 3 + (2 - c));
-    EXPECT_EQ(screen.at(10 + c, 10 + r), blendOver((mirrored & 0xFF000000) | 0xFF00, static_cast<uint16_t>(0x1000 * (i + 1))));
+    EXPECT_EQ(screen.at(10 + c, 10 + r),
+              blendOver((mirrored & 0xFF000000) | 0xFF00, static_cast<uint16_t>(0x1000 * (i + 1))));
   }
 }
 
@@ -421,13 +422,13 @@ TEST_F(EffectTest, ReadBackModes) {
   SetUp();
   paint(1);
   EXPECT_EQ(screen.at(10, 10), static_cast<uint16_t>(0x1000));  // red: k = 0
-  EXPECT_EQ(screen.at(12, 10), 0x0000);                           // blue 0xFF: k = 7, past the buffer's data
+  EXPECT_EQ(screen.at(12, 10), 0x0000);                         // blue 0xFF: k = 7, past the buffer's data
   // Glow: blue 0xFF takes the pixel one row down, each channel + c * 7 / 8.
   SetUp();
   paint(2);
   EXPECT_EQ(screen.at(10, 10), static_cast<uint16_t>(0x1000));  // blue 0: unchanged
-  EXPECT_EQ(screen.at(12, 10), rgb565(0xB40000));                // 0x6000 below: red 0x60 -> 0xB4
-  EXPECT_EQ(screen.at(11, 11), 0x0000);                          // below the module: cleared buffer
+  EXPECT_EQ(screen.at(12, 10), rgb565(0xB40000));               // 0x6000 below: red 0x60 -> 0xB4
+  EXPECT_EQ(screen.at(11, 11), 0x0000);                         // below the module: cleared buffer
   screen.services.effectReadBack = 0;
 }
 

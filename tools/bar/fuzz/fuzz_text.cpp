@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t n = bar.getBarEntrySize(k_textEntryStrings), tableSize = bar.getBarEntrySize(k_textEntryOffsets);
   ParsedTextTable t;
   if (!parseTextTable(n >= 0 ? bar.m_bar.data + bar.getBarEntryOffset(k_textEntryStrings) : nullptr, n,
-                      tableSize >= 0 ? bar.m_bar.data + bar.getBarEntryOffset(k_textEntryOffsets) : nullptr,
-                      tableSize, t))
+                      tableSize >= 0 ? bar.m_bar.data + bar.getBarEntryOffset(k_textEntryOffsets) : nullptr, tableSize,
+                      t))
     return 0;
   static char copy[500];
   for (int32_t i = 0; i < t.count; ++i) {

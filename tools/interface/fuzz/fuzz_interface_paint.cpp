@@ -20,9 +20,9 @@ std::unique_ptr<ASprite> makeBank(int frames, int moduleSize) {
   spritebank::Bank b;
   b.palettes = {{0, 0xFFFFFFFF, 0xFF808080}, {0, 0xFFFF0000, 0xFF00FF00}};
   for (int f = 0; f < frames; ++f) {
-    b.modules.push_back(spritebank::Module::image(moduleSize, moduleSize,
-                                                  std::vector<uint8_t>(static_cast<size_t>(moduleSize * moduleSize),
-                                                                       static_cast<uint8_t>(f % 3))));
+    b.modules.push_back(spritebank::Module::image(
+        moduleSize, moduleSize,
+        std::vector<uint8_t>(static_cast<size_t>(moduleSize * moduleSize), static_cast<uint8_t>(f % 3))));
     b.frames.push_back({{{f, 0, 0, 0, 0}}});
   }
   b.anims.push_back({{{0, 1}, {1, 1}}});

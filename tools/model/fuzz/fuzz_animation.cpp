@@ -24,7 +24,8 @@ constexpr uint32_t kMeshId = 1, kTextureId = 2;
 class Resources : public ResourceManager {
  public:
   Resources()
-      : m_texture(kvtools::writeTarga(32, 32, std::vector<uint32_t>(256, 0x406080), std::vector<uint8_t>(32 * 32, 7))) {}
+      : m_texture(kvtools::writeTarga(32, 32, std::vector<uint32_t>(256, 0x406080), std::vector<uint8_t>(32 * 32, 7))) {
+  }
   void* find(uint32_t id) override { return id < 4 ? m_objects[id] : nullptr; }
   Stream* open(uint32_t id) override {
     std::vector<uint8_t>& copy = m_copies[id & 3];

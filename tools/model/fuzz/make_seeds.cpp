@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
   // model_seeds <model folder> [<animation folder>]
   if (argc != 2 && argc != 3) return 2;
   if (argc == 3 && !animationSeeds(argv[2])) return 1;
-  kvmodel::SubMesh quad{1, {-16384, -16384, 0, 16384, -16384, 0, 16384, 16384, 0, -16384, 16384, 0},
-                        {0, 0, 16384, 0, 16384, 16384, 0, 16384}, {0, 1, 2, 0, 2, 3}};
+  kvmodel::SubMesh quad{1,
+                        {-16384, -16384, 0, 16384, -16384, 0, 16384, 16384, 0, -16384, 16384, 0},
+                        {0, 0, 16384, 0, 16384, 16384, 0, 16384},
+                        {0, 1, 2, 0, 2, 3}};
   kvmodel::SubMesh odd = quad;
   odd.indices.resize(3);
   const kvmodel::Model models[] = {

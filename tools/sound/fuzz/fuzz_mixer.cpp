@@ -2,8 +2,8 @@
 // as a raw sample and as a WAV, played at a few pitches and mixed at both
 // output widths, then streamed as an ADPCM resource, once and looping.
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 

@@ -68,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int f = 0; f < s.frameCount && f < 8; ++f) s.paintFrame(g, f, 50, 50, 1);
   }
   s.effectMode = 0;
-  static const char text[] = "Ab c\x01\x01" "d\x02\x05" "e\n^\x80\xFF" "fgh ijk lmn";
+  static const char text[] =
+      "Ab c\x01\x01"
+      "d\x02\x05"
+      "e\n^\x80\xFF"
+      "fgh ijk lmn";
   s.measureText(text);
   int16_t* table = s.buildWrapTable(text, 20, 0);
   s.drawWrapped(g, text, table, 60, 60, 0, -1, 0x40 | 0x400);

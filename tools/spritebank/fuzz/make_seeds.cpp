@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
       b.anims.push_back({{{0, 2, 1, -1, 1}, {1, 3, -2, 2, 2}, {2, 0, 0, 0, 0}}});
       b.anims.push_back({{{1, 1, 0, 0, 4}}});
       b.encoding = enc;
-      b.flags = (variant & 1 ? kFlagSize16 : 0) | (variant & 2 ? kFlagPos16 : 0) | (variant & 4 ? kFlagLongFrameModules : 0);
+      b.flags =
+          (variant & 1 ? kFlagSize16 : 0) | (variant & 2 ? kFlagPos16 : 0) | (variant & 4 ? kFlagLongFrameModules : 0);
       b.flags = b.minimalFlags();
       std::string error;
       std::vector<uint8_t> bytes = writeBank(b, &error);

@@ -5,29 +5,29 @@
 namespace wince {
 
 void AudioDevice::processHeadless(uint32_t now) {
-    for (HWAVEOUT ch : channels) {
-      if (ch->queue.empty()) {
-        ch->startTick = now;
-        ch->framesSinceStart = 0;
-        continue;
+  for (HWAVEOUT ch : channels) {
+    if (ch->queue.empty()) {
+      ch->startTick = now;
+      ch->framesSinceStart = 0;
+      continue;
+    }
+    uint64_t rate = ch->format.nSamplesPerSec;
+    uint64_t dueFrames = static_cast<uint64_t>(now - ch->startTick) * rate / 1000;
+    if (dueFrames < ch->framesSinceStart) continue;
+    uint64_t frames = dueFrames - ch->framesSinceStart;
+    uint64_t took = consume(ch, frames, [&](const char* p, DWORD bytes) {
+      if (ch->format.wBitsPerSample == 16) {
+        const int16_t* s = reinterpret_cast<const int16_t*>(p);
+        ch->capture.insert(ch->capture.end(), s, s + bytes / 2);
       }
-      uint64_t rate = ch->format.nSamplesPerSec;
-      uint64_t dueFrames = static_cast<uint64_t>(now - ch->startTick) * rate / 1000;
-      if (dueFrames < ch->framesSinceStart) continue;
-      uint64_t frames = dueFrames - ch->framesSinceStart;
-      uint64_t took = consume(ch, frames, [&](const char* p, DWORD bytes) {
-        if (ch->format.wBitsPerSample == 16) {
-          const int16_t* s = reinterpret_cast<const int16_t*>(p);
-          ch->capture.insert(ch->capture.end(), s, s + bytes / 2);
-        }
-      });
-      ch->framesSinceStart += took;
-      if (ch->queue.empty()) {
-        ch->startTick = now;
-        ch->framesSinceStart = 0;
-      }
+    });
+    ch->framesSinceStart += took;
+    if (ch->queue.empty()) {
+      ch->startTick = now;
+      ch->framesSinceStart = 0;
     }
   }
+}
 
 uint64_t AudioDevice::headlessDue(uint64_t nowMicros) const {
   const uint64_t nowMs = nowMicros / 1000;

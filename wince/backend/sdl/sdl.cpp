@@ -138,19 +138,31 @@ class SdlBackend : public Backend {
     int count = 0;
     auto add = [&](int id, const char* label) { buttons[count++] = SDL_MessageBoxButtonData{0, id, label}; };
     switch (type & 0xF) {
-      case MB_OKCANCEL: add(IDOK, "OK"), add(IDCANCEL, "Cancel"); break;
-      case MB_ABORTRETRYIGNORE: add(IDABORT, "Abort"), add(IDRETRY, "Retry"), add(IDIGNORE, "Ignore"); break;
-      case MB_YESNOCANCEL: add(IDYES, "Yes"), add(IDNO, "No"), add(IDCANCEL, "Cancel"); break;
-      case MB_YESNO: add(IDYES, "Yes"), add(IDNO, "No"); break;
-      case MB_RETRYCANCEL: add(IDRETRY, "Retry"), add(IDCANCEL, "Cancel"); break;
-      default: add(IDOK, "OK"); break;
+      case MB_OKCANCEL:
+        add(IDOK, "OK"), add(IDCANCEL, "Cancel");
+        break;
+      case MB_ABORTRETRYIGNORE:
+        add(IDABORT, "Abort"), add(IDRETRY, "Retry"), add(IDIGNORE, "Ignore");
+        break;
+      case MB_YESNOCANCEL:
+        add(IDYES, "Yes"), add(IDNO, "No"), add(IDCANCEL, "Cancel");
+        break;
+      case MB_YESNO:
+        add(IDYES, "Yes"), add(IDNO, "No");
+        break;
+      case MB_RETRYCANCEL:
+        add(IDRETRY, "Retry"), add(IDCANCEL, "Cancel");
+        break;
+      default:
+        add(IDOK, "OK");
+        break;
     }
     int def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
     if (def >= count) def = 0;
     buttons[def].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     buttons[count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     UINT icon = type & 0xF0;
-    Uint32 flags = icon == MB_ICONHAND ? SDL_MESSAGEBOX_ERROR
+    Uint32 flags = icon == MB_ICONHAND          ? SDL_MESSAGEBOX_ERROR
                    : icon == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
     SDL_MessageBoxData data{flags, window_, caption.c_str(), text.c_str(), count, buttons, nullptr};
@@ -232,8 +244,8 @@ class SdlBackend : public Backend {
     }
     if (!renderer_ && chosen) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!texture_) {
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
@@ -474,7 +486,7 @@ class SdlBackend : public Backend {
   bool down_ = false;
   bool scripted_ = false;  // the stroke in progress comes from the script
   bool movePending_ = false;
-  bool waited_ = false;    // a wait saw an event since the queue was last read
+  bool waited_ = false;  // a wait saw an event since the queue was last read
   uint64_t lastPoll_ = 0;
   LPARAM move_ = 0;
   uint64_t lastMove_ = 0;
