@@ -15,6 +15,7 @@
 #include "zul/3d/GL3DServices.h"
 #include "zul/3d/GlRenderer.h"
 #include "zul/io/BufferStream.h"
+#include "zul/memory/Debug.h"
 
 namespace {
 
