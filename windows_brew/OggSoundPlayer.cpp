@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,8 +286,11 @@ void deleteSlotData(uint8_t* data) { delete[] data; }
 // Held while a completion reaches its player and while a closing player
 // lets go of the buffers the device still holds.
 std::mutex& handOverLock() {
-  static std::mutex m;
-  return m;
+  // Never destroyed: the audio device is torn down after this file's statics
+  // at exit, and a completion it still runs while it stops takes this lock.
+  alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+  static std::mutex* m = new (storage) std::mutex;
+  return *m;
 }
 
 void printResult(MMRESULT r) {
