@@ -101,14 +101,21 @@ HWND otherInstance(const std::u16string& className, const std::u16string& title)
   return s.remoteWindows.back().get();
 }
 
+const HWND__* remoteWindow(HWND window) {
+  const HWND h = untagged(window);
+  State& s = state();
+  Lock lock(s.mutex);
+  for (const auto& w : s.remoteWindows)
+    if (w.get() == h) return w.get();
+  return nullptr;
+}
+
 bool raiseOtherInstance(HWND window) {
-  const HWND h = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1));
   State& s = state();
   int process = -1;
   {
     Lock lock(s.mutex);
-    for (const auto& w : s.remoteWindows)
-      if (w.get() == h) process = w->process;
+    if (const HWND__* w = remoteWindow(window)) process = w->process;
     if (process < 0) return false;
     s.raisedOther = process;
   }

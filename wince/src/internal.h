@@ -135,6 +135,10 @@ std::string describeWindow(HWND window);
 std::string quoted(const WCHAR* text);
 bool isLiveWindow(HWND window);
 HWND liveWindow(HWND window);  // masks the low bit; null when not a live window
+// A window handle without the low bit a caller may have set on it.
+inline HWND untagged(HWND window) {
+  return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1));
+}
 
 // Window system hooks used by the backends.
 void activateWindow(HWND window);
@@ -172,6 +176,10 @@ HWND otherInstance(const std::u16string& className, const std::u16string& title)
 // When `window` is another process's, asks that process to bring its window
 // to the front and returns true.
 bool raiseOtherInstance(HWND window);
+// The record of another process's window that otherInstance gave (the low
+// bit masked as for this process's windows); null for any other handle.
+// Kept until the layer resets.
+const HWND__* remoteWindow(HWND window);
 // True once after a signal asked this process to come to the front.
 bool takeRaiseRequest();
 // Delivers what the backend has (and a request to come to the front).

@@ -49,14 +49,11 @@ std::string describeWindow(HWND window) {
   if (!live) {
     State& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    const HWND h = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1));
-    for (const auto& w : s.remoteWindows)
-      if (w.get() == h) {
-        std::string out(1, '[');
-        out.append(ceToUtf8(w->title)).append("] of process ").append(std::to_string(w->process));
-        return out;
-      }
-    return "[?]";
+    const HWND__* other = remoteWindow(window);
+    if (!other) return "[?]";
+    std::string out(1, '[');
+    out.append(ceToUtf8(other->title)).append("] of process ").append(std::to_string(other->process));
+    return out;
   }
   std::string out(1, '[');
   out += ceToUtf8(live->title);

@@ -85,7 +85,7 @@ bool isLiveWindow(HWND window) { return liveWindow(window) == window && window; 
 
 HWND liveWindow(HWND window) {
   if (!window) return nullptr;
-  HWND h = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1));
+  HWND h = untagged(window);
   State& s = state();
   Lock lock(s.mutex);
   for (auto& w : s.windows)
