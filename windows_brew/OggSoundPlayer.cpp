@@ -201,12 +201,13 @@ size_t readSource(void* to, size_t size, size_t count, void* source) {
     errno = EIO;
   return n;
 }
-int seekSource(void* source, ogg_int64_t offset, int whence) {
-  return ::fseeko(static_cast<FILE*>(source), static_cast<off_t>(offset), whence);
-}
+// The file is read once more, start to end, and not searched: the look
+// over it has found its one stream and its length, which the decoder would
+// otherwise seek through the file for again before it decodes.
+int noSeek(void*, ogg_int64_t, int) { return -1; }
 int closeSource(void* source) { return std::fclose(static_cast<FILE*>(source)); }
 long tellSource(void* source) { return static_cast<long>(::ftello(static_cast<FILE*>(source))); }
-const ov_callbacks kFileCalls = {readSource, seekSource, closeSource, tellSource};
+const ov_callbacks kFileCalls = {readSource, noSeek, closeSource, tellSource};
 
 // Where a decoded sound goes: a buffer of the bytes its stream states, from
 // the caller's allocator.
