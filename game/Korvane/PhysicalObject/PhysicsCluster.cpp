@@ -29,7 +29,7 @@ constexpr int64_t kStiffness = 808;
 constexpr int64_t kDamping = 82;
 constexpr int64_t kFriction = 68;  // per mille of the push, against sliding
 constexpr int32_t kMaxSlices = 1024;
-constexpr int64_t kTouching = 0x144000 + 0x1200;  // (9.0 + a 64th)^2, near enough
+constexpr int64_t kTouching = PhysicalObject::kTouchingSquared + 0x1200;  // (9.0 + a 64th)^2, near enough
 constexpr int32_t kStopPasses = 8;
 
 int64_t mul14(int64_t a, int64_t b) { return (a * b) >> 14; }
