@@ -177,7 +177,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
     const Pair& p = pairs[k];
     if (p.met < 0) continue;
     took[p.i] = took[p.j] = true;
-    if ((m[p.i] == &a && m[p.j] == &b) || (m[p.i] == &b && m[p.j] == &a)) continue;
+    if (k == stroke) continue;
     int32_t at = pressed++;
     for (; at > 0 && pairs[order[at - 1]].met > p.met; --at) order[at] = order[at - 1];
     order[at] = k;
