@@ -12,6 +12,8 @@
 // out on the velocities alone, the positions staying as they are, in small
 // slices until no pair presses or closes. Every other contact, and every
 // contact once the break is played, is a pair's own.
+#include <algorithm>
+
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 
 namespace {
@@ -153,7 +155,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
       // Friction up to the share that stops the pair's sliding this slice.
       const int64_t slide = sliding(p);
       const int64_t most = (slide < 0 ? -slide : slide) / 2;
-      const int64_t r = f * kFriction / 1000 < most ? f * kFriction / 1000 : most;
+      const int64_t r = std::min(f * kFriction / 1000, most);
       rub[k] = slide < 0 ? -r : r;
     }
     if (!busy) break;
