@@ -12,6 +12,8 @@
 // out on the velocities alone, the positions staying as they are, in small
 // slices until no pair presses or closes. Every other contact, and every
 // contact once the break is played, is a pair's own.
+#include <algorithm>
+
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 
 namespace {
@@ -29,7 +31,7 @@ constexpr int64_t kStiffness = 808;
 constexpr int64_t kDamping = 82;
 constexpr int64_t kFriction = 68;  // per mille of the push, against sliding
 constexpr int32_t kMaxSlices = 1024;
-constexpr int64_t kTouching = 0x144000 + 0x1200;  // (9.0 + a 64th)^2, near enough
+constexpr int64_t kTouching = PhysicalObject::kTouchingSquared + 0x1200;  // (9.0 + a 64th)^2, near enough
 constexpr int32_t kStopPasses = 8;
 
 int64_t mul14(int64_t a, int64_t b) { return (a * b) >> 14; }
@@ -153,7 +155,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
       // Friction up to the share that stops the pair's sliding this slice.
       const int64_t slide = sliding(p);
       const int64_t most = (slide < 0 ? -slide : slide) / 2;
-      const int64_t r = f * kFriction / 1000 < most ? f * kFriction / 1000 : most;
+      const int64_t r = std::min(f * kFriction / 1000, most);
       rub[k] = slide < 0 ? -r : r;
     }
     if (!busy) break;
@@ -177,7 +179,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
     const Pair& p = pairs[k];
     if (p.met < 0) continue;
     took[p.i] = took[p.j] = true;
-    if ((m[p.i] == &a && m[p.j] == &b) || (m[p.i] == &b && m[p.j] == &a)) continue;
+    if (k == stroke) continue;
     int32_t at = pressed++;
     for (; at > 0 && pairs[order[at - 1]].met > p.met; --at) order[at] = order[at - 1];
     order[at] = k;

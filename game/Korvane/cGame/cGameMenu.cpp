@@ -123,7 +123,8 @@ uint32_t choosable(const MenuList& m, const cGameScreen& screen) {
 
 int32_t updateMenu(cGame& game) {
   const cGameScreen& screen = currentScreen(game);
-  switch (menuKey(game.keys, screen)) {
+  const MenuKey key = menuKey(game.keys, screen);
+  switch (key) {
     case MenuKey::Select: {
       const uint32_t id = choosable(game.menu, screen);
       if (!id) return 0;
@@ -134,7 +135,7 @@ int32_t updateMenu(cGame& game) {
       return -1;
     case MenuKey::Previous:
     case MenuKey::Next:
-      stepSelection(game.menu, menuKey(game.keys, screen) == MenuKey::Previous ? -1 : 1);
+      stepSelection(game.menu, key == MenuKey::Previous ? -1 : 1);
       scrollMenuToSelection(game);
       return 0;
     case MenuKey::None:

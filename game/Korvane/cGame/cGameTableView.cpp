@@ -88,7 +88,9 @@ void paintBall(cGame& game, Graphics* g, PhysicalObject* ball) {
   const int32_t dx = p->x - p->previousX, dy = p->y - p->previousY;
   p->tick();
   p->paint(g);
-  if (!currentScreen(game).has(kScreenBallsRolling) || ball->speed <= kTrailSpeed || !p->sprite) return;
+  // A ball at rest leaves no trail: the state's row is looked up only for
+  // one that moves.
+  if (ball->speed <= kTrailSpeed || !p->sprite || !currentScreen(game).has(kScreenBallsRolling)) return;
   const int32_t d = isqrt(dx * dx + dy * dy);
   if (d <= 0) return;
   int32_t n = ball == game.world.cueBall ? 2 * (3 * d / 2) : 2 * d;

@@ -315,27 +315,27 @@ void paintCharacterSelection(cGame& game, Graphics* g) {
 
 // ---- career character pair (100)
 
+namespace {
+
+// The marks of the chosen one of the pair: the second's, or the first's.
+void markPlayerChoice(cGame& game, bool second) {
+  setElementVisible(game, 9, second);
+  setElementVisible(game, 15, second);
+  setElementVisible(game, 10, !second);
+  setElementVisible(game, 16, !second);
+}
+
+}  // namespace
+
 void enterPlayerChoice(cGame& game) {
-  auto mark = [&game](bool second) {
-    setElementVisible(game, 9, second);
-    setElementVisible(game, 15, second);
-    setElementVisible(game, 10, !second);
-    setElementVisible(game, 16, !second);
-  };
   FrontEndScreen s;
   s.interfaceId = k_ifCareerPair;
   game.career.progress.character = 0;
   setUpScreen(game, s);
-  mark(false);
+  markPlayerChoice(game, false);
 }
 
 void updatePlayerChoice(cGame& game) {
-  auto mark = [&game](bool second) {
-    setElementVisible(game, 9, second);
-    setElementVisible(game, 15, second);
-    setElementVisible(game, 10, !second);
-    setElementVisible(game, 16, !second);
-  };
   updateInterfaceTimers(game);
   if (game.keys.isPressed(k_keySelect)) {
     game.setState(k_stateCareerIntro);
@@ -343,11 +343,11 @@ void updatePlayerChoice(cGame& game) {
     game.setState(k_stateMainMenu);
   } else if (game.keys.isPressed(k_keyRight)) {
     game.career.progress.character = 9;
-    mark(true);
+    markPlayerChoice(game, true);
     game.keys.lock(5);
   } else if (game.keys.isPressed(k_keyLeft)) {
     game.career.progress.character = 0;
-    mark(false);
+    markPlayerChoice(game, false);
     game.keys.lock(5);
   }
 }
