@@ -16,6 +16,7 @@
 #include "game/Game/Game.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/ScriptedProgram.h"
 #include "wince/layer.h"
 #include "windows_brew/Host.h"
 #include "zul/memory/MemoryManager.h"
@@ -24,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// In the build tree, so builds run side by side; fixed, because the death
-// test's child runs this test anew.
-fs::path workDir() { return fs::path(KV_BINARY_DIR) / "ballview_program"; }
+// The test process's own folder, which its death-test children share: two
+// tests of this file running at once never remove each other's files.
+fs::path workDir() { return scripted::runFolder("ballview_program"); }
 
 // Times in ms of the virtual clock.
 constexpr const char* kScript =
