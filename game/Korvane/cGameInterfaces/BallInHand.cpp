@@ -3,6 +3,7 @@
 // and the search for a free place in it.
 #include <algorithm>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
@@ -15,8 +16,8 @@ constexpr Q14 kHandSpeedMax = 3 * kQ14One;
 
 // The ball-in-hand area: x 21.5-147.5, y -277.5..-24.5; behind the head
 // line y <= -202.0; the UK D: within 38.0 of (85.0, -201.0).
-constexpr Q14 kAreaLeft = 0x56000, kAreaRight = 0x24E000;
-constexpr Q14 kAreaTop = -401408, kAreaBottom = -4546560;
+constexpr Q14 kAreaLeft = PhysicsWorld::kInsideLeft, kAreaRight = PhysicsWorld::kInsideRight;
+constexpr Q14 kAreaTop = PhysicsWorld::kInsideTop, kAreaBottom = PhysicsWorld::kInsideBottom;
 constexpr Q14 kHeadLine = -0x328000;
 constexpr Q14 kDCentreX = 0x154000, kDCentreY = -0x324000, kDRadius = 0x98000;
 constexpr Q14 kHandStartX = 0x158000, kHandStartY = -0x328000;  // (86.0, -202.0)
@@ -250,7 +251,7 @@ void mapBallInHand(cGame& g) {
   if (g.turn.ballInHandInD) {
     if (uk) {
       // Into the D: radius 38.0 around (85.0, -201.0).
-      constexpr int64_t cx = 0x154000, cy = -0x324000, r = 0x98000;
+      constexpr int64_t cx = kDCentreX, cy = kDCentreY, r = kDRadius;
       const int64_t dx = x - cx, dy = y - cy;
       const uint64_t sq = static_cast<uint64_t>(dx * dx + dy * dy);
       if (sq > static_cast<uint64_t>(r * r)) {
@@ -260,14 +261,12 @@ void mapBallInHand(cGame& g) {
         x = cx + dx * r / static_cast<int64_t>(len);
         y = cy + dy * r / static_cast<int64_t>(len);
       }
-    } else if (y > -0x328000) {
-      y = -0x328000;  // behind the head line, -202.0
+    } else if (y > kHeadLine) {
+      y = kHeadLine;
     }
   }
-  if (x < 0x56000) x = 0x56000;
-  if (x > 0x24E000) x = 0x24E000;
-  if (y < -4546560) y = -4546560;
-  if (y > -401408) y = -401408;
+  x = std::clamp<int64_t>(x, kAreaLeft, kAreaRight);
+  y = std::clamp<int64_t>(y, kAreaBottom, kAreaTop);
   g.turn.handX = static_cast<int32_t>(x);
   g.turn.handY = static_cast<int32_t>(y);
 }
