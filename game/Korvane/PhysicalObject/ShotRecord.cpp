@@ -2,6 +2,7 @@
 
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "zul/3d/Angles.h"
+#include "zul/lm/Q14.h"
 
 void ShotRecord::rotateAim(Q14 angle) {
   const Q14 c = cosDegrees(angle), s = sinDegrees(angle);
@@ -46,9 +47,7 @@ void ShotRecord::swingGauge(int32_t rate, int32_t frameMs) {
 void ShotRecord::renormalise(Vector2& v) {
   const uint64_t sq = static_cast<uint64_t>(int64_t{v.x} * v.x) + static_cast<uint64_t>(int64_t{v.y} * v.y);
   if (sq == 0) return;
-  uint64_t r = 0;
-  for (uint64_t bit = uint64_t{1} << 31; bit; bit >>= 1)
-    if ((r + bit) * (r + bit) <= sq) r += bit;
+  const uint64_t r = isqrt64(sq);
   if (r == 0) return;
   v.x = static_cast<Q14>(int64_t{v.x} * 16384 / static_cast<int64_t>(r));
   v.y = static_cast<Q14>(int64_t{v.y} * 16384 / static_cast<int64_t>(r));

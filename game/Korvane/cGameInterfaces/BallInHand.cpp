@@ -9,6 +9,7 @@
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "zul/2d/SpriteAnimPlayer.h"
+#include "zul/lm/Q14.h"
 
 namespace {
 
@@ -255,9 +256,7 @@ void mapBallInHand(cGame& g) {
       const int64_t dx = x - cx, dy = y - cy;
       const uint64_t sq = static_cast<uint64_t>(dx * dx + dy * dy);
       if (sq > static_cast<uint64_t>(r * r)) {
-        uint64_t len = 0;
-        for (uint64_t bit = uint64_t{1} << 31; bit; bit >>= 1)
-          if ((len | bit) * (len | bit) <= sq) len |= bit;
+        const uint64_t len = isqrt64(sq);
         x = cx + dx * r / static_cast<int64_t>(len);
         y = cy + dy * r / static_cast<int64_t>(len);
       }
