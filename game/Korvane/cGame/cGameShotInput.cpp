@@ -44,8 +44,9 @@ int32_t aimAtStylus(cGame& game) {
 
 bool turnAimByKeys(cGame& game) {
   ShotRecord& shot = game.world.shot;
-  const Q14 s = shot.aimTurnSpeed;
   auto down = [&game](uint32_t mask) { return game.keys.isPressed(mask) || game.keys.isHeld(mask); };
+  // The step grows before the turn it makes.
+  const Q14 s = std::min(shot.aimTurnSpeed + 4096, kMaxTurnSpeed);
   Q14 turn = 0;
   bool turning = true;
   if (down(k_keyRight)) {
@@ -60,10 +61,10 @@ bool turnAimByKeys(cGame& game) {
     turning = false;
   }
   if (turning) {
+    shot.aimTurnSpeed = s;
     rotateAim(game, turn);
     // Many small turns must not shrink or grow the aim.
     ShotRecord::renormalise(shot.aim);
-    shot.aimTurnSpeed = std::min(s + 4096, kMaxTurnSpeed);
     return true;
   }
   shot.aimTurnSpeed = kRestTurnSpeed;

@@ -55,8 +55,9 @@ TEST_F(ShotTest, PenAimsFromTheCueBallAtTheTouchedPoint) {
   EXPECT_NEAR(aimDegrees(shot().aim), 121.3822, 0.01);  // (-61, 100) from (91, 240)
 }
 
-// The first frame of a held key turns by 1.5 times the rest step (0.375
-// degree), each frame after by 0.375 more, never more than 75.
+// A held key's step grows by the rest step before each turn: the first
+// frame turns by 1.5 times twice the rest step (0.75 degree), each frame
+// after by 0.375 more, never more than 75.
 TEST_F(ShotTest, HeldTurnKeyAccelerates) {
   put(0, 85, -240);
   shot().aim.set(0, q(1));
@@ -65,7 +66,7 @@ TEST_F(ShotTest, HeldTurnKeyAccelerates) {
     holdKey(kKeyRight);
     ASSERT_TRUE(turnAimByKeys(*game));
     const double now = aimDegrees(shot().aim);
-    ASSERT_NEAR(wrap(now - last), -std::min(0.375 * frame, 75.0), 0.09) << frame;
+    ASSERT_NEAR(wrap(now - last), -std::min(0.375 * (frame + 1), 75.0), 0.09) << frame;
     ASSERT_EQ(shot().aimTurnSpeed, std::min(4096 * (frame + 1), 819200)) << frame;
     last = now;
   }
@@ -85,7 +86,7 @@ TEST_F(ShotTest, HeldTurnKeyAccelerates) {
       holdKey(f.key);
       turnAimByKeys(*game);
       const double now = aimDegrees(shot().aim);
-      EXPECT_NEAR(wrap(now - last), f.sign * 0.125 * frame, 0.09) << f.key << " " << frame;
+      EXPECT_NEAR(wrap(now - last), f.sign * 0.125 * (frame + 1), 0.09) << f.key << " " << frame;
       last = now;
     }
   }

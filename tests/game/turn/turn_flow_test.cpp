@@ -292,8 +292,9 @@ TEST_F(TurnTest, HeldTurnKeyAcceleratesToSeventyFiveDegrees) {
     steps.push_back(d);
     last = now;
   }
-  // 0.375 degree more each frame (the sine table's step is 0.088 degree).
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(steps[i], 0.375 * (i + 1), 0.09) << i;
+  // 0.75 degree on the first frame, 0.375 more each frame after (the sine
+  // table's step is 0.088 degree).
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(steps[i], 0.375 * (i + 2), 0.09) << i;
   for (double d : steps) EXPECT_LE(std::fabs(d), 75.0 + 0.09);
   EXPECT_NEAR(steps.back(), 75.0, 0.09);
   EXPECT_EQ(game->world.shot.aimTurnSpeed, 819200);
