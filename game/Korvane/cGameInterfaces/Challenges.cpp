@@ -164,8 +164,9 @@ void paintChallengeList(cGame& game, Graphics* g) {
   const bool veiled = isVeiled(game, entry);
   const int32_t state = selected ? game.career.progress.challengeStates[categoryOf(game)][entry] : 0;
   const bool won = selected && (state & 3) == kStateWon;
-  for (int32_t k = 0; k < 3; ++k)
-    setInterfaceElementVisible(game, k_ifChallengeList, k_challengeListInfo0 + k, veiled || !won);
+  // The plate stands behind lines that say something: none before a pick.
+  const bool info = (selected && (veiled || !won)) || entry == kPageButtonSelection;
+  for (int32_t k = 0; k < 3; ++k) setInterfaceElementVisible(game, k_ifChallengeList, k_challengeListInfo0 + k, info);
   paintScreen(game, g, k_challengeListBack, -1);
   drawElementText(game, k_challengeListTitle, k_textChallengeListTitle);
   paintMenu(game);

@@ -142,6 +142,8 @@ TEST_F(ChallengeScreens, ConfirmPendingHidesThePageButton) {
   EXPECT_EQ(game->states.screenFlags[k_screenFlagChallengeConfirm], 0);
 }
 
+// The plate stands behind the lines of a veiled or unwon entry and behind
+// "Change Page"; with nothing picked there are no lines, and no plate.
 TEST_F(ChallengeScreens, InfoPlateOnlyForVeiledOrUnwonEntries) {
   game->career.progress.challengeStates[0][0] = 2;
   game->career.progress.challengeStates[0][1] = 1;
@@ -149,7 +151,7 @@ TEST_F(ChallengeScreens, InfoPlateOnlyForVeiledOrUnwonEntries) {
   const struct {
     int selection;
     bool plate;
-  } cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}};
+  } cases[] = {{0, false}, {1, true}, {2, true}, {-1, false}, {-2, true}};
   for (const auto& c : cases) {
     game->menu.selection = c.selection;
     paintChallengeList(*game, game->getGraphics());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "game/Korvane/cGame/cGame.h"
 #include "zul/2d/Graphics.h"
@@ -11,12 +12,20 @@
 
 namespace framecheck {
 
+// Two pixels no channel of which is further apart than `step`.
+inline bool near(uint16_t a, uint16_t b, int step) {
+  return std::abs((a >> 11) - (b >> 11)) <= step && std::abs((a >> 5 & 63) - (b >> 5 & 63)) <= step &&
+         std::abs((a & 31) - (b & 31)) <= step;
+}
+
 // The pixels that `draw` paints opaque (alike on two scratch screens of
 // other colours, the one untouched magenta) stand on the frame as they are:
 // at least one, inside the box when one is given (x1, y1 exclusive). The
-// drawing runs twice.
+// drawing runs twice. With a step of 1, a sprite of per-pixel alpha counts
+// too: its opaque pixels keep 1/256 of what lies under them, a channel
+// step at most.
 template <class Draw>
-bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320, int step = 0) {
   constexpr uint32_t kGrounds[2] = {0xFFFF00FF, 0xFF00FF00};
   if (!pixels) return false;
   MutableImage scratch[2] = {{240, 320, 16}, {240, 320, 16}};
@@ -32,8 +41,8 @@ bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 =
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const int i = y * 240 + x;
-      if (drawn[i] == 0xF81F || drawn[i] != other[i]) continue;
-      if (drawn[i] != pixels[i]) return false;
+      if (drawn[i] == 0xF81F || !near(drawn[i], other[i], step)) continue;
+      if (!near(drawn[i], pixels[i], step)) return false;
       ++count;
     }
   return count > 0;
@@ -57,9 +66,9 @@ inline bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int
 }
 
 // Sprite element e of interface `interfaceId`, painted at the offset
-// (dx, dy), stands on the frame inside the box.
+// (dx, dy), stands on the frame inside the box (`step` as for painted).
 inline bool elementShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t dx, int32_t dy,
-                         int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320) {
+                         int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320, int step = 0) {
   return painted(
       pixels,
       [&](Graphics* sg) {
@@ -68,7 +77,7 @@ inline bool elementShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, 
         paintSpriteElementTo(g, e, dx, dy, false, sg);
         selectInterface(g, current);
       },
-      x0, y0, x1, y1);
+      x0, y0, x1, y1, step);
 }
 
 }  // namespace framecheck

@@ -3,7 +3,8 @@
 // line of its stored shot and fired when the gauge reaches the stored
 // power; the challenge is won and the list comes back with the prize paid
 // and the state word saved. A locked challenge touched, which leaves back,
-// the page button and the open challenges working. Then the first lesson
+// the page button and the open challenges working; the list's info plate
+// stands only behind what it says, so not before a pick. Then the first lesson
 // from the tutorial choice, passed and saved, and the second lesson's text
 // box over the spin selector. The touches are scheduled as the screens come
 // up.
@@ -19,6 +20,7 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 
@@ -45,6 +47,7 @@ using matchtouch::touch;
 
 struct ChallengeRun {
   int phase = 0;
+  std::string plate;  // the list's info plate and its detail line, before and after the pick
   uint32_t money = 0, wait = 0;
   double aimError = 99;
   MatchTouches match;
@@ -53,6 +56,18 @@ struct ChallengeRun {
 constexpr const char* kChallengeDir = "kv_challenge_program";
 
 void challengeMatchFrame(cGame& g, int state, const uint16_t* pixels);
+
+// "B" when the bullet of the list's first info line is on the frame, "D"
+// when its detail line (the failed attempts of challenge 0) is, "-" for
+// each that is not.
+std::string notePlate(cGame& g, const uint16_t* pixels) {
+  std::string out;
+  out += framecheck::elementShown(g, pixels, k_ifChallengeList, k_challengeListInfo0 + 1, 0, 0, 0, 0, 240, 320, 1)
+             ? 'B'
+             : '-';
+  out += framecheck::textShown(g, pixels, k_ifChallengeList, k_challengeListDetail, k_textFailedAttempts) ? 'D' : '-';
+  return out;
+}
 
 void challengeFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   if (g.states.inGame) return challengeMatchFrame(g, state, pixels);
@@ -79,10 +94,12 @@ void challengeFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     touch(124, 92);  // category 0
     r.phase = 2;
   } else if (state == k_stateChallengeList && held == 30 && r.phase == 2) {
+    r.plate += notePlate(g, pixels);
     touch(124, 94);  // challenge 0: the first touch selects it
     r.phase = 3;
   } else if (state == k_stateChallengeList && r.phase == 3 && g.states.screenFlags[k_screenFlagChallengeConfirm] &&
              g.frame.gameClock % 1000 > 600) {
+    r.plate += notePlate(g, pixels);
     capture("state_180.png");
     touch(120, 150);  // the second touch starts it
     r.phase = 4;
@@ -90,7 +107,7 @@ void challengeFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     capture("state_180_won.png");
     std::ofstream(workDir(kChallengeDir) / "result.txt")
         << r.money << ' ' << g.career.progress.money << ' ' << r.match.struck << ' ' << r.aimError << ' '
-        << g.career.progress.challengeStates[0][0] << " states" << r.match.states << '\n';
+        << g.career.progress.challengeStates[0][0] << ' ' << r.plate << " states" << r.match.states << '\n';
     std::exit(0);
   }
 }
@@ -139,13 +156,15 @@ TEST(ChallengeProgram, FirstChallengeWonByTouchPaysItsPrizeAndIsSaved) {
   uint32_t before = 0, after = 0, state = 0;
   int32_t struck = 0;
   double aimError = 0;
-  std::string states;
-  ASSERT_TRUE(in >> before >> after >> struck >> aimError >> state);
+  std::string plate, states;
+  ASSERT_TRUE(in >> before >> after >> struck >> aimError >> state >> plate);
   std::getline(in, states);
   EXPECT_LT(aimError, 0.15);
   EXPECT_NEAR(struck, ChallengeDemoShot[0][0][k_demoPower], ChallengeDemoShot[0][0][k_demoPower] / 100);
   EXPECT_EQ(after, before + 50);
   EXPECT_EQ(state, 2u);
+  // No plate with empty lines before a pick; the plate and its lines after.
+  EXPECT_EQ(plate, "--BD");
   // The match ran from its intro to the prize and the coach's text.
   EXPECT_NE(states.find(std::to_string(k_stateChallengeIntro)), std::string::npos) << states;
   EXPECT_NE(states.find(scripted::stateRun({k_stateAim, k_stateShotPower, k_stateStroke, k_stateBallsMoving,
