@@ -189,6 +189,8 @@ void enterBreakChoice(cGame& game) {
   selectInterface(game, kBreakInterface);
   initMenu(game, kBreakChoiceItems, k_breakList, 3, true);
   setMenuCount(game, 3);
+  // A row is lit by the touch that chooses it, none before.
+  game.menu.selection = -1;
   game.setup.breakChoiceView = 0;
   updateBreakChoiceElements(game);
   if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);

@@ -24,6 +24,7 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 
@@ -563,7 +564,7 @@ struct TwoPlayerTurns {
 struct GroupRun {
   int phase = 0, breaker = -1;
   uint32_t until = 0;
-  std::string log;
+  std::string log, rows;
   GuideCheck guide;
   TwoPlayerTurns turns;
   matchtouch::MatchTouches match;
@@ -600,6 +601,15 @@ void groupFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   switch (r.phase) {
     case 0:
       if (held < 20) return;
+      // The three rows as the choice opens: each unlit ('u') or not ('?').
+      for (int32_t k = 0; k < 3; ++k)
+        r.rows += framecheck::textShown(g, pixels, k_ifBreakChoice, k_breakList + k,
+                                        k == 0   ? k_textYellows
+                                        : k == 1 ? k_textReds
+                                                 : k_textViewTable,
+                                        0, 0, 0, 0)
+                      ? 'u'
+                      : '?';
       note("groups_720.png");
       touch(218, 310);  // MENU
       return;
@@ -620,7 +630,7 @@ void groupFrame(cGame& g, int state, int held, const uint16_t* pixels) {
       note("groups_after.png");
       std::ofstream(dirOf(kGroupDir) / "result.txt")
           << r.log << '\n'
-          << r.breaker << ' ' << r.guide.checked << ' ' << r.guide.wrong << r.guide.where << '\n';
+          << r.rows << ' ' << r.breaker << ' ' << r.guide.checked << ' ' << r.guide.wrong << r.guide.where << '\n';
       std::exit(0);
   }
 }
@@ -643,8 +653,10 @@ TEST(TableProgram, SecondPlayersUkBreakShowsATrueGuideAndTheGroupChoiceKeysAct) 
   EXPECT_EQ(log, " 720/0 300/0 720/0 720/1 720/0");
   // The second player's break: the guide where the view stands, not where
   // it stood when the turn began.
+  std::string rows;
   int breaker = -1, checked = 0, wrong = -1;
-  ASSERT_TRUE(in >> breaker >> checked >> wrong);
+  ASSERT_TRUE(in >> rows >> breaker >> checked >> wrong);
+  EXPECT_EQ(rows, "uuu") << "no group is lit before a touch";
   std::string where;
   std::getline(in, where);
   EXPECT_EQ(breaker, 1);
