@@ -12,8 +12,11 @@
 #include <sstream>
 #include <vector>
 
+#include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
 
@@ -130,4 +133,122 @@ TEST(TournamentProgram, PickedTwoPlayerTournamentFromThePubToThePrize) {
   EXPECT_EQ(u32At(save, 162), 0u) << "a new bracket clears the losses";
   for (int state : {k_stateTournamentCharacterSelect, k_stateTournamentStage})
     EXPECT_GT(fs::file_size(scripted::screenFile(workDir(), state)), 1000u) << state;
+}
+
+// ---- the eight-player bracket's money lines
+
+namespace {
+
+fs::path bracketDir() { return scripted::runFolder("tournament_bracket_lines"); }
+
+// The menu background's bottom rail starts at this row (its gold line at
+// 313.5 over the rail's wood, menu/00-background.art).
+constexpr int kRailTop = 313;
+
+// Text `textId` (number parameter `number`) of bracket element e drawn
+// whole: in its element's box grown by 16 rows above and below, so that
+// nothing of it is cut, with the same middle. True when every pixel of it
+// stands on the frame; `lowest` is the lowest row it covers.
+bool lineWhole(cGame& g, const uint16_t* pixels, int32_t e, int32_t textId, int32_t number, int& lowest) {
+  namespace F = interfaceformat;
+  int16_t* box = getInterfaceElement(g, k_interfaceBracket, e);
+  if (!box) return false;
+  auto draw = [&](Graphics* sg) {
+    const int32_t current = g.interfaces.currentInterface;
+    Graphics* const target = g.frontEnd.paintTarget;
+    g.frontEnd.paintTarget = sg;
+    selectInterface(g, k_interfaceBracket);
+    box[F::kWordY] = static_cast<int16_t>(box[F::kWordY] - 16);
+    box[F::kWordParams + F::kTextHeight] = static_cast<int16_t>(box[F::kWordParams + F::kTextHeight] + 32);
+    setTextParam(g, 0, number);
+    drawElementTextRaw(g, e, nullptr, 0, textId, 0, 0, -1);
+    box[F::kWordY] = static_cast<int16_t>(box[F::kWordY] + 16);
+    box[F::kWordParams + F::kTextHeight] = static_cast<int16_t>(box[F::kWordParams + F::kTextHeight] - 32);
+    g.frontEnd.paintTarget = target;
+    selectInterface(g, current);
+  };
+  MutableImage scratch(240, 320, 16);
+  Graphics* sg = scratch.getGraphics();
+  sg->setColor(0xFFFF00FF);
+  sg->fillRect(0, 0, 240, 320);
+  draw(sg);
+  const uint16_t* drawn = static_cast<const uint16_t*>(scratch.getPixels());
+  lowest = -1;
+  for (int i = 0; i < 240 * 320; ++i)
+    if (drawn[i] != 0xF81F) lowest = i / 240;
+  return framecheck::painted(pixels, draw);
+}
+
+}  // namespace
+
+// An eight-player tournament from a career with every rival beaten: on the
+// bracket, the prize and money lines stand whole above the bottom rail.
+TEST(TournamentProgram, EightPlayerBracketShowsItsMoneyLinesWholeAboveTheRail) {
+  SKIP_WITHOUT_DATA_SET();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fs::remove_all(bracketDir());
+  fs::create_directories(bracketDir() / "write");
+  savefile::Career career;
+  career.started = true;
+  career.character = 0;
+  for (int c = 1; c < 10; ++c) career.won[static_cast<size_t>(c)] = true;
+  career.shopExplanationPending = false;
+  savefile::Settings settings;
+  settings.firstQuickMatch = false;
+  const auto image = savefile::writeImage(settings, career);
+  std::ofstream(bracketDir() / "write" / "save.sav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), image.size());
+  // clang-format off
+  const Touch touches[] = {
+      {9000, 118, 135},  // sound question: yes
+      {2000, 120, 200},  // title
+      {2000, 124, 189},  // main menu: career (the pub)
+      {3000, 20, 160},   // the pub opens at the career match: left twice
+      {1500, 20, 160},
+      {3000, 150, 122},  // the tournament spot
+      {2300, 124, 105},  // rule set: the first row
+      {2400, 120, 190},  // tournament choice: 8 players, straight to the bracket
+  };
+  // clang-format on
+  std::ostringstream script;
+  int t = 0;
+  for (const Touch& touch : touches) {
+    t += touch.wait;
+    script << t << " down " << touch.x << ' ' << touch.y << '\n'
+           << t + 100 << " up " << touch.x << ' ' << touch.y << '\n';
+  }
+  std::ofstream(bracketDir() / "script.txt") << script.str();
+  EXPECT_EXIT(scripted::run(bracketDir(), 3000,
+                            [](cGame& g, int state, int held, const uint16_t* pixels) {
+                              if (state != k_stateTournamentStage || held != 100 || !pixels) return;
+                              const Tournament& draw = g.tournaments.draw;
+                              std::ofstream out(bracketDir() / "lines.txt");
+                              out << draw.level;
+                              const struct {
+                                int32_t e, text, number;
+                              } lines[] = {{k_bracketPrizeLabel, k_textPrizeLabel, 0},
+                                           {k_bracketPrize, k_textMoney, draw.prize},
+                                           {k_bracketMoneyLabel, k_textMoneyLabel, 0},
+                                           {k_bracketMoney, k_textMoney, getCareerMoney(g)}};
+                              for (const auto& line : lines) {
+                                int lowest = -1;
+                                const bool whole = lineWhole(g, pixels, line.e, line.text, line.number, lowest);
+                                out << ' ' << whole << ' ' << lowest;
+                              }
+                              out.close();
+                              wince::writePng((bracketDir() / "bracket.png").string(), pixels, 240, 320);
+                              std::exit(0);
+                            }),
+              ::testing::ExitedWithCode(0), "");
+  std::ifstream in(bracketDir() / "lines.txt");
+  int level = -1;
+  ASSERT_TRUE(in >> level);
+  EXPECT_EQ(level, 0) << "eight players";
+  for (const char* line : {"prize label", "prize", "money label", "money"}) {
+    int whole = -1, lowest = -1;
+    ASSERT_TRUE(in >> whole >> lowest) << line;
+    EXPECT_EQ(whole, 1) << line << ": cut";
+    EXPECT_GE(lowest, 0) << line;
+    EXPECT_LT(lowest, kRailTop) << line << ": on the rail";
+  }
 }
