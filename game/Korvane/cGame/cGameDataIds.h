@@ -273,6 +273,7 @@ constexpr int32_t k_hudFrameBallView = 87;   // the ball view's frame and captio
 constexpr int32_t k_hudFrameCount = 96;
 // Interface 56 elements of the table view.
 constexpr int32_t k_interfaceHud = 56;
+constexpr int32_t k_elPanelColumn0 = 9;  // + player
 constexpr int32_t k_elTable = 11;
 constexpr int32_t k_elPortrait0 = 12;  // + player
 constexpr int32_t k_elSpecialPortrait = 14;

@@ -25,6 +25,7 @@ constexpr int32_t kMaxTrail = 22;
 constexpr int32_t kExpressionLife = 2000;  // ms
 constexpr int32_t kBallFrame = 50;         // physics time units a frame
 constexpr int32_t kBlendMode = 4;
+constexpr int32_t kLayerWidth = 240, kLayerHeight = 378;  // the back layer's layout
 
 // The slot of a drawing element of the current interface: its sprite frame
 // word, or null.
@@ -346,6 +347,30 @@ void setPlayerExpression(cGame& game, int32_t player, int32_t frame) {
   game.table.panelRedraw = 1;
 }
 
+namespace {
+
+// The panels' opaque pixels keep 1/256 of what lies under them, so they go
+// onto a cleared layer, not over the last screen that stood there: black
+// where the table's rounded corners leave it showing, white under the two
+// panel columns, which then show their own colours exactly.
+void clearUnderPanels(cGame& game, Graphics& back) {
+  const int32_t cx = back.getClipX(), cy = back.getClipY(), cw = back.getClipWidth(), ch = back.getClipHeight();
+  back.setClip(0, 0, kLayerWidth, kLayerHeight);
+  back.setColor(0xFF000000);
+  back.fillRect(0, 0, kLayerWidth, kLayerHeight);
+  back.setColor(0xFFFFFFFF);
+  for (int32_t player = 0; player < 2; ++player) {
+    const int32_t e = k_elPanelColumn0 + player;
+    int32_t box[4];
+    if (getSpriteElementBox(game, k_interfaceHud, e,
+                            getInterfaceElementX(game, k_interfaceHud, e) + game.table.hudOffset, box))
+      back.fillRect(box[0], box[1], box[2] - box[0], box[3] - box[1]);
+  }
+  back.setClip(cx, cy, cw, ch);
+}
+
+}  // namespace
+
 void paintPlayerPanels(cGame& game, Graphics* g) {
   if (game.match.ruleSet == k_ruleSetNineBall && game.match.gameType != k_gameTypeChallenge) {
     const int32_t lowest = std::clamp(game.rules.lowestBall, 1, 9);
@@ -357,7 +382,8 @@ void paintPlayerPanels(cGame& game, Graphics* g) {
   }
   setPlayerExpression(game, 0, -1);
   setPlayerExpression(game, 1, -1);
-  if (game.table.panelRedraw && game.frontEnd.backLayer) {
+  if (Graphics* back = game.frontEnd.backLayer; game.table.panelRedraw && back) {
+    clearUnderPanels(game, *back);
     paintInterfaceAt(game, game.table.hudOffset, 0, true);
     game.table.panelRedraw = 0;
   }

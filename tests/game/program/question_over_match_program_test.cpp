@@ -2,7 +2,8 @@
 // in a quick match (the nine-ball push-out offer) answered by a mouse click
 // shorter than a frame, with a rule message still waiting under it. The
 // answer is taken, and the table comes back as it was, not with the
-// question's panel left behind it.
+// question's panel left behind it, nor a trace of its buttons on the
+// player's panel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,13 +68,18 @@ QuestionRun g_run;
       // waited under the question is shown over it again. Panels drawn
       // again over the table may round a channel by one step; a pixel
       // counts when a channel is further off.
-      int differ = 0;
+      int differ = 0, panel = 0;
       for (int i = 0; i < 240 * 200; ++i) {
         const int a = pixels[i], b = r.before[static_cast<size_t>(i)];
         const int dr = std::abs((a >> 11) - (b >> 11)), dg = std::abs((a >> 5 & 63) - (b >> 5 & 63));
         differ += dr > 1 || dg > 2 || std::abs((a & 31) - (b & 31)) > 1;
       }
-      std::ofstream(runDir(r.entry) / "seen.txt") << r.leftTo << ' ' << int{g.rules.pushOutShot} << ' ' << differ;
+      // The player's panel column, from the portrait to the fine-turn
+      // buttons, exactly as it was: no trace of the question's buttons.
+      for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 67; ++x) panel += pixels[y * 240 + x] != r.before[static_cast<size_t>(y * 240 + x)];
+      std::ofstream(runDir(r.entry) / "seen.txt")
+          << r.leftTo << ' ' << int{g.rules.pushOutShot} << ' ' << differ << ' ' << panel;
       std::exit(0);
     }
   });
@@ -89,11 +95,12 @@ void expectAnsweredAndTableBack(int entry, int pushOut) {
   g_run.entry = entry;
   EXPECT_EXIT(runQuestion(), ::testing::ExitedWithCode(0), "");
   std::ifstream in(dir / "seen.txt");
-  int leftTo = -1, taken = -1, differ = -1;
-  ASSERT_TRUE(in >> leftTo >> taken >> differ);
+  int leftTo = -1, taken = -1, differ = -1, panel = -1;
+  ASSERT_TRUE(in >> leftTo >> taken >> differ >> panel);
   EXPECT_EQ(leftTo, k_stateAim);
   EXPECT_EQ(taken, pushOut);
   EXPECT_LT(differ, 200) << "of the table's top part, 48000 pixels";
+  EXPECT_EQ(panel, 0) << "pixels of the panel column changed";
 }
 
 }  // namespace
