@@ -33,6 +33,12 @@ bool isMessageWaiting(const cGame& game) { return game.messages.count > 0 && gam
 
 bool isBoxOverTable(const cGame& game) { return isMessageWaiting(game) || game.dialog.life >= 0; }
 
+bool isBoxAwaitingTouch(const cGame& game) {
+  // The dialog shows once no message is queued, and takes a key once its
+  // time has run out.
+  return game.messages.count > 0 ? game.messages.kind[0] == 1 : game.dialog.life == 0;
+}
+
 bool isMatchOnHold(cGame& game) {
   if (isMessageWaiting(game) || game.dialog.life >= 0) return true;
   return currentScreen(game).has(kScreenScratchHold) && isScratchHoldRunning(game);

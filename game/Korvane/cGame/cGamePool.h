@@ -49,6 +49,9 @@ bool isMessageWaiting(const cGame& game);
 // A box over the table that a key closes: a waiting message or the dialog.
 // Touches on the table go to it, and a key it takes does nothing else.
 bool isBoxOverTable(const cGame& game);
+// The box shown over the table waits for a touch and nothing else: a
+// message that only a key closes, or the dialog once its time is out.
+bool isBoxAwaitingTouch(const cGame& game);
 bool isScratchHoldRunning(const cGame& game);
 // Ball in hand (cGameInterfaces/BallInHand.cpp): the allowed area of the
 // current placement, a free place in it, and the cue ball back in play

@@ -39,10 +39,12 @@ void paintTable(cGame& game, Graphics* g) {
 }
 
 void paintTouchHint(cGame& game, Graphics* g, const char* text) {
-  if (!g || !game.turn.touchHint) return;
+  // A box over the table that only a touch closes says so too.
+  const bool boxWaits = isBoxAwaitingTouch(game);
+  if (!g || !(game.turn.touchHint || boxWaits)) return;
   if (game.frame.gameClock % 1000 <= 500) return;
   game.resetClip(g);
-  if (text)
+  if (text && !boxWaits)
     drawCString(game, g, game.text.fonts, text, kPromptFont, kPromptX, kPromptY, kPromptAnchor);
   else
     drawString(game, g, game.text.fonts, k_textTouchPrompt, kPromptFont, kPromptX, kPromptY, kPromptAnchor);

@@ -71,7 +71,8 @@ struct MatchTouches {
   uint32_t powerEntry = 0;
   uint32_t boxSeen = 0;
   bool fired = false;
-  int32_t struck = -1;  // the gauge at the stroke
+  uint32_t dialogWait = 700;  // ms a dialog stands before its tap
+  int32_t struck = -1;        // the gauge at the stroke
   int lastState = -1;
   std::string states;
 
@@ -83,7 +84,7 @@ struct MatchTouches {
       lastState = state;
     }
     if (isBoxOverTable(g)) {
-      if (!boxSeen) boxSeen = now() + 700;
+      if (!boxSeen) boxSeen = now() + (isMessageQueued(g) ? 700 : dialogWait);
       if (now() > boxSeen) {
         touch(120, 150);
         boxSeen = now() + 1500;

@@ -8,7 +8,8 @@
 // and is saved; no two boxes are up at once, no straight pot is called a
 // bank shot, a box over the table hides neither the cue ball nor the
 // pocketed balls in the panel, and the "?" is not left lit by the
-// selector.
+// selector. A result's box that waits for a touch says so with the
+// blinking prompt.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 
@@ -78,15 +80,16 @@ constexpr Point kSpinKey{218, 300}, kBackKey{25, 300}, kPower{30, 160}, kMasseBu
 struct Run {
   int lesson = 0, step = 0, phase = 0, tried = 0, finishShown = -1;
   uint32_t wait = 0, textSeen = 0;
-  uint32_t passed = 0;                // lessons passed, by the saved progress
-  int overlaps = 0;                   // frames with two boxes up
-  int hintChanged = 0;                // lessons whose "?" looked different after the selector
-  std::vector<uint16_t> keyBefore;    // the left key's pixels before the selector
-  int bankBoxes = 0;                  // bank-shot boxes over a straight pot
-  int boxFrames = 0;                  // frames with a dialog box over the table
-  int hiddenByBox = 0;                // of those, frames that hide the cue ball or a pocketed ball
-  std::vector<uint16_t> cueBallSeen;  // around the cue ball, the last frame without a box
-  int idleAim = 0, coachWaited = 0;   // the third lesson's aim left alone, its step still open
+  uint32_t passed = 0;                     // lessons passed, by the saved progress
+  int overlaps = 0;                        // frames with two boxes up
+  int hintChanged = 0;                     // lessons whose "?" looked different after the selector
+  std::vector<uint16_t> keyBefore;         // the left key's pixels before the selector
+  int bankBoxes = 0;                       // bank-shot boxes over a straight pot
+  int boxFrames = 0;                       // frames with a dialog box over the table
+  int hiddenByBox = 0;                     // of those, frames that hide the cue ball or a pocketed ball
+  std::vector<uint16_t> cueBallSeen;       // around the cue ball, the last frame without a box
+  int idleAim = 0, coachWaited = 0;        // the third lesson's aim left alone, its step still open
+  int promptShown = 0, promptMissing = 0;  // lit prompt frames while a result's box waits for its touch
   std::string failures;
   matchtouch::MatchTouches match;
 } g_run;
@@ -158,6 +161,18 @@ void matchFrame(cGame& g, int state, const uint16_t* pixels) {
   } else {
     r.boxFrames += 1;
     r.hiddenByBox += aroundCueBall(g, pixels) != r.cueBallSeen || !pocketedInView(g);
+  }
+  // A result's box past its time waits for a touch: the prompt blinks in
+  // the bar under the table (drawn here as the bar draws it when lit; the
+  // frame may be the one painted a frame ago, at the blink's edge).
+  if (pixels && isDialogBoxOpen(g) && !isMessageQueued(g) && g.dialog.life == 0 && g.frame.gameClock % 1000 > 550) {
+    const bool shown = framecheck::painted(pixels, [&g](Graphics* sg) {
+      const uint8_t hint = g.turn.touchHint;
+      g.turn.touchHint = 1;
+      paintTouchHint(g, sg);
+      g.turn.touchHint = hint;
+    });
+    (shown ? r.promptShown : r.promptMissing) += 1;
   }
   // The lesson's finish: the coach's box once it is drawn.
   if (state == k_stateMessageBox && g.turn.messageText == tutorialLessonWord(r.lesson, k_lessonPassed) &&
@@ -285,7 +300,8 @@ void frontEndFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     if (r.lesson == 5) {
       std::ofstream(scripted::runFolder(kDir) / "result.txt")
           << r.passed << ' ' << r.overlaps << ' ' << r.bankBoxes << ' ' << r.hintChanged << ' ' << r.boxFrames << ' '
-          << r.hiddenByBox << ' ' << r.coachWaited << " states" << r.match.states << '\n';
+          << r.hiddenByBox << ' ' << r.coachWaited << ' ' << r.promptShown << ' ' << r.promptMissing << " states"
+          << r.match.states << '\n';
       std::exit(0);
     }
     // Four rows show five lessons: the last is brought up by the arrow below.
@@ -309,6 +325,7 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
   fs::create_directories(dir / "write");
   std::ofstream(dir / "script.txt") << "9000 down 118 135\n9100 up 118 135\n11000 down 120 200\n11100 up 120 200\n";
   scripted::withMatchFrames() = true;
+  g_run.match.dialogWait = 3000;  // a result's box stands a while past its two seconds
   EXPECT_EXIT(scripted::run(dir, 30000, frontEndFrame,
                             [] {
                               std::fprintf(stderr, "lesson %d step %d%s match%s\n", g_run.lesson, g_run.step,
@@ -320,7 +337,9 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
   std::ifstream in(dir / "result.txt");
   uint32_t passed = 0;
   int overlaps = -1, bankBoxes = -1, hintChanged = -1, boxFrames = -1, hiddenByBox = -1, coachWaited = -1;
-  ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged >> boxFrames >> hiddenByBox >> coachWaited);
+  int promptShown = -1, promptMissing = -1;
+  ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged >> boxFrames >> hiddenByBox >> coachWaited >>
+              promptShown >> promptMissing);
   EXPECT_EQ(passed & 0x1F, 0x1Fu);
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(bankBoxes, 0);
@@ -328,6 +347,8 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
   EXPECT_GT(boxFrames, 0) << "no result's box was seen";
   EXPECT_EQ(hiddenByBox, 0) << "a box hid the cue ball, or a pocketed ball left the panel";
   EXPECT_EQ(coachWaited, 1) << "the third lesson's coach spoke before the player pointed at the 9";
+  EXPECT_GT(promptShown, 0) << "no result's box waited for a touch";
+  EXPECT_EQ(promptMissing, 0) << "a result's box waited for a touch without the prompt";
   // Saved: the passed lessons' byte of the progress record.
   std::ifstream save(dir / "write" / "save.sav", std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
