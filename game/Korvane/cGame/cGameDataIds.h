@@ -62,16 +62,12 @@ constexpr int32_t k_uiAnimArrowUp = 1;          // arrows; + 4 while their key i
 constexpr int32_t k_uiAnimArrowDown = 2;
 constexpr int32_t k_uiAnimArrowLeft = 3;
 constexpr int32_t k_uiAnimArrowRight = 4;
-constexpr int32_t k_uiAnimArrowHeld = 4;       // added to an arrow's animation while held
-constexpr int32_t k_uiFramePlate = 19;         // the panel plate, 224x200 (the question's)
-constexpr int32_t k_uiFramePlateLow = 42;      // the same 124 high
-constexpr int32_t k_uiFramePlateMenu = 43;     // 228 high
-constexpr int32_t k_uiFramePlateTall = 44;     // 260 high
-constexpr int32_t k_uiFrameSeatMark = 45;      // under the chosen stake seat
-constexpr int32_t k_uiFrameMessageFirst = 30;  // message box parts 30-41 (3, 4 and 5 parts)
-constexpr int32_t k_uiFrameMessageLast = 41;
-constexpr int32_t k_uiFrameDialogFirst = 63;  // dialog triplets 63-104 (left, middle, right)
-constexpr int32_t k_uiFrameDialogLast = 104;
+constexpr int32_t k_uiAnimArrowHeld = 4;    // added to an arrow's animation while held
+constexpr int32_t k_uiFramePlate = 19;      // the panel plate, 224x200 (the question's)
+constexpr int32_t k_uiFramePlateLow = 42;   // the same 124 high
+constexpr int32_t k_uiFramePlateMenu = 43;  // 228 high
+constexpr int32_t k_uiFramePlateTall = 44;  // 260 high
+constexpr int32_t k_uiFrameSeatMark = 45;   // under the chosen stake seat
 constexpr int32_t k_uiFrameCount = 105;
 constexpr int32_t k_uiAnimCount = 9;
 
@@ -207,6 +203,7 @@ constexpr int32_t k_textCupKeptNote = 727;  // the quit question's note on a won
 constexpr const char* k_archiveInGame = "ig.bar";
 // "ig.bar" entries.
 constexpr int32_t k_igEntryHud = 0;             // slot 100, built with alpha
+constexpr int32_t k_igEntryBoxes = 1;           // slot 101, the boxes over the table
 constexpr int32_t k_igEntryTable = 2;           // slot 102, a palette per table colour
 constexpr int32_t k_igEntryBallAlpha = 24;      // alpha source of 25, 26, 27
 constexpr int32_t k_igEntryBalls1to8 = 25;      // bank B
@@ -236,9 +233,16 @@ constexpr int32_t k_matchBankEffect = 8;
 constexpr int32_t k_matchBankGuideDots = 9;
 // Sprite slots of the HUD: the HUD bank, the table and the group icons (menu.bar 6).
 constexpr int32_t k_slotHud = 100;
+constexpr int32_t k_slotBoxes = 101;
 constexpr int32_t k_slotTable = 102;
 constexpr int32_t k_slotGroupIcons = 6;
 constexpr int32_t k_menuEntryGroupIcons = 6;
+// The boxes over the table (slot 101, without per-pixel alpha): the
+// message boxes' parts (3, 4 and 5 by layout), the text box, the lesson's
+// box and the dialog's triplets (left, middle, right), 14 steps.
+constexpr int32_t k_boxFrameMessageFirst = 0, k_boxFrameMessageLast = 11;
+constexpr int32_t k_boxFrameText = 12, k_boxFrameLesson = 13;
+constexpr int32_t k_boxFrameDialogFirst = 63, k_boxFrameDialogLast = 104;
 // Ball banks: 8 palettes (yellow, blue, red, purple, orange, green, maroon,
 // black) for 1-8, 7 stripes for 9-15; animations 0 rolling, 1-3 pocket
 // drops, 5-7 rest looks (6 and 7 airborne), 9-17 slides into panel slots

@@ -139,7 +139,7 @@ const LoadingStep kSteps[] = {
     // 2: the in-game archive.
     [](cGame& g) { loadBar(g, k_archiveInGame); },
     [](cGame& g) { fillSprite(g, k_slotHud, k_igEntryHud, 0, true, true); },
-    [](cGame& g) { fillSprite(g, 101, 1, 0, false, false); },
+    [](cGame& g) { fillSprite(g, k_slotBoxes, k_igEntryBoxes, 0, false, false); },
     [](cGame& g) {
       const int32_t table = tableOf(g);
       fillSprite(g, k_slotTable, k_igEntryTable, table, false, false);

@@ -6,6 +6,7 @@
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "zul/2d/ASprite.h"
 
@@ -16,10 +17,10 @@ namespace {
 constexpr int32_t kHudInterface = 56;
 constexpr int32_t kDefaultLife = 3000;
 constexpr int32_t kDialogLife = 2000;
-constexpr int32_t kDialogBank = 1;
-constexpr int32_t kDialogLeft = 63, kDialogMiddle = 64, kDialogRight = 65;
+constexpr int32_t kDialogBank = k_slotBoxes;
+constexpr int32_t kDialogLeft = k_boxFrameDialogFirst, kDialogMiddle = kDialogLeft + 1, kDialogRight = kDialogLeft + 2;
 constexpr int32_t kDialogStep = 3;
-constexpr int32_t kDialogFramesEnd = 105;
+constexpr int32_t kDialogFramesEnd = k_boxFrameDialogLast + 1;
 constexpr int32_t kDialogCentreX = 120, kDialogCentreY = 160;
 constexpr int32_t kMaxPartsWidth = 240;
 constexpr int32_t kTitleAnchor = 0x120;

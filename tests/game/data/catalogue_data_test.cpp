@@ -49,8 +49,7 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
       {kMenu, k_slotBackground, k_frameBackground, k_frameBackground, none, none, 1},
       {kMenu, k_slotUi, k_uiFrameNewBadge, k_uiFrameNewBadge, k_uiAnimArrowUp, k_uiAnimArrowRight + k_uiAnimArrowHeld, 1},
       {kMenu, k_slotUi, k_uiFrameBackPressed, k_uiFrameBack, none, none, 1},
-      {kMenu, k_slotUi, k_uiFrameMessageFirst, k_uiFrameMessageLast, none, none, 1},
-      {kMenu, k_slotUi, k_uiFrameDialogFirst, k_uiFrameDialogLast, 0, k_uiAnimCount - 1, 1},
+      {kMenu, k_slotUi, none, none, 0, k_uiAnimCount - 1, 1},
       {kMenu, k_slotUi, k_uiFrameListRow, k_uiFrameNotePlate, none, none, 1},
       {kMenu, k_slotUi, k_uiFramePlate, k_uiFramePlate, none, none, 1},
       {kMenu, k_slotUi, k_uiFramePlateLow, k_uiFrameSeatMark, none, none, 1},
@@ -69,6 +68,8 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
       {k_archiveInGame, k_igEntryHud, k_hudFrameTip, k_hudFrameTip + k_cueLooks - 1, none, none, 1},
       {k_archiveInGame, k_igEntryHud, k_hudFrameMasse, k_hudFrameMenu + 1, none, none, 1},
       {k_archiveInGame, k_igEntryHud, k_hudFrameBallView, k_hudFrameBallView, none, none, 1},
+      {k_archiveInGame, k_igEntryBoxes, k_boxFrameMessageFirst, k_boxFrameLesson, none, none, 1},
+      {k_archiveInGame, k_igEntryBoxes, k_boxFrameDialogFirst, k_boxFrameDialogLast, none, none, 1},
       {k_archiveInGame, k_igEntryTable, 0, 0, none, none, 9},
       {k_archiveInGame, k_igEntryBallAlpha, none, none, none, none, 1},
       {k_archiveInGame, k_igEntryCueBall, none, none, 0, k_ballAnims - 1, 1},
@@ -127,6 +128,12 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
     ASSERT_NE(p, nullptr) << t;
     EXPECT_GT(p->getFrameModuleCount(0), 0) << t;
   }
+  // The dialog's middle pieces tile: one width for all steps.
+  std::unique_ptr<ASprite> boxes = bank(k_archiveInGame, k_igEntryBoxes);
+  ASSERT_NE(boxes, nullptr);
+  const int middle = k_boxFrameDialogFirst + 1;
+  for (int f = middle + 3; f <= k_boxFrameDialogLast; f += 3)
+    EXPECT_EQ(boxes->getFrameWidth(f), boxes->getFrameWidth(middle)) << f;
   // The counts the code sizes its tables by.
   EXPECT_GE(bank(kMenu, k_slotUi)->frameCount, k_uiFrameCount);
   EXPECT_GE(bank(kMenu, k_slotUi)->animCount, k_uiAnimCount);

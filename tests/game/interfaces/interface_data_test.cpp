@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "InterfaceFixture.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 
 namespace {
 
@@ -37,25 +38,26 @@ TEST_F(InterfaceData, SixtyNineInterfacesAndTheHudsCoreElements) {
     EXPECT_EQ(e[F::kWordType], n.type) << n.element;
     EXPECT_GE(getElementParamCount(*game, 56, n.element), F::paramsRead(n.type)) << n.element;
   }
-  // Message parts: frames 30-41 of the UI bank, in element order, hidden:
-  // the message paint draws them itself, the HUD's interface paint must not.
-  int frame = 30;
+  // Message parts: the boxes bank's message frames, in element order,
+  // hidden: the message paint draws them itself, the HUD's interface paint
+  // must not.
+  int frame = k_boxFrameMessageFirst;
   for (int i : {72, 73, 74, 76, 77, 78, 79, 81, 82, 83, 84, 85}) {
     const int16_t* e = getInterfaceElement(*game, 56, i);
-    EXPECT_EQ(e[F::kWordParams + F::kSpriteBank], 1) << i;
+    EXPECT_EQ(e[F::kWordParams + F::kSpriteBank], k_slotBoxes) << i;
     EXPECT_EQ(e[F::kWordParams + F::kSpriteFrame], frame++) << i;
     EXPECT_EQ(e[F::kWordParams + F::kSpriteAnim], -1) << i;
     EXPECT_EQ(e[F::kWordParams + F::kSpriteVisible], 0) << i;
   }
-  // The UI bank of the data set has those frames.
-  if (std::filesystem::exists(dataDir + "/menu.bar")) {
-    std::filesystem::copy_file(dataDir + "/menu.bar", path("menu.bar"));
-    ASSERT_EQ(loadBar(*game, "menu.bar"), 1);
-    ASprite ui;
-    const int32_t offset = getBarEntryOffset(*game, 1), size = getBarEntrySize(*game, 1);
+  // The boxes bank of the data set has those frames.
+  if (std::filesystem::exists(dataDir + "/ig.bar")) {
+    std::filesystem::copy_file(dataDir + "/ig.bar", path("ig.bar"));
+    ASSERT_EQ(loadBar(*game, "ig.bar"), 1);
+    ASprite boxes;
+    const int32_t offset = getBarEntryOffset(*game, k_igEntryBoxes), size = getBarEntrySize(*game, k_igEntryBoxes);
     ASSERT_GT(size, 0);
-    ASSERT_TRUE(ui.load(game->files.bar.data, static_cast<uint32_t>(offset), static_cast<uint32_t>(size)));
-    EXPECT_GT(ui.frameCount, 41);
+    ASSERT_TRUE(boxes.load(game->files.bar.data, static_cast<uint32_t>(offset), static_cast<uint32_t>(size)));
+    EXPECT_GT(boxes.frameCount, k_boxFrameMessageLast);
     unloadBar(*game);
   }
   // The centring boxes keep the single label on the screen.

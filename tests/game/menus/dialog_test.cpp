@@ -1,11 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
 
-// Slot 1 with frames 0 to frames - 1: frame k is a row of pixels whose
+// The boxes' slot with frames 0 to frames - 1: frame k is a row of pixels whose
 // RGB565 value is k + 1, one wide except the middle parts (64 + 3j).
 spritebank::Bank dialogBank(int frames, int middleWidth) {
   spritebank::Bank b;
@@ -25,13 +26,13 @@ spritebank::Bank dialogBank(int frames, int middleWidth) {
 class Dialog : public MenuTest {
  protected:
   void useBank(int middleWidth, int frames = 106) {
-    game->loading.sprites[1] = nullptr;
+    game->loading.sprites[k_slotBoxes] = nullptr;
     bank = spritetest::loadBank(dialogBank(frames, middleWidth));
     bank->buildCacheImages(0, 0, -1, -1);
-    game->loading.sprites[1] = bank.get();
+    game->loading.sprites[k_slotBoxes] = bank.get();
   }
   void TearDown() override {
-    game->loading.sprites[1] = nullptr;
+    game->loading.sprites[k_slotBoxes] = nullptr;
     MenuTest::TearDown();
   }
   int frameAt(int x, int y) { return screen->at(x, y) - 1; }

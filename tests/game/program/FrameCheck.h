@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
 #include "zul/2d/Graphics.h"
@@ -18,31 +19,47 @@ inline bool near(uint16_t a, uint16_t b, int step) {
          std::abs((a & 31) - (b & 31)) <= step;
 }
 
-// The pixels that `draw` paints opaque (alike on two scratch screens of
-// other colours, the one untouched magenta) stand on the frame as they are:
-// at least one, inside the box when one is given (x1, y1 exclusive). The
+// A drawing on two scratch screens of other colours, magenta and green:
+// what it put on each.
+struct Drawing {
+  std::vector<uint16_t> onMagenta, onGreen;
+  // The drawing put something at pixel i.
+  bool covers(size_t i) const { return onMagenta[i] != 0xF81F || onGreen[i] != 0x07E0; }
+  // ... and the same on both: whatever lay under it does not show.
+  bool opaqueAt(size_t i, int step = 0) const { return covers(i) && near(onMagenta[i], onGreen[i], step); }
+};
+
+template <class Draw>
+Drawing drawOnScratch(Draw draw) {
+  constexpr uint32_t kGrounds[2] = {0xFFFF00FF, 0xFF00FF00};
+  Drawing out;
+  for (int k = 0; k < 2; ++k) {
+    MutableImage scratch(240, 320, 16);
+    Graphics* sg = scratch.getGraphics();
+    sg->setColor(kGrounds[k]);
+    sg->fillRect(0, 0, 240, 320);
+    draw(sg);
+    const uint16_t* p = static_cast<const uint16_t*>(scratch.getPixels());
+    (k ? out.onGreen : out.onMagenta).assign(p, p + 240 * 320);
+  }
+  return out;
+}
+
+// The pixels that `draw` paints opaque stand on the frame as they are: at
+// least one, inside the box when one is given (x1, y1 exclusive). The
 // drawing runs twice. With a step of 1, a sprite of per-pixel alpha counts
 // too: its opaque pixels keep 1/256 of what lies under them, a channel
 // step at most.
 template <class Draw>
 bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320, int step = 0) {
-  constexpr uint32_t kGrounds[2] = {0xFFFF00FF, 0xFF00FF00};
   if (!pixels) return false;
-  MutableImage scratch[2] = {{240, 320, 16}, {240, 320, 16}};
-  for (int k = 0; k < 2; ++k) {
-    Graphics* sg = scratch[k].getGraphics();
-    sg->setColor(kGrounds[k]);
-    sg->fillRect(0, 0, 240, 320);
-    draw(sg);
-  }
-  const uint16_t* drawn = static_cast<const uint16_t*>(scratch[0].getPixels());
-  const uint16_t* other = static_cast<const uint16_t*>(scratch[1].getPixels());
+  const Drawing d = drawOnScratch(draw);
   int count = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const int i = y * 240 + x;
-      if (drawn[i] == 0xF81F || !near(drawn[i], other[i], step)) continue;
-      if (!near(drawn[i], pixels[i], step)) return false;
+      const size_t i = static_cast<size_t>(y * 240 + x);
+      if (d.onMagenta[i] == 0xF81F || !near(d.onMagenta[i], d.onGreen[i], step)) continue;
+      if (!near(d.onMagenta[i], pixels[i], step)) return false;
       ++count;
     }
   return count > 0;

@@ -1,7 +1,8 @@
 // The whole program on the headless backend: at the human's aim in a quick
 // match, messages of one, two and three lines leave the touch buttons of the
 // HUD untouched (the HUD is painted over the messages, so a box under a
-// button would be cut by it), and the spin selector's left soft-key label
+// button would be cut by it); they and the result's dialog cover the table
+// exactly (nothing of it shows through); the spin selector's left soft-key label
 // lies clear of the hint key's place on the bar, whose mark gives way to it.
 // A touch on the table's bottom rail aims, and only the drawn key opens the
 // selector.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/DataSet.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
 
@@ -57,6 +59,23 @@ const char* const kTexts[] = {
     "A long message that needs all of three lines of the box to say what it has to say to the player.",
 };
 
+// The boxes over the table as the table scene paints them (the queued
+// message, else the dialog): the pixels they cover, those of them through
+// which what lies under shows, and those not on the frame as drawn.
+std::string boxLook(cGame& g, const uint16_t* pixels) {
+  const framecheck::Drawing d = framecheck::drawOnScratch([&g](Graphics* sg) { paintMessages(g, sg); });
+  int covered = 0, seeThrough = 0, off = 0;
+  for (size_t i = 0; i < d.onMagenta.size(); ++i) {
+    if (!d.covers(i)) continue;
+    ++covered;
+    if (!d.opaqueAt(i))
+      ++seeThrough;
+    else if (d.onMagenta[i] != pixels[i])
+      ++off;
+  }
+  return std::to_string(covered > 2000) + " " + std::to_string(seeThrough) + " " + std::to_string(off);
+}
+
 struct LookRun {
   int phase = 0, frames = 0, layout = 0, markLeft = 240;
   std::vector<uint16_t> base;
@@ -90,16 +109,23 @@ LookRun g_run;
           for (int x = b.x; x < b.x + b.w; ++x)
             underButtons += pixels[y * 240 + x] != r.base[static_cast<size_t>(y * 240 + x)];
       r.seen += "message " + std::to_string(g.messages.layout[0]) + " " + std::to_string(box > 2000) + " " +
-                std::to_string(underButtons) + "\n";
+                std::to_string(underButtons) + " " + boxLook(g, pixels) + "\n";
       clearMessages(g);
       r.frames = 0;
       if (++r.layout < 3) {
         addMessage(g, 1, kTexts[r.layout], -1);
       } else {
-        // The hint key lit: its mark is what changes.
-        g.table.hudHint = 0;
-        r.phase = 2;
+        showDialogBox(g, 2, "Nice shot!", "Balls in one shot: 2");
+        r.phase = 5;
       }
+    } else if (r.phase == 5) {
+      if (++r.frames < 3) return;
+      r.seen += "dialog " + boxLook(g, pixels) + "\n";
+      g.dialog.life = -1;
+      // The hint key lit: its mark is what changes.
+      g.table.hudHint = 0;
+      r.phase = 2;
+      r.frames = 0;
     } else if (r.phase == 2) {
       if (++r.frames == 3) {
         for (int y = 290; y < 320; ++y)
@@ -161,13 +187,23 @@ TEST(TableLookProgram, MessagesMissTheButtonsAndTheSpinLabelStandsAloneOnItsKey)
   EXPECT_EXIT(runLook(), ::testing::ExitedWithCode(0), "");
   std::ifstream in(dir / "seen.txt");
   std::string word;
+  auto expectBox = [&in](const std::string& what) {
+    int covered = -1, seeThrough = -1, off = -1;
+    ASSERT_TRUE(in >> covered >> seeThrough >> off) << what;
+    EXPECT_EQ(covered, 1) << what << " is drawn";
+    EXPECT_EQ(seeThrough, 0) << what << ": pixels the table shows through";
+    EXPECT_EQ(off, 0) << what << ": pixels not on the frame as drawn";
+  };
   for (int layout = 0; layout < 3; ++layout) {
     int used = -1, painted = -1, underButtons = -1;
     ASSERT_TRUE(in >> word >> used >> painted >> underButtons) << layout;
     EXPECT_EQ(used, layout);
     EXPECT_EQ(painted, 1) << "layout " << layout << " is on the screen";
     EXPECT_EQ(underButtons, 0) << "layout " << layout << " reaches under a button";
+    expectBox("layout " + std::to_string(layout));
   }
+  ASSERT_TRUE(in >> word) << "no dialog";
+  expectBox("the dialog");
   int railState = -1, railAims = -1;
   ASSERT_TRUE(in >> word >> railState >> railAims) << "the rail was not touched";
   EXPECT_EQ(railState, k_stateAim) << "a touch on the rail opened something";

@@ -141,15 +141,11 @@ TEST_F(FrontEndData, BanksOfTheFrontEnd) {
   EXPECT_GE(ui->animCount, k_uiAnimCount);
   for (int f : {k_uiFrameNewBadge, k_uiFrameBackPressed, k_uiFrameButton, k_uiFrameButtonPressed, k_uiFrameBack})
     EXPECT_GT(ui->getFrameWidth(f), 0) << f;
-  for (int f = k_uiFrameMessageFirst; f <= k_uiFrameMessageLast; ++f) EXPECT_GT(ui->getFrameWidth(f), 0) << f;
-  for (int f = k_uiFrameDialogFirst; f <= k_uiFrameDialogLast; ++f) EXPECT_GT(ui->getFrameWidth(f), 0) << f;
   for (int a = k_uiAnimArrowUp; a <= k_uiAnimArrowRight + k_uiAnimArrowHeld; ++a)
     EXPECT_GT(ui->getAnimFrameCount(a), 0) << a;
   EXPECT_GT(marks->getFrameWidth(k_marksFrameMarker), 0);
   EXPECT_GT(marks->getAnimFrameCount(k_marksAnimTickOff), 0);
   EXPECT_GT(marks->getAnimFrameCount(k_marksAnimTickOn), 0);
-  // The dialog's middle pieces tile: one width for all steps.
-  for (int k = 1; k < 14; ++k) EXPECT_EQ(ui->getFrameWidth(64 + 3 * k), ui->getFrameWidth(64)) << k;
 }
 
 // Text is drawn over the screens' backgrounds: a glyph leaves the pixels

@@ -61,12 +61,14 @@ TEST_F(SceneTest, DataSetHoldsWhatTheTableViewNames) {
     unloadBar(*game);
   }
 
-  // HUD frames, group icons and the table.
+  // HUD frames, the boxes over the table, group icons and the table.
   ASprite* hud = game->loading.sprites[k_slotHud];
   for (int f = 0; f <= 18; ++f) EXPECT_TRUE(hasFrame(hud, f)) << f;
-  for (int f : {20, 21, 22, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 81, 82, 83, 84, 85, 86})
+  for (int f : {20, 21, 22, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                40, 41, 42, 43, 44, 45, 46, 48, 50, 81, 82, 83, 84, 85, 86})
     EXPECT_TRUE(hasFrame(hud, f)) << f;
+  ASprite* boxes = game->loading.sprites[k_slotBoxes];
+  for (int f : {k_boxFrameText, k_boxFrameLesson, k_boxFrameDialogFirst}) EXPECT_TRUE(hasFrame(boxes, f)) << f;
   for (int f = k_hudFrameTip; f < k_hudFrameTip + 6; ++f) EXPECT_TRUE(hasFrame(hud, f)) << f;
   ASprite* groups = game->loading.sprites[k_slotGroupIcons];
   for (int f = 0; f < k_groupIconFrames; ++f) EXPECT_TRUE(hasFrame(groups, f)) << f;
