@@ -22,6 +22,7 @@ constexpr int32_t kDialogLeft = k_boxFrameDialogFirst, kDialogMiddle = kDialogLe
 constexpr int32_t kDialogStep = 3;
 constexpr int32_t kDialogFramesEnd = k_boxFrameDialogLast + 1;
 constexpr int32_t kDialogCentreX = 120, kDialogCentreY = 160;
+constexpr int32_t kTopRow = 8;  // a message box moved to the top of the table
 constexpr int32_t kMaxPartsWidth = 240;
 constexpr int32_t kTitleAnchor = 0x120;
 constexpr int32_t kBodyAnchor = 0x110;
@@ -72,6 +73,37 @@ int32_t dialogTop(const cGame& game, int32_t x, int32_t w, int32_t h) {
   for (const int32_t centre : kCentres)
     if (!boxHidesBall(game, x, centre - h / 2, w, h)) return centre - h / 2;
   return kDialogCentreY - h / 2;
+}
+
+// The box of a message layout's frame parts, as painted with no shift.
+bool layoutBox(cGame& game, const MessageLayout& layout, int32_t box[4]) {
+  bool any = false;
+  for (int32_t k = 0; k < layout.frameCount; ++k) {
+    const int32_t e = layout.frames[k];
+    int32_t part[4];
+    if (!getSpriteElementBox(game, kHudInterface, e, getInterfaceElementX(game, kHudInterface, e), part)) continue;
+    if (!any) std::copy(part, part + 4, box);
+    box[0] = std::min(box[0], part[0]);
+    box[1] = std::min(box[1], part[1]);
+    box[2] = std::max(box[2], part[2]);
+    box[3] = std::max(box[3], part[3]);
+    any = true;
+  }
+  return any;
+}
+
+// A message box stands where its layout puts it, between the fire buttons
+// and the fine turns, unless it would hide a ball on the table: then just
+// above the fire buttons, or at the top of the table, the first that hides
+// none. The shift down the screen it is painted with.
+int32_t messageShift(cGame& game, const MessageLayout& layout) {
+  int32_t box[4];
+  if (!layoutBox(game, layout, box)) return 0;
+  const int32_t w = box[2] - box[0], h = box[3] - box[1];
+  const int32_t tops[] = {box[1], getInterfaceElementY(game, kHudInterface, k_elFireHint) - 1 - h, kTopRow};
+  for (const int32_t top : tops)
+    if (!boxHidesBall(game, box[0], top, w, h)) return top - box[1];
+  return 0;
 }
 
 }  // namespace
@@ -156,11 +188,12 @@ void paintMessages(cGame& game, Graphics* g) {
   }
   if (!g) return;
   const MessageLayout& layout = kLayouts[std::clamp(q.layout[0], 0, kLayoutCount - 1)];
+  const int32_t dy = messageShift(game, layout);
   // The frame parts are elements of the in-game interface, whatever is current.
   int16_t** const elements = game.interfaces.currentElements;
   const int32_t count = game.interfaces.currentElementCount, current = game.interfaces.currentInterface;
   selectInterface(game, kHudInterface);
-  for (int32_t k = 0; k < layout.frameCount; ++k) paintSpriteElementTo(game, layout.frames[k], 0, 0, false, g);
+  for (int32_t k = 0; k < layout.frameCount; ++k) paintSpriteElementTo(game, layout.frames[k], 0, dy, false, g);
   game.interfaces.currentElements = elements;
   game.interfaces.currentElementCount = count;
   game.interfaces.currentInterface = current;
@@ -172,7 +205,7 @@ void paintMessages(cGame& game, Graphics* g) {
   if (q.extra[0] != -1) setTextParam(game, 0, q.extra[0]);
   game.text.layout.font = 0;
   drawWrappedTextPage(game, g, game.text.fonts, kTextPalette, q.text[0], 0,
-                      textLength(q.text[0], MessageQueue::kTextSize), box[F::kWordX], box[F::kWordY],
+                      textLength(q.text[0], MessageQueue::kTextSize), box[F::kWordX], box[F::kWordY] + dy,
                       box[F::kWordParams + F::kTextWidth], box[F::kWordParams + F::kTextHeight], 0, kTextAnchor);
   game.text.layout.cacheKey = 0;
   font->setCurrentPalette(savedPalette);
