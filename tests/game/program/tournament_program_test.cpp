@@ -32,7 +32,8 @@ struct Touch {
   int wait, x, y;
 };
 // clang-format off
-const Touch kTouches[] = {
+// From the start to the tournament choice.
+const std::vector<Touch> kToTheChoice = {
     {9000, 118, 135},  // sound question: yes
     {2000, 120, 200},  // title
     {2000, 124, 189},  // main menu: career (the pub)
@@ -40,6 +41,8 @@ const Touch kTouches[] = {
     {1500, 20, 160},
     {3000, 150, 122},  // the tournament spot
     {2400, 124, 105},  // rule set: the first row
+};
+const Touch kTouches[] = {
     {2400, 120, 105},  // tournament choice: 2 players
     {2400, 120, 165},  // field choice: pick the field
     {3000, 119, 140},  // the pick: the rival under the cursor
@@ -80,6 +83,47 @@ void winAtOnce(cGame& g, int32_t state, int32_t step) {
   });
 }
 
+// A fresh run folder with its writable folder.
+void freshFolder(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "write");
+}
+
+// A career under way as character 0, the shop's explanation seen.
+savefile::Career careerUnderWay() {
+  savefile::Career career;
+  career.started = true;
+  career.character = 0;
+  career.shopExplanationPending = false;
+  return career;
+}
+
+// A career save with the settings of a player past the first quick match,
+// in the run folder's writable folder.
+void writeCareerSave(const fs::path& dir, const savefile::Career& career) {
+  savefile::Settings settings;
+  settings.firstQuickMatch = false;
+  const auto image = savefile::writeImage(settings, career);
+  std::ofstream(dir / "write" / "save.sav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+// The touches to the tournament choice, then these, as the run's stylus
+// script.
+template <size_t N>
+void writeTouches(const fs::path& dir, const Touch (&then)[N]) {
+  std::vector<Touch> touches = kToTheChoice;
+  touches.insert(touches.end(), std::begin(then), std::end(then));
+  std::ostringstream script;
+  int t = 0;
+  for (const Touch& touch : touches) {
+    t += touch.wait;
+    script << t << " down " << touch.x << ' ' << touch.y << '\n'
+           << t + 100 << " up " << touch.x << ' ' << touch.y << '\n';
+  }
+  std::ofstream(dir / "script.txt") << script.str();
+}
+
 uint32_t u32At(const std::vector<char>& b, size_t at) {
   return uint32_t{static_cast<uint8_t>(b[at])} << 24 | uint32_t{static_cast<uint8_t>(b[at + 1])} << 16 |
          uint32_t{static_cast<uint8_t>(b[at + 2])} << 8 | static_cast<uint8_t>(b[at + 3]);
@@ -90,28 +134,13 @@ uint32_t u32At(const std::vector<char>& b, size_t at) {
 TEST(TournamentProgram, PickedTwoPlayerTournamentFromThePubToThePrize) {
   SKIP_WITHOUT_DATA_SET();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  fs::remove_all(workDir());
-  fs::create_directories(workDir() / "write");
-  savefile::Career career;
-  career.started = true;
-  career.character = 0;
+  freshFolder(workDir());
+  savefile::Career career = careerUnderWay();
   career.won[9] = career.won[1] = true;  // the rivals of slots 0 and 1: characters 9 and 1
   career.money = kStartMoney;
-  career.shopExplanationPending = false;
   career.tournamentLosses = 2;
-  savefile::Settings settings;
-  settings.firstQuickMatch = false;
-  const auto image = savefile::writeImage(settings, career);
-  std::ofstream(workDir() / "write" / "save.sav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), image.size());
-  std::ostringstream script;
-  int t = 0;
-  for (const Touch& touch : kTouches) {
-    t += touch.wait;
-    script << t << " down " << touch.x << ' ' << touch.y << '\n'
-           << t + 100 << " up " << touch.x << ' ' << touch.y << '\n';
-  }
-  std::ofstream(workDir() / "script.txt") << script.str();
+  writeCareerSave(workDir(), career);
+  writeTouches(workDir(), kTouches);
   EXPECT_EXIT(runScripted(), ::testing::ExitedWithCode(0),
               scripted::statesFromStart({k_statePub, k_stateRulesChoice, k_stateTournamentMenu,
                                          k_stateTournamentFieldChoice, k_stateTournamentCharacterSelect,
@@ -167,15 +196,10 @@ bool lineWhole(cGame& g, const uint16_t* pixels, int32_t e, int32_t textId, int3
     g.frontEnd.paintTarget = target;
     selectInterface(g, current);
   };
-  MutableImage scratch(240, 320, 16);
-  Graphics* sg = scratch.getGraphics();
-  sg->setColor(0xFFFF00FF);
-  sg->fillRect(0, 0, 240, 320);
-  draw(sg);
-  const uint16_t* drawn = static_cast<const uint16_t*>(scratch.getPixels());
+  const framecheck::Drawing drawn = framecheck::drawOnScratch(draw);
   lowest = -1;
-  for (int i = 0; i < 240 * 320; ++i)
-    if (drawn[i] != 0xF81F) lowest = i / 240;
+  for (size_t i = 0; i < drawn.onMagenta.size(); ++i)
+    if (drawn.covers(i)) lowest = static_cast<int>(i / 240);
   return framecheck::painted(pixels, draw);
 }
 
@@ -186,38 +210,12 @@ bool lineWhole(cGame& g, const uint16_t* pixels, int32_t e, int32_t textId, int3
 TEST(TournamentProgram, EightPlayerBracketShowsItsMoneyLinesWholeAboveTheRail) {
   SKIP_WITHOUT_DATA_SET();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  fs::remove_all(bracketDir());
-  fs::create_directories(bracketDir() / "write");
-  savefile::Career career;
-  career.started = true;
-  career.character = 0;
+  freshFolder(bracketDir());
+  savefile::Career career = careerUnderWay();
   for (int c = 1; c < 10; ++c) career.won[static_cast<size_t>(c)] = true;
-  career.shopExplanationPending = false;
-  savefile::Settings settings;
-  settings.firstQuickMatch = false;
-  const auto image = savefile::writeImage(settings, career);
-  std::ofstream(bracketDir() / "write" / "save.sav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), image.size());
-  // clang-format off
-  const Touch touches[] = {
-      {9000, 118, 135},  // sound question: yes
-      {2000, 120, 200},  // title
-      {2000, 124, 189},  // main menu: career (the pub)
-      {3000, 20, 160},   // the pub opens at the career match: left twice
-      {1500, 20, 160},
-      {3000, 150, 122},  // the tournament spot
-      {2300, 124, 105},  // rule set: the first row
-      {2400, 120, 190},  // tournament choice: 8 players, straight to the bracket
-  };
-  // clang-format on
-  std::ostringstream script;
-  int t = 0;
-  for (const Touch& touch : touches) {
-    t += touch.wait;
-    script << t << " down " << touch.x << ' ' << touch.y << '\n'
-           << t + 100 << " up " << touch.x << ' ' << touch.y << '\n';
-  }
-  std::ofstream(bracketDir() / "script.txt") << script.str();
+  writeCareerSave(bracketDir(), career);
+  const Touch eight[] = {{2400, 120, 190}};  // tournament choice: 8 players, straight to the bracket
+  writeTouches(bracketDir(), eight);
   EXPECT_EXIT(scripted::run(bracketDir(), 3000,
                             [](cGame& g, int state, int held, const uint16_t* pixels) {
                               if (state != k_stateTournamentStage || held != 100 || !pixels) return;
