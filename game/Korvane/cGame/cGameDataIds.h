@@ -241,7 +241,7 @@ constexpr int32_t k_menuEntryGroupIcons = 6;
 // message boxes' parts (3, 4 and 5 by layout), the text box, the lesson's
 // box and the dialog's triplets (left, middle, right), 14 steps.
 constexpr int32_t k_boxFrameMessageFirst = 0, k_boxFrameMessageLast = 11;
-constexpr int32_t k_boxFrameText = 12, k_boxFrameLesson = 13;
+constexpr int32_t k_boxFrameText = 12, k_boxFrameLesson = 13, k_boxFrameMore = 14;
 constexpr int32_t k_boxFrameDialogFirst = 63, k_boxFrameDialogLast = 104;
 // Ball banks: 8 palettes (yellow, blue, red, purple, orange, green, maroon,
 // black) for 1-8, 7 stripes for 9-15; animations 0 rolling, 1-3 pocket

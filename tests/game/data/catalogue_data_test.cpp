@@ -68,7 +68,7 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
       {k_archiveInGame, k_igEntryHud, k_hudFrameTip, k_hudFrameTip + k_cueLooks - 1, none, none, 1},
       {k_archiveInGame, k_igEntryHud, k_hudFrameMasse, k_hudFrameMenu + 1, none, none, 1},
       {k_archiveInGame, k_igEntryHud, k_hudFrameBallView, k_hudFrameBallView, none, none, 1},
-      {k_archiveInGame, k_igEntryBoxes, k_boxFrameMessageFirst, k_boxFrameLesson, none, none, 1},
+      {k_archiveInGame, k_igEntryBoxes, k_boxFrameMessageFirst, k_boxFrameMore, none, none, 1},
       {k_archiveInGame, k_igEntryBoxes, k_boxFrameDialogFirst, k_boxFrameDialogLast, none, none, 1},
       {k_archiveInGame, k_igEntryTable, 0, 0, none, none, 9},
       {k_archiveInGame, k_igEntryBallAlpha, none, none, none, none, 1},
