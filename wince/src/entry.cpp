@@ -8,6 +8,9 @@
 namespace wince {
 
 int runProgram(int argc, char** argv, bool optionsOnly) {
+  // Traces reach a file or a pipe line by line, as they do a terminal: the
+  // last ones are not lost when the program aborts.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options options;
   std::vector<std::string> rest;
   std::string error;
@@ -46,9 +49,14 @@ int runProgram(int argc, char** argv, bool optionsOnly) {
     if (result == 0 && s.failureCode) result = s.failureCode;
     // The program found itself already running and brought that one to the
     // front: on the device the user sees it; here it is said.
-    if (s.raisedOther > 0)
+    if (s.otherFound && s.raisedOther > 0)
       std::fprintf(stderr, "already running on %s (process %d): its window was brought to the front\n",
                    s.writeDir.c_str(), s.raisedOther);
+    else if (s.otherFound)
+      std::fprintf(stderr,
+                   "already running on %s (a process this one cannot see): its window cannot be brought to the "
+                   "front from here\n",
+                   s.writeDir.c_str());
   }
   return result;
 }

@@ -7,11 +7,14 @@
 // lock, and asks it to come to the front with a signal.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "wince/crt.h"
 #include "wince/src/internal.h"
@@ -47,12 +50,54 @@ struct flock wholeFile(short type) {
   return l;
 }
 
+// The holder of a lock on fd, as the kernel tells it (0: a process of
+// another process namespace); -1 when no one holds it.
+int lockHolder(int fd) {
+  struct flock l = wholeFile(F_WRLCK);
+  if (::fcntl(fd, F_GETLK, &l) != 0 || l.l_type == F_UNLCK) return -1;
+  return l.l_pid;
+}
+
+// What stands at a lock file's path that keeps it from being opened for
+// reading and writing.
+std::string kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "it is a symbolic link";
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe";
+  return "it is not a regular file";
+}
+
+std::string whyNotOpened(const std::string& path, int error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
+    if (error == EACCES && st.st_uid != ::geteuid())
+      return "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  }
+  return std::strerror(error);
+}
+
+// A folder this process cannot write (as its effective user and rights):
+// no file of it changes. A lock file that is missing and could not be made
+// says so; one that is there, the folder's own permission.
+bool folderReadOnly(const std::string& dir, const std::string& path, int openError) {
+  struct stat st {};
+  if (openError == EROFS || (openError == EACCES && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT)) return true;
+  return ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOSYS;
+}
+
+void refuse(State& s, const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s: the lock that keeps a second game off this folder cannot be taken: %s\n", path.c_str(),
+               why.c_str());
+  s.failureCode = 1;
+}
+
 }  // namespace
 
-bool claimInstance(const std::u16string& className) {
+ClaimResult claimInstance(const std::u16string& className) {
   State& s = state();
   Lock lock(s.mutex);
-  if (!s.instanceClaims || s.claimFd >= 0) return true;
+  if (!s.instanceClaims || s.claimFd >= 0 || s.claimSkipped) return ClaimResult::Claimed;
   // The handler is in place before the claim can be seen.
   struct sigaction action {};
   action.sa_handler = onRaiseSignal;
@@ -60,17 +105,47 @@ bool claimInstance(const std::u16string& className) {
   sigemptyset(&action.sa_mask);
   sigaction(kRaiseSignal, &action, nullptr);
   // Nothing is ever written to the file: a link in its place changes no
-  // other file.
-  const int fd = ::open(claimPath(s, className).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return true;  // a folder that takes no file: nothing to share
+  // other file. Opening never waits (a pipe in its place).
+  const std::string path = claimPath(s, className);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    if (folderReadOnly(s.writeDir, path, error)) {
+      // Two games here can save nothing, so neither loses anything.
+      std::fprintf(stderr, "%s: the folder cannot be written: nothing will be saved\n", s.writeDir.c_str());
+      s.claimSkipped = true;
+      return ClaimResult::Claimed;
+    }
+    refuse(s, path, whyNotOpened(path, error));
+    return ClaimResult::Refused;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    refuse(s, path, kindOf(st.st_mode));
+    return ClaimResult::Refused;
+  }
   struct flock l = wholeFile(F_WRLCK);
   if (::fcntl(fd, F_SETLK, &l) != 0) {
-    const bool held = errno == EACCES || errno == EAGAIN;
+    const int error = errno;
+    if (error == EACCES || error == EAGAIN) {
+      // Another start took it since this one looked: that game is asked to
+      // the front as if it had been found.
+      const int holder = lockHolder(fd);
+      ::close(fd);
+      s.otherFound = true;
+      if (holder > 0) {
+        s.raisedOther = holder;
+        ::kill(holder, kRaiseSignal);
+      }
+      return ClaimResult::Held;
+    }
     ::close(fd);
-    return !held;
+    refuse(s, path, std::string("it cannot be locked: ") + std::strerror(error));
+    return ClaimResult::Refused;
   }
   s.claimFd = fd;
-  return true;
+  return ClaimResult::Claimed;
 }
 
 void releaseInstance() {
@@ -86,17 +161,19 @@ HWND otherInstance(const std::u16string& className, const std::u16string& title)
   // A process that holds a claim shows its own windows; opening and closing
   // a file it holds a record lock on would drop the lock.
   if (!s.instanceClaims || s.claimFd >= 0) return nullptr;
-  const int fd = ::open(claimPath(s, className).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Opening never waits; what is not a regular file is left to the claim,
+  // which refuses it.
+  const int fd = ::open(claimPath(s, className).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return nullptr;
-  struct flock l = wholeFile(F_WRLCK);
-  const bool held = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  struct stat st {};
+  const int holder = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? lockHolder(fd) : -1;
   ::close(fd);
-  if (!held) return nullptr;
+  if (holder < 0) return nullptr;
   auto w = std::make_unique<HWND__>();
   w->magic = kRemoteWindowMagic;
   w->className = className;
   w->title = title;
-  w->process = l.l_pid;
+  w->process = holder;
   s.remoteWindows.push_back(std::move(w));
   return s.remoteWindows.back().get();
 }
@@ -117,6 +194,7 @@ bool raiseOtherInstance(HWND window) {
     Lock lock(s.mutex);
     if (const HWND__* w = remoteWindow(window)) process = w->process;
     if (process < 0) return false;
+    s.otherFound = true;
     s.raisedOther = process;
   }
   logCall("raise process " + std::to_string(process));

@@ -115,9 +115,13 @@ struct State {
 
   // The claim of the main window's class in the writable folder (a started
   // layer only; tests on a reset layer share folders), its lock file's
-  // descriptor, and the process last asked to come to the front.
+  // descriptor (none taken on a folder that cannot be written), whether
+  // another process holds it, and the process last asked to come to the
+  // front (0: one the kernel does not name, in another process namespace).
   bool instanceClaims = false;
   int claimFd = -1;
+  bool claimSkipped = false;
+  bool otherFound = false;
   int raisedOther = 0;
 
   // hooks
@@ -167,9 +171,11 @@ void countBackgroundTime();
 uint64_t realMicros();
 
 // Another process's main window on the writable folder (instance.cpp).
-// Claims the class for this process's main window: false when another
-// process holds it.
-bool claimInstance(const std::u16string& className);
+// Claims the class for this process's main window. Held: another process
+// holds it (and was asked to the front); Refused: the claim cannot be taken
+// for sure, which is said on standard error, and the run fails.
+enum class ClaimResult { Claimed, Held, Refused };
+ClaimResult claimInstance(const std::u16string& className);
 void releaseInstance();
 // The window of another process that holds the class's claim, or null.
 HWND otherInstance(const std::u16string& className, const std::u16string& title);

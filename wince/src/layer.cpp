@@ -84,6 +84,8 @@ void reset(bool virtualClock) {
     s.remoteWindows.clear();
     releaseInstance();
     s.instanceClaims = false;
+    s.claimSkipped = false;
+    s.otherFound = false;
     s.raisedOther = 0;
     s.dcs.clear();
     s.active = nullptr;

@@ -195,9 +195,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     // The main window is claimed for this process on the writable folder;
     // another process's claim means another start already shows it.
     const bool first = !wince::mainWindow() && !parent && !(style & WS_CHILD);
-    if (first && !wince::claimInstance(c->name)) {
-      SetLastError(ERROR_ALREADY_EXISTS);
-      return nullptr;
+    if (first) {
+      const wince::ClaimResult claim = wince::claimInstance(c->name);
+      if (claim != wince::ClaimResult::Claimed) {
+        SetLastError(claim == wince::ClaimResult::Held ? ERROR_ALREADY_EXISTS : ERROR_ACCESS_DENIED);
+        return nullptr;
+      }
     }
     auto owned = std::make_unique<HWND__>();
     w = owned.get();
