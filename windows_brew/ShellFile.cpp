@@ -1,6 +1,8 @@
 #include "windows_brew/ShellFile.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,7 +63,9 @@ ShellFile::ShellFile(const char* path, const char* mode) {
       // old content, and no other writer shares the staging file.
       m_handle = hostFileCreateStaging(m_name, m_staging, sizeof m_staging);
     } else {
+      errno = 0;
       m_handle = hostFileOpen(m_name, m_mode);
+      if (!m_handle) m_error = errno;
       if (m_handle) {
         m_length = fileLength(m_handle);
         if (m_length < 0) m_length = 0;
@@ -81,7 +85,13 @@ int32_t ShellFile::read(void* buffer, int32_t count) {
   if (count <= 0 || !buffer) return 0;
   if (!isMemoryMode()) {
     if (!m_handle) return 0;
-    return static_cast<int32_t>(std::fread(buffer, 1, static_cast<std::size_t>(count), m_handle));
+    errno = 0;
+    const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(count), m_handle);
+    if (n < static_cast<std::size_t>(count) && std::ferror(m_handle)) {
+      m_error = errno ? errno : EIO;
+      std::clearerr(m_handle);
+    }
+    return static_cast<int32_t>(n);
   }
   // Only what the image holds from the position on.
   if (m_position >= m_size) return 0;

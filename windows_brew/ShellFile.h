@@ -44,6 +44,9 @@ class ShellFile : public FileSystem::File {
   const char* name() const { return m_name; }
   const char* mode() const { return m_mode; }
   const uint8_t* image() const { return m_image; }
+  // The system's error number of a failed open (read mode) or of the last
+  // failed read; 0 when none.
+  int error() const { return m_error; }
 
  private:
   uint8_t* m_image = nullptr;
@@ -56,6 +59,7 @@ class ShellFile : public FileSystem::File {
   // the file.
   char m_staging[kMaxPath + 32] = {};
   FILE* m_handle = nullptr;
+  int m_error = 0;
 };
 
 // Length of an open C file, position kept; the size word of info gets it.

@@ -27,6 +27,7 @@ class ShellFileSystem final : public FileSystem {
       delete shellFile(file);
     }
   }
+  int32_t error(File* file) override { return shellFile(file)->error(); }
   bool exists(const char* name) override {
     ShellHost* shell = getShellHost();
     return shell && name && shell->testFile(shell->rootPath(), name) != 1;

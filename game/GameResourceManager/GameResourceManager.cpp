@@ -1,7 +1,9 @@
 #include "game/GameResourceManager/GameResourceManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
@@ -100,7 +102,7 @@ bool GameResourceManager::loadIndex() {
   if (!slots) return false;
   for (uint32_t i = 0; i < n; ++i) {
     slots[i].object = nullptr;
-    slots[i].unreadable = false;
+    slots[i].readError = 0;
     if (!readU32(file, slots[i].descriptor)) {
       delete[] slots;
       return false;
@@ -117,15 +119,22 @@ bool GameResourceManager::check(uint32_t needed, const char** file, char* what, 
     std::snprintf(what, capacity, text, static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
     return false;
   };
-  // A read that gives less than the file holds is an I/O error, not damage.
+  // A read that gives less than the file holds is an I/O error, not damage:
+  // told with the system's reason.
+  auto unread = [&](const char* name, const FileStream& f) {
+    *file = name;
+    std::snprintf(what, capacity, "cannot be read: %s", std::strerror(f.error() ? f.error() : EIO));
+    return false;
+  };
   FileStream index;
-  if (!index.open(kIndexFile, FileStream::kRead)) return fail(kIndexFile, "cannot be read");
+  if (!index.open(kIndexFile, FileStream::kRead) && (index.error() || !index.holdsFile()))
+    return unread(kIndexFile, index);
   const int64_t indexSize = index.size();
   uint8_t unused;
   uint32_t n = 0;
   if (indexSize == 0) return fail(kIndexFile, "is empty");
   if (indexSize < 5) return fail(kIndexFile, "is cut short: it has %llu of its first 5 bytes", indexSize);
-  if (index.read(&unused, 1) != 1 || !readU32(index, n)) return fail(kIndexFile, "cannot be read");
+  if (index.read(&unused, 1) != 1 || !readU32(index, n)) return unread(kIndexFile, index);
   if (n > static_cast<uint64_t>(indexSize - 5) / 4)
     return fail(kIndexFile, "is cut short: it has %llu of its %llu bytes", indexSize, 5 + 4ull * n);
   // Its count says how long it is: bytes past its descriptors are damage,
@@ -136,18 +145,18 @@ bool GameResourceManager::check(uint32_t needed, const char** file, char* what, 
   std::vector<uint32_t> descriptors(n);
   uint32_t last = 0;  // the last entry of the pack that a resource names
   for (uint32_t& d : descriptors) {
-    if (!readU32(index, d)) return fail(kIndexFile, "cannot be read");
+    if (!readU32(index, d)) return unread(kIndexFile, index);
     last = std::max(last, d & 0xFFFFFF);
   }
   index.close();
 
   FileStream pack;
-  if (!pack.open(kPackFile, FileStream::kRead)) return fail(kPackFile, "cannot be read");
+  if (!pack.open(kPackFile, FileStream::kRead) && (pack.error() || !pack.holdsFile())) return unread(kPackFile, pack);
   const int64_t length = pack.size();
   uint32_t word;
   if (length == 0) return fail(kPackFile, "is empty");
   if (length < 4) return fail(kPackFile, "is cut short: it has %llu of its first 4 bytes", length);
-  if (!readU32(pack, word)) return fail(kPackFile, "cannot be read");
+  if (!readU32(pack, word)) return unread(kPackFile, pack);
   // The entries the index names, one after another from the start, each a
   // u32 size and that many bytes; the pack ends with the last of them.
   // (Nothing reads past it, and bytes there would only be taken for more
@@ -160,10 +169,10 @@ bool GameResourceManager::check(uint32_t needed, const char** file, char* what, 
     if (length - at < 4) return fail(kPackFile, "is cut short: entry %llu runs past its end", k);
     if (at > INT32_MAX - 17) return fail(kPackFile, "is damaged: entry %llu lies past the 2 GB the game reads", k);
     pack.seek(static_cast<int32_t>(at), Stream::kSeekStart);
-    if (!readU32(pack, size)) return fail(kPackFile, "cannot be read");
+    if (!readU32(pack, size)) return unread(kPackFile, pack);
     if (size > length - at - 4) return fail(kPackFile, "is cut short: entry %llu runs past its end", k);
     if (size >= 4) {
-      if (!readU32(pack, first)) return fail(kPackFile, "cannot be read");
+      if (!readU32(pack, first)) return unread(kPackFile, pack);
       if (isCompressed(first) && (size < static_cast<uint32_t>(kLzmaHeaderSize) || pack.read(&lastDictByte, 1) != 1 ||
                                   !readU32(pack, unpacked) || unpacked > kMaxUnpackedSize))
         return fail(kPackFile, "is damaged: entry %llu has a bad packed header", k);
@@ -210,33 +219,36 @@ uint32_t GameResourceManager::getIndex(uint32_t id) const {
   return id < m_count ? m_slots[id].descriptor & 0xFFFFFF : 0;
 }
 
-bool GameResourceManager::unreadable(uint32_t id) const { return id < m_count && m_slots[id].unreadable; }
+int32_t GameResourceManager::readError(uint32_t id) const { return id < m_count ? m_slots[id].readError : 0; }
 
 bool GameResourceManager::loadResource(GameResourceStream* stream, uint32_t id) {
   if (!stream) return false;
   stream->close();
   if (id >= m_count) return false;
-  bool readError = false;
+  int32_t readError = 0;
   const bool loaded = readResource(stream, id, readError);
-  m_slots[id].unreadable = !loaded && readError;
+  m_slots[id].readError = loaded ? 0 : readError;
   return loaded;
 }
 
-bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, bool& readError) {
+bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, int32_t& readError) {
   const uint32_t k = getIndex(id);
   FileStream file;
+  // What the system said of the failed open or read.
+  auto failedRead = [&] {
+    readError = file.error() ? file.error() : EIO;
+    return false;
+  };
   if (!file.open(kPackFile, FileStream::kRead)) {
     // Looked over at start-up: a pack that no longer opens cannot be read.
-    debugTrace("%s: not found\n", kPackFile);
-    readError = true;
-    return false;
+    debugTrace("%s: cannot be opened\n", kPackFile);
+    return failedRead();
   }
   const int64_t length = file.size();
   // A word the file's length says is there but a read does not give.
   auto wordAt = [&](int64_t at, uint32_t& value) {
     if (readU32(file, value)) return true;
-    readError = length - at >= 4;
-    return false;
+    return length - at >= 4 ? failedRead() : false;
   };
   uint32_t word;
   if (!wordAt(0, word)) return false;
@@ -268,9 +280,8 @@ bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, 
     if (!buffer) return false;
     file.seek(entryStart, Stream::kSeekStart);
     if (file.read(buffer, stored) != stored) {
-      readError = true;
       memDeleteArray(buffer);
-      return false;
+      return failedRead();
     }
     stream->adopt(buffer, stored);
     return true;
@@ -278,10 +289,7 @@ bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, 
 
   uint8_t lastDictByte;
   uint32_t unpacked = 0;
-  if (stored >= kLzmaHeaderSize && (file.read(&lastDictByte, 1) != 1 || !readU32(file, unpacked))) {
-    readError = true;
-    return false;
-  }
+  if (stored >= kLzmaHeaderSize && (file.read(&lastDictByte, 1) != 1 || !readU32(file, unpacked))) return failedRead();
   if (stored < kLzmaHeaderSize || unpacked > kMaxUnpackedSize) {
     debugTrace("%s: entry %u: bad packed header\n", kPackFile, k);
     return false;
@@ -302,11 +310,10 @@ bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, 
     setStackMemoryPool(nullptr);
     delete ownPool;
   }
-  readError = in.cameShort();
   if (result != kCompOk || produced != static_cast<int32_t>(unpacked) || !whole) {
     debugTrace("%s: entry %u does not unpack (%d)\n", kPackFile, k, result);
     memDeleteArray(buffer);
-    return false;
+    return in.cameShort() ? failedRead() : false;
   }
   stream->adopt(buffer, produced);
   return true;

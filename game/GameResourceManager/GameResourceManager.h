@@ -72,9 +72,10 @@ class GameResourceManager : public ResourceManager {
   // empty) when the id is unknown, the pack is missing, cut short, or an
   // entry does not unpack to exactly its stated size.
   bool loadResource(GameResourceStream* stream, uint32_t id);
-  // True when the last load of id failed because the pack could not be
-  // read (an I/O error), not because of what it holds.
-  bool unreadable(uint32_t id) const;
+  // When the last load of id failed because the pack could not be opened or
+  // read, not because of what it holds: the system's error number (EIO when
+  // it gave none); else 0.
+  int32_t readError(uint32_t id) const;
 
   // The low 30 bits of value, plus 4 with the header flag.
   static uint32_t maskedSize(uint32_t value, bool withHeader) { return (value & 0x3FFFFFFF) + (withHeader ? 4u : 0u); }
@@ -83,10 +84,11 @@ class GameResourceManager : public ResourceManager {
   struct Slot {
     void* object;
     uint32_t descriptor;
-    bool unreadable;
+    int32_t readError;
   };
-  // loadResource's work; readError tells a failed read from bad bytes.
-  bool readResource(GameResourceStream* stream, uint32_t id, bool& readError);
+  // loadResource's work; readError tells a failed read (its error number)
+  // from bad bytes (0).
+  bool readResource(GameResourceStream* stream, uint32_t id, int32_t& readError);
   uint32_t m_count = 0;
   Slot* m_slots = nullptr;
 };

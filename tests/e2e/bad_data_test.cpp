@@ -280,7 +280,8 @@ TEST_F(BadData, ATextureAModelNamesIsNeeded) {
   const child::Result r = child::run(dir, 1200, withPackReadFault, noFrames);
   EXPECT_TRUE(r.exitedWith(1)) << r.status;
   const std::string log = readFile(dir / "log.txt");
-  EXPECT_NE(log.find("Korvane: " + (data / "data000.bar").string() + " cannot be read\n"), std::string::npos)
+  EXPECT_NE(log.find("Korvane: " + (data / "data000.bar").string() + " cannot be read: Input/output error\n"),
+            std::string::npos)
       << log.substr(log.size() > 400 ? log.size() - 400 : 0);
   fs::remove_all(dir);
 }
@@ -396,7 +397,8 @@ TEST(ReadErrors, AreToldAsSuch) {
     const child::Result r = child::run(dir, 400, withReadFault, noFrames);
     EXPECT_TRUE(r.exitedWith(1)) << r.status;
     const std::string log = readFile(dir / "log.txt");
-    const std::string line = "Korvane: " + (fs::path(testdata::dataSet()) / c.file).string() + " cannot be read\n";
+    const std::string line =
+        "Korvane: " + (fs::path(testdata::dataSet()) / c.file).string() + " cannot be read: Input/output error\n";
     EXPECT_NE(log.find(line), std::string::npos) << log.substr(log.size() > 400 ? log.size() - 400 : 0);
     fs::remove_all(dir);
   }

@@ -1,5 +1,7 @@
 #include "zul/io/FileStream.h"
 
+#include <cerrno>
+
 #include "zul/memory/Debug.h"
 #include "zul/memory/TrackedNew.h"
 
@@ -33,13 +35,20 @@ bool FileStream::open(const char* name, int32_t mode) {
   close();  // a held file is released first, its contents kept
   FileSystem* files = fileSystem();
   if (!m_holder || !files || !name) return false;
+  errno = 0;
   FileSystem::File* file = files->open(name, openFlag(mode));
-  if (!file) return false;
+  if (!file) {
+    m_openError = errno;
+    return false;
+  }
   *m_holder = file;
   m_files = files;
+  m_openError = files->error(file);
   m_open = files->size(file) != 0 ? 1 : 0;
   return m_open != 0;
 }
+
+int32_t FileStream::error() const { return holdsFile() ? m_files->error(*m_holder) : m_openError; }
 
 void FileStream::close() {
   if (holdsFile()) {

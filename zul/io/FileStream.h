@@ -30,6 +30,9 @@ class FileStream : public Stream {
   // The held file's whole length.
   int64_t size();
   bool holdsFile() const { return m_holder && *m_holder; }
+  // The system's error number of the last open that failed, or of the held
+  // file's last failed read; 0 when none is known.
+  int32_t error() const;
 
   // True when the file system can open name for reading.
   static bool exists(const char* name);
@@ -37,4 +40,5 @@ class FileStream : public Stream {
  private:
   FileSystem::File** m_holder = nullptr;
   FileSystem* m_files = nullptr;  // the one that opened the held file
+  int32_t m_openError = 0;
 };

@@ -27,6 +27,9 @@ class FileSystem {
   virtual void close(File* file) = 0;
   // True when the name can be opened for reading.
   virtual bool exists(const char* name) = 0;
+  // The system's error number of the file's failed open or last failed
+  // read; 0 when there was none or the file system does not tell.
+  virtual int32_t error(File*) { return 0; }
 
  protected:
   ~FileSystem() = default;

@@ -65,17 +65,46 @@ void init3D(cGame& game) {
   game.engine.renderer.setNativeWindow(game.ballView.renderImage->getPixels());
 }
 
+namespace {
+
+// What keeps a model from showing anything: no triangle, or every vertex
+// at the origin; null when it has something to show.
+const char* emptiness(GL3DASEFileResource& model) {
+  bool triangles = false, placed = false;
+  for (int32_t i = 0; i < model.getPartCount(); ++i) {
+    GL3DStaticObject* part = model.getPart(i);
+    for (int32_t k = 0; part && k < part->getSubMeshCount(); ++k) {
+      const GL3DSubMesh* s = part->getSubMesh(k);
+      triangles = triangles || s->triangleCount > 0;
+      for (int32_t v = 0; v < 3 * s->vertexCount && !placed; ++v) placed = s->vertices[v] != 0;
+    }
+  }
+  return !triangles ? "has no triangles" : !placed ? "has every vertex at 0" : nullptr;
+}
+
+}  // namespace
+
 void load3DView(cGame& game) {
   GL3DTextureManager& textures = game.engine.renderer.getTextures();
   // The view cannot be drawn without any of them, nor without a texture a
   // model names: the first that does not load is reported.
-  int32_t bad = -1;
-  auto need = [&bad](const void* loaded, int32_t id) {
-    if (!loaded && bad < 0) bad = id;
+  // A later load of the same id (a model's texture) may read it well: what
+  // the pack said is taken when the load fails.
+  int32_t bad = -1, badReadError = 0;
+  auto need = [&](const void* loaded, int32_t id) {
+    if (loaded || bad >= 0) return;
+    bad = id;
+    badReadError = game.engine.resources.readError(static_cast<uint32_t>(id));
   };
-  auto needModel = [&need](ManagedResource<GL3DASEFileResource>* model, int32_t id) {
+  // A model that decodes but shows nothing is damage too.
+  const char* badModel = nullptr;
+  auto needModel = [&](ManagedResource<GL3DASEFileResource>* model, int32_t id) {
     need(model, id);
     if (model && model->missingTexture() >= 0) need(nullptr, model->missingTexture());
+    if (const char* empty = model ? emptiness(*model) : nullptr; empty && bad < 0) {
+      bad = id;
+      badModel = empty;
+    }
     return model;
   };
   for (int32_t i = 0; i < 16; ++i) {
@@ -93,8 +122,10 @@ void load3DView(cGame& game) {
   game.ballView.ballModel = needModel(game.engine.resources.get<GL3DASEFileResource>(k_resBallModel), k_resBallModel);
   game.ballView.heldModel = needModel(game.engine.resources.get<GL3DASEFileResource>(k_resHeldModel), k_resHeldModel);
   // A pack that fails to read is told as such, not as damage.
-  if (bad >= 0 && game.engine.resources.unreadable(static_cast<uint32_t>(bad)))
-    reportDataError(game, GameResourceManager::kPackFile, "cannot be read");
+  if (badReadError)
+    reportDataError(game, GameResourceManager::kPackFile, "cannot be read: %s", std::strerror(badReadError));
+  else if (badModel)
+    reportDataError(game, GameResourceManager::kPackFile, "is damaged: resource %d is a model that %s", bad, badModel);
   else if (bad >= 0)
     reportDataError(game, GameResourceManager::kPackFile, "is damaged: resource %d does not decode", bad);
   placeBallView(game, 0);

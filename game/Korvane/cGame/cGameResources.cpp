@@ -2,6 +2,7 @@
 // unpacked bytes hold a u16 offset count, the offsets and the entry data.
 #include "game/Korvane/cGame/cGameResources.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -163,7 +164,9 @@ int32_t cGameResources::loadBar(const char* name) {
   if (fileSize == 0) return fail("is empty");
   if (fileSize < 4) return fail("is cut short: it has %lld of its first 4 bytes", static_cast<long long>(fileSize));
   uint8_t sizeBytes[4];
-  if (file.read(sizeBytes, 4) != 4) return fail("cannot be read");
+  // What the system said of a read that failed.
+  auto unread = [&] { return fail("cannot be read: %s", std::strerror(file.error() ? file.error() : EIO)); };
+  if (file.read(sizeBytes, 4) != 4) return unread();
   const uint32_t packed = le32(sizeBytes);
   if (packed < static_cast<uint32_t>(kLzmaHeaderSize)) return fail("is damaged: its packed size is %u bytes", packed);
   if (packed > fileSize - 4)
@@ -174,9 +177,8 @@ int32_t cGameResources::loadBar(const char* name) {
   if (packed > kMaxPacked) return fail("is damaged: its packed size is %u bytes", packed);
   const Owned packedBytes{new (kSource, 60, nullptr) uint8_t[packed]};
   if (!packedBytes.bytes) return fail("cannot be read: out of memory");
-  const bool readAll = file.read(packedBytes.bytes, static_cast<int32_t>(packed)) == static_cast<int32_t>(packed);
+  if (file.read(packedBytes.bytes, static_cast<int32_t>(packed)) != static_cast<int32_t>(packed)) return unread();
   file.close();
-  if (!readAll) return fail("cannot be read");
   m_packedSize = packed;
   m_packedDigest = digestOf(packedBytes.bytes, packed);
   if (takeBackAside(name, m_packedSize, m_packedDigest)) return 1;

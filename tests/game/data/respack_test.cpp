@@ -207,7 +207,7 @@ TEST_F(ResourcePack, MissingFiles) {
   ASSERT_TRUE(m.loadIndex());
   cap.clear();
   EXPECT_EQ(m.open(0), nullptr);
-  EXPECT_TRUE(cap.has("data000.bar: not found"));
+  EXPECT_TRUE(cap.has("data000.bar: cannot be opened"));
   EXPECT_EQ(managerBlocks(), 1);
 }
 
