@@ -47,6 +47,16 @@ constexpr int64_t kMiB = 1 << 20;
 
 std::string megabytes(int64_t n) { return std::to_string((n + kMiB - 1) / kMiB) + " MB"; }
 
+// The megabytes of `frames` PCM frames of `frameBytes` (2 or 4) bytes each,
+// for any count a page can state.
+std::string megabytesOfFrames(int64_t frames, int frameBytes) {
+  const int64_t perMiB = kMiB / frameBytes;
+  return std::to_string(frames / perMiB + (frames % perMiB != 0)) + " MB";
+}
+
+// A read that failed, with the system's reason.
+std::string unreadable(int error) { return std::string("cannot be read: ") + std::strerror(error ? error : EIO); }
+
 uint32_t le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
@@ -57,13 +67,14 @@ std::string openSoundFile(const char* path, int64_t maxFile, FILE** file) {
   *file = nullptr;
   const int kind = ceFileKind(path);
   if (kind == kCeFileNone) return "is missing";
+  errno = 0;
   FILE* f = ceFopen(path, "rb");
-  if (!f) return kind == kCeFileOther ? "is not a file" : "cannot be read";
+  if (!f) return kind == kCeFileOther ? "is not a file" : unreadable(errno);
   int64_t length = -1;
   if (::fseeko(f, 0, SEEK_END) == 0) length = ::ftello(f);
   std::string problem;
   if (length < 0 || ::fseeko(f, 0, SEEK_SET) != 0)
-    problem = "cannot be read";
+    problem = unreadable(errno);
   else if (length == 0)
     problem = "is empty";
   else if (length > maxFile)
@@ -122,8 +133,10 @@ std::string scanOggPages(FILE* f, OggFacts& facts) {
     if (got == 0) {
       if (atEnd) break;
       char* into = ogg_sync_buffer(&r.sync, kScanChunk);
-      const std::size_t n = into ? std::fread(into, 1, kScanChunk, f) : 0;
-      if (!into || std::ferror(f)) return "cannot be read";
+      if (!into) return unreadable(ENOMEM);
+      errno = 0;
+      const std::size_t n = std::fread(into, 1, kScanChunk, f);
+      if (std::ferror(f)) return unreadable(errno);
       atEnd = n == 0;
       ogg_sync_wrote(&r.sync, static_cast<long>(n));
       continue;
@@ -142,7 +155,7 @@ std::string scanOggPages(FILE* f, OggFacts& facts) {
       serial = pageSerial;
       sequence = pageSequence;
       r.streaming = ogg_stream_init(&r.stream, static_cast<int>(serial)) == 0;
-      if (!r.streaming) return "cannot be read";
+      if (!r.streaming) return unreadable(ENOMEM);
     } else if (ogg_page_bos(&og) || pageSerial != serial || pageSequence != ++sequence) {
       return pageProblem(page, " is out of its place");
     }
@@ -183,30 +196,40 @@ std::string lookOver(FILE* f, int64_t maxPcm, OggFacts& facts) {
   if (facts.samples < 0) return "is damaged: its length cannot be read";
   if (facts.samples == 0) return "is damaged: it holds no sound";
   if (facts.samples > maxPcm / (2 * facts.channels))
-    return "is too large: it decodes to " + megabytes(facts.samples * 2 * facts.channels) + ", at most " +
+    return "is too large: it decodes to " + megabytesOfFrames(facts.samples, 2 * facts.channels) + ", at most " +
            megabytes(maxPcm);
   return std::string();
 }
 
-// Tremor reads the file the layer opened through these.
+// The file the layer opened, as Tremor reads it through the calls below.
+// The decoder takes a failed read mid-stream for the stream's end: the
+// source keeps the read's error so that the end is not taken for a short
+// file.
+struct SoundSource {
+  FILE* file = nullptr;
+  int error = 0;  // the system's error number of the first failed read
+};
+
 size_t readSource(void* to, size_t size, size_t count, void* source) {
-  FILE* f = static_cast<FILE*>(source);
+  auto* s = static_cast<SoundSource*>(source);
   // The decoder takes a read of nothing with errno set for a failed read:
   // errno speaks of this read alone.
   errno = 0;
-  const size_t n = std::fread(to, size, count, f);
-  if (!std::ferror(f))
+  const size_t n = std::fread(to, size, count, s->file);
+  if (!std::ferror(s->file)) {
     errno = 0;
-  else if (errno == 0)
-    errno = EIO;
+  } else {
+    if (errno == 0) errno = EIO;
+    if (s->error == 0) s->error = errno;
+  }
   return n;
 }
 // The file is read once more, start to end, and not searched: the look
 // over it has found its one stream and its length, which the decoder would
 // otherwise seek through the file for again before it decodes.
 int noSeek(void*, ogg_int64_t, int) { return -1; }
-int closeSource(void* source) { return std::fclose(static_cast<FILE*>(source)); }
-long tellSource(void* source) { return static_cast<long>(::ftello(static_cast<FILE*>(source))); }
+int closeSource(void* source) { return std::fclose(static_cast<SoundSource*>(source)->file); }
+long tellSource(void* source) { return static_cast<long>(::ftello(static_cast<SoundSource*>(source)->file)); }
 const ov_callbacks kFileCalls = {readSource, noSeek, closeSource, tellSource};
 
 // Where a decoded sound goes: a buffer of the bytes its stream states, from
@@ -230,11 +253,13 @@ std::string decodeFile(const std::string& path, int chunk, PcmBuffer& pcm, int* 
   OggFacts facts;
   std::string problem = openSoundFile(path.c_str(), OggSoundPlayer::kMaxFileBytes, &f);
   if (problem.empty()) problem = lookOver(f, OggSoundPlayer::kMaxPcmBytes, facts);
-  if (problem.empty() && ::fseeko(f, 0, SEEK_SET) != 0) problem = "cannot be read";
+  if (problem.empty() && ::fseeko(f, 0, SEEK_SET) != 0) problem = unreadable(errno);
   OggVorbis_File vf;
+  SoundSource source{f};
   if (problem.empty()) {
-    const int opened = ov_open_callbacks(f, &vf, nullptr, 0, kFileCalls);
-    if (opened < 0) problem = opened == OV_EREAD ? "cannot be read" : "is damaged: its headers do not decode";
+    const int opened = ov_open_callbacks(&source, &vf, nullptr, 0, kFileCalls);
+    if (opened < 0)
+      problem = source.error || opened == OV_EREAD ? unreadable(source.error) : "is damaged: its headers do not decode";
   }
   if (!problem.empty()) {
     if (f) std::fclose(f);
@@ -256,7 +281,9 @@ std::string decodeFile(const std::string& path, int chunk, PcmBuffer& pcm, int* 
     char* into = inside ? reinterpret_cast<char*>(out + have) : past.data();
     const std::size_t ask = inside ? std::min<std::size_t>(static_cast<std::size_t>(chunk), want - have) : past.size();
     const long n = ov_read(&vf, into, static_cast<int>(ask), &section);
-    if (n < 0) {
+    if (source.error) {
+      problem = unreadable(source.error);
+    } else if (n < 0) {
       problem = n == OV_EREAD ? "cannot be read" : "is damaged: a page of it is missing or does not decode";
     } else if (n == 0) {
       if (have < want) problem = "is damaged: it ends short of its length";
@@ -372,7 +399,16 @@ void OggSoundPlayer::adoptSlot(int slot, uint8_t* pcm, uint32_t size) {
   m_sizes[slot] = pcm ? size : 0;
 }
 
-void OggSoundPlayer::setFormat(int channels, long rate) {
+std::string OggSoundPlayer::formatProblem(int channels, long rate) const {
+  if (!m_formatSet || (channels == m_format.nChannels && rate == static_cast<long>(m_format.nSamplesPerSec)))
+    return std::string();
+  auto describe = [](int c, long r) { return std::to_string(r) + " Hz " + (c == 1 ? "mono" : "stereo"); };
+  return "is " + describe(channels, rate) + ", not " + describe(m_format.nChannels, m_format.nSamplesPerSec) + " as " +
+         m_formatFrom + ", the first sound, is";
+}
+
+void OggSoundPlayer::setFormat(int channels, long rate, const std::string& from) {
+  m_formatFrom = from;
   m_format.wFormatTag = WAVE_FORMAT_PCM;
   m_format.nChannels = static_cast<WORD>(channels);
   m_format.nSamplesPerSec = static_cast<DWORD>(rate);
@@ -395,7 +431,6 @@ void OggSoundPlayer::openChannels(bool fromRoot) {
       std::printf(what, r);
     }
   };
-  bool all = true;
   for (int c = 0; c < kChannels; ++c) {
     if (m_handles[c]) continue;  // already open
     HWAVEOUT h = nullptr;
@@ -403,7 +438,6 @@ void OggSoundPlayer::openChannels(bool fromRoot) {
                              CALLBACK_FUNCTION);
     if (r != MMSYSERR_NOERROR) {
       fail(fromRoot ? "getOggSounds: waveOutOpen error: %d" : "\n FAIL getOggSounds: waveOutOpen error: %d", r);
-      all = false;
       continue;
     }
     {
@@ -420,14 +454,15 @@ void OggSoundPlayer::openChannels(bool fromRoot) {
       m_savedVolumes[c] = v;
     }
   }
-  // Only a complete set counts as open; a later load retries the rest.
-  if (!fromRoot && all) m_channelsOpen = 1;
+  // Open, whatever each channel said: one that failed stays closed.
+  if (!fromRoot) m_channelsOpen = 1;
 }
 
 int getOggSounds(OggSoundPlayer* p, const WCHAR* const* names, int count, int installFolderFlag) {
   p->m_ownsData = 1;
   p->m_loadProblem.clear();
   const bool firstCall = p->m_loadedCount == 0;
+  bool formatSetHere = false;
   int decoded = 0;
   for (int i = 0; i < count; ++i) {
     int slot = p->m_loadedCount + i;
@@ -439,18 +474,24 @@ int getOggSounds(OggSoundPlayer* p, const WCHAR* const* names, int count, int in
     PcmBuffer pcm{newSlotData, deleteSlotData};
     int channels = 0;
     long rate = 0;
-    const std::string problem =
+    std::string problem =
         installFolderFlag ? decodeFile(path, OggSoundPlayer::kReadChunk, pcm, &channels, &rate) : "is missing";
+    // The first call's first sound sets the format the channels play; a
+    // sound of another would play at another speed.
+    const bool sets = firstCall && !formatSetHere;
+    if (problem.empty() && !sets) problem = p->formatProblem(channels, rate);
     if (!problem.empty()) {
+      if (pcm.data) deleteSlotData(pcm.data);
       p->m_loadProblem = problem;
       std::printf("\n");
       std::printf("\nFAIL getOggSounds: Cannot open ogg file %s", path.c_str());
       p->adoptSlot(slot, nullptr, 0);
       continue;
     }
-    // The first call's files set the format; later calls only while none
-    // has been set yet (the first file may be missing).
-    if ((firstCall || !p->m_formatSet) && channels > 0 && rate > 0) p->setFormat(channels, rate);
+    if (sets) {
+      p->setFormat(channels, rate, narrowPath(wideOf(names[i])));
+      formatSetHere = true;
+    }
     p->adoptSlot(slot, pcm.data, static_cast<uint32_t>(pcm.size));
     ++decoded;
   }
@@ -461,7 +502,7 @@ int getOggSounds(OggSoundPlayer* p, const WCHAR* const* names, int count, int in
       std::printf("\nFAIL getOggSounds: No wave out device present.");
       return decoded;
     }
-    if (p->m_formatSet) p->openChannels(false);
+    p->openChannels(false);
   }
   p->m_volume = 0xFFFFFFFFu;
   p->m_volumePercent = 100;
@@ -490,15 +531,18 @@ int getOggSoundsFromRoot(OggSoundPlayer* p, const WCHAR* const* names, int count
     PcmBuffer pcm{newSlotData, deleteSlotData};
     int channels = 0;
     long rate = 0;
-    const std::string problem =
+    std::string problem =
         rootPathFlag ? decodeFile(path, OggSoundPlayer::kRootReadChunk, pcm, &channels, &rate) : "is missing";
+    // File 0 sets the format; the others must be of it.
+    if (problem.empty() && i > 0) problem = p->formatProblem(channels, rate);
     if (!problem.empty()) {
+      if (pcm.data) deleteSlotData(pcm.data);
       p->m_loadProblem = problem;
       fail("getOggSounds: Cannot open ogg file %s", path.c_str());
       p->adoptSlot(i, nullptr, 0);
       continue;
     }
-    if ((i == 0 || !p->m_formatSet) && channels > 0 && rate > 0) p->setFormat(channels, rate);
+    if (i == 0) p->setFormat(channels, rate, narrowPath(wideOf(names[i])));
     p->adoptSlot(i, pcm.data, static_cast<uint32_t>(pcm.size));
     ++decoded;
   }
@@ -506,7 +550,7 @@ int getOggSoundsFromRoot(OggSoundPlayer* p, const WCHAR* const* names, int count
     fail("getOggSounds: No wave out device present.%s", "");
     return decoded;
   }
-  if (p->m_formatSet) p->openChannels(true);
+  p->openChannels(true);
   p->m_volume = 0xFFFFFFFFu;
   p->m_volumePercent = 100;
   p->applyVolume(0xFFFFFFFFu);

@@ -80,7 +80,11 @@ class OggSoundPlayer {
   void openChannels(bool fromRoot);
   // Takes pcm (a block of the memory tracker's, or null) as the slot's.
   void adoptSlot(int slot, uint8_t* pcm, uint32_t size);
-  void setFormat(int channels, long rate);
+  // The format the channels play, and the file it was taken from.
+  void setFormat(int channels, long rate, const std::string& from);
+  // Empty when a sound of `channels` and `rate` plays in the set format (or
+  // none is set), else why not, said of the sound.
+  std::string formatProblem(int channels, long rate) const;
   void stopChannels(int id, bool all);
   void waitUntilFree(int channel);
 
@@ -99,6 +103,7 @@ class OggSoundPlayer {
   std::string m_loadProblem;
   WAVEFORMATEX m_format{};
   bool m_formatSet = false;
+  std::string m_formatFrom;
   // Guards the channel slots against the completion routine; never held
   // while waiting for the audio thread.
   mutable std::mutex m_lock;

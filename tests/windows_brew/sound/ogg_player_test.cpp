@@ -96,14 +96,17 @@ TEST_F(OggPlayer, ReloadFreesTheSoundsLoadedBefore) {
   EXPECT_LT(m->currentTotal() - before, sounds / 4);
 }
 
-TEST_F(OggPlayer, MissingFirstFileDoesNotLoseTheFormat) {
+// Only the first call's file sets the format: when it is missing there is
+// none, the channels (tried once, without one) stay shut and nothing plays.
+TEST_F(OggPlayer, MissingFirstFileLeavesNoFormat) {
   OggSoundPlayer p;
   loadOneByOne(p, {"missing.ogg", "sfx_tally.ogg"});
-  EXPECT_EQ(+p.format().nSamplesPerSec, static_cast<DWORD>(kvtools::kSoundRate));
+  EXPECT_EQ(+p.format().nSamplesPerSec, 0u);
+  EXPECT_GT(p.slotSize(1), 0u);
   EXPECT_TRUE(p.channelsOpen());
-  EXPECT_EQ(p.play(1, 0), 1);
-  p.stopAll();
-  EXPECT_TRUE(waitIdle(p));
+  for (int c = 0; c < OggSoundPlayer::kChannels; ++c) EXPECT_EQ(p.channelHandle(c), nullptr);
+  EXPECT_EQ(p.play(1, 0), 0);
+  EXPECT_EQ(p.isAnyPlaying(), 0);
 }
 
 TEST_F(OggPlayer, DecodedPcmMatchesTheSynthesiser) {
@@ -222,9 +225,9 @@ std::vector<uint8_t> decodedByTheFileDecoder(const std::string& cePath) {
   return pcm;
 }
 
-// The player's decoder, kept from one sound to the next and set up again
-// when a sound's format differs (mono and stereo, other rates), gives every
-// sample exactly as the library's file decoder does.
+// The player decodes every sample exactly as the library's file decoder
+// does, whatever the sound's format (mono and stereo, other rates): each
+// sound loaded first into a player of its own, which takes its format.
 TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("kv_ogg_decode_" + std::to_string(::getpid()));
@@ -247,14 +250,51 @@ TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
   wince::setDataDir(dir.string());
   const std::vector<std::string> names = {"sfx_tally.ogg", "m_win.ogg",  "stereo.ogg", "sfx_clap.ogg",
                                           "stereo48.ogg",  "stereo.ogg", "m_title.ogg"};
-  OggSoundPlayer p;
-  loadOneByOne(p, names);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    const std::vector<uint8_t> want = decodedByTheFileDecoder(std::string(KV_CE_INSTALL_DIR) + names[i]);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    OggSoundPlayer p;
+    loadOneByOne(p, {name});
+    const std::vector<uint8_t> want = decodedByTheFileDecoder(std::string(KV_CE_INSTALL_DIR) + name);
     ASSERT_GT(want.size(), 1000u);
-    ASSERT_EQ(p.slotSize(static_cast<int>(i)), want.size());
-    EXPECT_EQ(std::memcmp(p.slotData(static_cast<int>(i)), want.data(), want.size()), 0);
+    ASSERT_EQ(p.slotSize(0), want.size());
+    EXPECT_EQ(std::memcmp(p.slotData(0), want.data(), want.size()), 0);
+  }
+  wince::setDataDir(before);
+  std::filesystem::remove_all(dir);
+}
+
+// The first sound sets the format every sound plays in: a sound of another
+// rate or channel count would play at the wrong speed, and is refused with
+// both formats named.
+TEST_F(OggPlayer, ASoundOfAnotherFormatIsRefused) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kv_ogg_format_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* made : {"-c 2 -r 44100 stereo.ogg", "-c 1 -r 8000 low.ogg"}) {
+    const std::string command = "cd '" + dir.string() + "' && sox -n " + made + " synth 0.5 sine 440 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "sox cannot write Ogg Vorbis here";
+  }
+  std::filesystem::create_symlink(std::filesystem::absolute(testdata::dataSet()) / "sfx_tally.ogg",
+                                  dir / "sfx_tally.ogg");
+  const std::string before = wince::dataDir();
+  wince::setDataDir(dir.string());
+  const std::string game =
+      std::to_string(kvtools::kSoundRate) + " Hz " + (kvtools::kSoundChannels == 1 ? "mono" : "stereo");
+  const struct {
+    const char *first, *second;
+    std::string problem;
+  } cases[] = {
+      {"sfx_tally.ogg", "sfx_tally.ogg", ""},
+      {"sfx_tally.ogg", "stereo.ogg", "is 44100 Hz stereo, not " + game + " as sfx_tally.ogg, the first sound, is"},
+      {"low.ogg", "sfx_tally.ogg", "is " + game + ", not 8000 Hz mono as low.ogg, the first sound, is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    OggSoundPlayer p;
+    loadOneByOne(p, {c.first, c.second});
+    EXPECT_GT(p.slotSize(0), 0u);
+    EXPECT_EQ(p.loadProblem(), c.problem);
+    EXPECT_EQ(p.slotData(1) != nullptr, c.problem.empty());
   }
   wince::setDataDir(before);
   std::filesystem::remove_all(dir);
@@ -338,7 +378,7 @@ TEST_F(OggPlayer, DamageIsRefusedByTheLookAndTheLoader) {
        "is damaged: it goes on after its last page", ""},
       {"page 2 twice", [&](std::string& f) { f.insert(pages[3].first, f, pages[2].first, pages[3].first - pages[2].first); },
        0, "is damaged: page 3 is out of its place", ""},
-      {"a read that fails", [](std::string&) {}, 3000, "cannot be read", ""},
+      {"a read that fails", [](std::string&) {}, 3000, "cannot be read: Input/output error", ""},
       // A length beyond the sound's, stated by a last page whose checksum
       // holds: only decoding finds it.
       {"a longer length stated",
@@ -350,6 +390,17 @@ TEST_F(OggPlayer, DamageIsRefusedByTheLookAndTheLoader) {
          ogg_page_checksum_set(&page);
        },
        0, "", "is damaged: it ends short of its length"},
+      // The largest length a page can state: told, not overflowed.
+      {"the largest length stated",
+       [&](std::string& f) {
+         auto* p = reinterpret_cast<uint8_t*>(f.data() + pages[last].first);
+         for (int b = 0; b < 8; ++b) p[6 + b] = b == 7 ? 0x7F : 0xFF;
+         ogg_page page{p, static_cast<long>(pages[last].second), p + pages[last].second,
+                       static_cast<long>(f.size() - pages[last].first - pages[last].second)};
+         ogg_page_checksum_set(&page);
+       },
+       0, "is too large: it decodes to " + std::to_string(INT64_MAX / ((1 << 19) / kvtools::kSoundChannels) + 1) +
+              " MB, at most 16 MB", ""},
   };
   // clang-format on
   const std::string data = wince::dataDir();
