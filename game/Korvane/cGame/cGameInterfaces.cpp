@@ -94,6 +94,27 @@ bool loadInterface(cGame& game, int32_t id, const uint8_t* data, int32_t size) {
   return parsed.whole;
 }
 
+namespace {
+
+// Refuses the first element of interface id with fewer parameters than its
+// type reads: a screen would draw it from zeros (a box of no size, a sprite
+// of bank 0). True when every element has its parameters.
+bool checkParameterCounts(cGame& game, int32_t id) {
+  namespace F = interfaceformat;
+  static const char* const kKinds[] = {"sprite", "text box", "", "rectangle", "panel"};
+  for (int32_t i = 0; i < game.interfaces.counts[id]; ++i) {
+    const int32_t type = game.interfaces.lists[id][i][F::kWordType], n = game.interfaces.paramCounts[id][i];
+    if (n >= F::paramsRead(type)) continue;
+    reportDataError(game, game.files.bar.name ? game.files.bar.name : "interf.bar",
+                    "is damaged: entry %d element %d has %d parameters, a %s has %d", id, i, n, kKinds[type],
+                    F::paramsRead(type));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void loadInterfaces(cGame& game) {
   const int32_t current = game.interfaces.currentInterface;
   freeInterfaces(game);
@@ -109,6 +130,8 @@ void loadInterfaces(cGame& game) {
       if (open) reportBadEntry(game, id);
     } else if (!loadInterface(game, id, game.files.bar.data + offset, size)) {
       reportBadEntry(game, id);
+    } else {
+      checkParameterCounts(game, id);
     }
   }
   // The current interface now lives in the rebuilt lists.

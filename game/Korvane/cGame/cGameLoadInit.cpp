@@ -143,6 +143,15 @@ bool takeCharMap(cGame& game, uint8_t* map, int32_t size) {
   if (badCode >= 0 && game.files.bar.data)
     reportDataError(game, game.files.bar.name, "is damaged: entry %d maps character %d to glyph %d, its fonts have %d",
                     k_interfaceEntryCharMap, badCode, glyphFrame(game, badCode), frames);
+  // One glyph for every character (a map of zeros) draws every text as
+  // the same mark, or blank.
+  bool oneGlyph = badCode < 0 && game.text.charMapCount > 1;
+  for (int32_t code = 1; code < game.text.charMapCount && oneGlyph; ++code)
+    oneGlyph = glyphFrame(game, code) == glyphFrame(game, 0);
+  if (oneGlyph && game.files.bar.data)
+    reportDataError(game, game.files.bar.name, "is damaged: entry %d maps every character to glyph %d",
+                    k_interfaceEntryCharMap, glyphFrame(game, 0));
+  if (oneGlyph) badCode = 0;
   if (game.text.charMapCount < 128 || badCode >= 0) {
     delete[] game.text.charMap;
     game.text.charMap = nullptr;
