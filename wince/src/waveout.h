@@ -27,11 +27,15 @@ struct HWAVEOUT__ {
   uint64_t framesSinceStart = 0;
   int pendingCompletions = 0;
   bool closed = false;
-  std::vector<int16_t> capture;
-  uint64_t rateAcc = 0;  // sdl: 16.16 position for rate conversion
+  std::vector<int16_t> capture;  // headless: the first kCaptureLimit samples played
+  uint64_t rateAcc = 0;          // sdl: 16.16 position for rate conversion
 };
 
 namespace wince {
+
+// Samples a headless channel keeps of what it played (a second of 16-bit
+// stereo at 44.1 kHz).
+constexpr std::size_t kCaptureLimit = 88200;
 
 bool isVirtualClock();
 

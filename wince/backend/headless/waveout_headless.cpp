@@ -1,5 +1,7 @@
 // waveOut, headless half: buffers are consumed against the tick count (the
 // virtual clock in tests) into a capture per channel.
+#include <algorithm>
+
 #include "wince/src/waveout.h"
 
 namespace wince {
@@ -17,8 +19,11 @@ void AudioDevice::processHeadless(uint32_t now) {
     uint64_t frames = dueFrames - ch->framesSinceStart;
     uint64_t took = consume(ch, frames, [&](const char* p, DWORD bytes) {
       if (ch->format.wBitsPerSample == 16) {
+        // The first samples only: a test reads a few, a long run's sound
+        // must not grow the layer's memory.
         const int16_t* s = reinterpret_cast<const int16_t*>(p);
-        ch->capture.insert(ch->capture.end(), s, s + bytes / 2);
+        const std::size_t room = kCaptureLimit - std::min(kCaptureLimit, ch->capture.size());
+        ch->capture.insert(ch->capture.end(), s, s + std::min<std::size_t>(room, bytes / 2));
       }
     });
     ch->framesSinceStart += took;
