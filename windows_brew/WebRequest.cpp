@@ -166,7 +166,6 @@ int Tokenizer::next() {
     return 0;
   }
   m_current = m_rest;
-  char* end = m_text + m_length;
   char* stop = std::strpbrk(m_current, ";|\r\n\t");
   if (stop) {
     *stop = 0;
@@ -174,7 +173,6 @@ int Tokenizer::next() {
   } else {
     // The last token: the next call ends the walk.
     m_rest = nullptr;
-    (void)end;
   }
   return 1;
 }
