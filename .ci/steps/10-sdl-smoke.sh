@@ -21,14 +21,14 @@ check() { # name, backend expected
   echo "$1: ok"
 }
 
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$demo" --backend=sdl --frames 30 \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$demo" --backend=sdl --frames 30 --write "$work" \
   --script "$work/click.txt" >"$work/out.txt" 2>"$work/err.txt"
 check "SDL dummy video" sdl
 
 if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null && command -v xauth >/dev/null; then
   # No --backend: with a display the default is SDL.
   SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER \
-    "$demo" --frames 30 --script "$work/click.txt" >"$work/out.txt" 2>"$work/err.txt"
+    "$demo" --frames 30 --write "$work" --script "$work/click.txt" >"$work/out.txt" 2>"$work/err.txt"
   check "SDL under Xvfb" sdl
   # The game itself on SDL in the sanitizer build, leaks detected: it ends
   # by itself with code 0 (the suppressions name what is not ours). A
