@@ -17,6 +17,7 @@
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"
 #include "tools/bar/BarWriter.h"
+#include "tools/model/ModelWriter.h"
 #include "tools/save/SaveFileWriter.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellFileSystem.h"
@@ -249,6 +250,63 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
     EXPECT_EQ(o.errors, past ? said("i.bar", "is damaged: entry 2 maps character 65 to glyph " + frames +
                                                  ", its fonts have " + frames + "\n")
                              : "");
+  }
+}
+
+// Data that decode but would show nothing are refused when they are read,
+// naming the file and the entry: a sprite element cut to 3 of its 11
+// parameters (the match's table, which would not be drawn), a character map
+// of zeros (every text one glyph), a table model of zeros or with every
+// vertex at the origin (the ball view's table would not show).
+TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
+  // Interface 56 is the match's; its element 11 draws the table.
+  std::vector<bar::Entry> interfaces = entriesOf("interf.bar");
+  std::vector<uint8_t>& hud = interfaces[56];
+  size_t at = 0;
+  for (int e = 0; e < 11; ++e) at += 8 + 2 * hud[at + 7];
+  ASSERT_EQ(hud[at], 0);  // a sprite
+  ASSERT_EQ(hud[at + 7], 11);
+  hud[at + 7] = 3;
+  hud.erase(hud.begin() + static_cast<std::ptrdiff_t>(at + 8 + 2 * 3),
+            hud.begin() + static_cast<std::ptrdiff_t>(at + 8 + 2 * 11));
+  std::vector<bar::Entry> zeroMap = entriesOf("i.bar");
+  std::fill(zeroMap[2].begin(), zeroMap[2].end(), 0);
+  // The table model, resource 16: zeros, or one triangle at the origin.
+  const std::string pack = readFile(data / "data000.bar");
+  const std::pair<size_t, uint32_t> tableModel = packEntry(data, 16);
+  const size_t modelAt = tableModel.first;
+  const uint32_t modelSize = tableModel.second;
+  auto withModel = [&](const std::vector<uint8_t>& model) {
+    std::vector<uint8_t> bytes(pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(modelAt));
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(model.size() >> (8 * i)));
+    bytes.insert(bytes.end(), model.begin(), model.end());
+    bytes.insert(bytes.end(), pack.begin() + static_cast<std::ptrdiff_t>(modelAt + 4 + modelSize), pack.end());
+    return bytes;
+  };
+  kvmodel::Model atOrigin;
+  atOrigin.parts.push_back({0, {{20, std::vector<int32_t>(9, 0), std::vector<int32_t>(6, 0), {0, 1, 2}}}});
+
+  const struct {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    const char* script;
+    std::string says;
+  } cases[] = {
+      {"interf.bar", bar::writeArchive(interfaces), "",
+       "is damaged: entry 56 element 11 has 3 parameters, a sprite has 11"},
+      {"i.bar", bar::writeArchive(zeroMap), "", "is damaged: entry 2 maps every character to glyph 0"},
+      {"data000.bar", withModel(std::vector<uint8_t>(modelSize, 0)), kToMatch,
+       "is damaged: resource 16 is a model that has no triangles"},
+      {"data000.bar", withModel(*kvmodel::writeModel(atOrigin)), kToMatch,
+       "is damaged: resource 16 is a model that has every vertex at 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    ASSERT_TRUE(bar::writeFile((work / "data" / c.file).string(), c.bytes));
+    const child::Outcome o = runOn(work / "data", work, 1200, c.script);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.errors, said(c.file, c.says + "\n"));
+    fs::copy_file(data / c.file, work / "data" / c.file, fs::copy_options::overwrite_existing);
   }
 }
 
