@@ -253,11 +253,13 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
   }
 }
 
-// Data that decode but would show nothing are refused when they are read,
-// naming the file and the entry: a sprite element cut to 3 of its 11
-// parameters (the match's table, which would not be drawn), a character map
-// of zeros (every text one glyph), a table model of zeros or with every
-// vertex at the origin (the ball view's table would not show).
+// Data that decode but would show nothing, or keep a screen up for ever, are
+// refused when they are read, naming the file and the entry: a sprite
+// element cut to 3 of its 11 parameters (the match's table, which would not
+// be drawn), a loading animation with a frame that stays for ever (every
+// loading would wait on it), a character map of zeros (every text one
+// glyph), a table model of zeros or with every vertex at the origin (the
+// ball view's table would not show).
 TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
   // Interface 56 is the match's; its element 11 draws the table.
   std::vector<bar::Entry> interfaces = entriesOf("interf.bar");
@@ -269,7 +271,15 @@ TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
   hud[at + 7] = 3;
   hud.erase(hud.begin() + static_cast<std::ptrdiff_t>(at + 8 + 2 * 3),
             hud.begin() + static_cast<std::ptrdiff_t>(at + 8 + 2 * 11));
-  std::vector<bar::Entry> zeroMap = entriesOf("i.bar");
+  // The loading bank's animation, its first frame held for ever.
+  std::vector<bar::Entry> stuck = entriesOf("i.bar"), zeroMap = stuck;
+  ASprite loading;
+  ASSERT_TRUE(loading.load(stuck[6].data(), 0, static_cast<uint32_t>(stuck[6].size())));
+  ASSERT_GT(loading.getAnimFrameCount(0), 1);
+  const auto frames =
+      std::search(stuck[6].begin(), stuck[6].end(), loading.animFrames.begin(), loading.animFrames.end());
+  ASSERT_NE(frames, stuck[6].end());
+  frames[5 * loading.animFirstFrame[0] + 1] = 0;
   std::fill(zeroMap[2].begin(), zeroMap[2].end(), 0);
   // The table model, resource 16: zeros, or one triangle at the origin.
   const std::string pack = readFile(data / "data000.bar");
@@ -294,6 +304,7 @@ TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
   } cases[] = {
       {"interf.bar", bar::writeArchive(interfaces), "",
        "is damaged: entry 56 element 11 has 3 parameters, a sprite has 11"},
+      {"i.bar", bar::writeArchive(stuck), "", "is damaged: entry 6 has an animation that never ends"},
       {"i.bar", bar::writeArchive(zeroMap), "", "is damaged: entry 2 maps every character to glyph 0"},
       {"data000.bar", withModel(std::vector<uint8_t>(modelSize, 0)), kToMatch,
        "is damaged: resource 16 is a model that has no triangles"},

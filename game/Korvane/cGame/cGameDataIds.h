@@ -19,6 +19,7 @@ constexpr int32_t k_interfaceEntryLogo = 1;
 constexpr int32_t k_interfaceEntryCharMap = 2;  // u16 glyph frame per character code
 constexpr int32_t k_interfaceEntryFont0 = 3;
 constexpr int32_t k_interfaceEntryFont1 = 4;
+constexpr int32_t k_interfaceEntryLoading = 6;  // the loading bank: its animation 0 ends each loading
 
 // ---- fonts (the text drawing's font numbers)
 constexpr int32_t k_font0 = 0;

@@ -17,6 +17,15 @@ constexpr int32_t kScreenW = 240;
 constexpr int32_t kScreenH = 320;
 constexpr int32_t kLoadingX = 120;
 constexpr int32_t kLoadingY = 160;
+
+// Whether an animation of the bank reaches its end: it has frames, and none
+// before its last stays for ever (time 0). The loadings wait for it.
+bool animationEnds(const ASprite& bank, int32_t anim) {
+  const int32_t count = bank.getAnimFrameCount(anim);
+  for (int32_t n = 0; n + 1 < count; ++n)
+    if (bank.getAnimFrameTime(anim, n) == 0) return false;
+  return count > 0;
+}
 }  // namespace
 
 ASprite* parseBank(cGame& game, int32_t entry) {
@@ -195,7 +204,12 @@ bool updateLoadInit(cGame& game) {
       delete game.loading.player;
       game.loading.player = nullptr;
       delete game.loading.bank;
-      game.loading.bank = makeBank(game, 6, 0, false, true);
+      game.loading.bank = makeBank(game, k_interfaceEntryLoading, 0, false, true);
+      // Every loading ends with its animation: one that never ends would
+      // leave the loading screen up for ever.
+      if (game.loading.bank && game.loading.bank->animCount > 0 && !animationEnds(*game.loading.bank, 0))
+        reportDataError(game, game.files.bar.name, "is damaged: entry %d has an animation that never ends",
+                        k_interfaceEntryLoading);
       if (game.loading.bank)
         game.loading.player = new SpriteAnimPlayer(game.loading.bank, kLoadingX, kLoadingY, nullptr);
       unloadBar(game);
