@@ -111,16 +111,20 @@ struct Outcome {
 };
 
 // The program on `data` for at most `frames` frames, writing to work/write,
-// with `script` as its stylus script and `extra` options. A run that does
-// not end by itself within five minutes is killed (code -1).
+// with `script` as its stylus script and `extra` options, started through
+// `prefix` (a tracer, another user's rights) on a writable folder that
+// `prepare` makes what it is to be. A run that does not end by itself within
+// five minutes is killed (code -1).
 inline Outcome runProgram(const fs::path& data, const fs::path& work, uint64_t frames, const std::string& script = "",
-                          const std::string& extra = "") {
+                          const std::string& extra = "", const std::string& prefix = "",
+                          void (*prepare)(const fs::path& write) = nullptr) {
   fs::remove_all(work / "write");
   fs::create_directories(work / "write");
+  if (prepare) prepare(work / "write");
   writeFile(work / "script.txt", script);
   std::ostringstream command;
-  command << "timeout -s KILL 300 '" << kProgram.string() << "' --backend=headless --data '" << data.string()
-          << "' --write '" << (work / "write").string() << "' --frames " << frames << " --script '"
+  command << "timeout -s KILL 300 " << prefix << "'" << kProgram.string() << "' --backend=headless --data '"
+          << data.string() << "' --write '" << (work / "write").string() << "' --frames " << frames << " --script '"
           << (work / "script.txt").string() << "' " << extra << " > '" << (work / "output.txt").string() << "' 2> '"
           << (work / "errors.txt").string() << "'";
   const auto start = std::chrono::steady_clock::now();

@@ -23,29 +23,6 @@ std::string asAPlayer() {
   return ::geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search,-fowner " : "";
 }
 
-// The program on `data` (through `prefix`), on a writable folder that
-// `make` prepares, for `frames` frames.
-child::Outcome runWith(const fs::path& data, const fs::path& work, const std::string& prefix,
-                       void (*make)(const fs::path&), uint64_t frames, const std::string& script = "") {
-  fs::remove_all(work);
-  fs::create_directories(work / "write");
-  if (make) make(work / "write");
-  child::writeFile(work / "script.txt", script);
-  const std::string command = "timeout -s KILL 120 " + prefix + "'" + child::kProgram.string() +
-                              "' --backend=headless --data '" + data.string() + "' --write '" +
-                              (work / "write").string() + "' --frames " + std::to_string(frames) + " --script '" +
-                              (work / "script.txt").string() + "' >'" + (work / "output.txt").string() + "' 2>'" +
-                              (work / "errors.txt").string() + "'";
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  child::Outcome o;
-  o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  o.code = WIFEXITED(status) && WEXITSTATUS(status) != 128 + SIGKILL ? WEXITSTATUS(status) : -1;
-  o.output = child::readFile(work / "output.txt");
-  o.errors = child::readFile(work / "errors.txt");
-  return o;
-}
-
 TEST(WritableFolder, ALockThatCannotBeTakenStopsTheStart) {
   const std::string data = testdata::dataSet("i.bar");
   if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
@@ -76,7 +53,7 @@ TEST(WritableFolder, ALockThatCannotBeTakenStopsTheStart) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const child::Outcome o = runWith(data, work / "run", asAPlayer(), c.make, 300);
+    const child::Outcome o = child::runProgram(data, work / "run", 300, "", "", asAPlayer(), c.make);
     fs::permissions(work / "run" / "write", fs::perms(0755));
     EXPECT_EQ(o.code, c.code) << o.errors;
     EXPECT_LT(o.seconds, 60.0);
@@ -118,7 +95,7 @@ TEST(DiskFaults, AreToldWithTheSystemsReason) {
       const std::string file = (fs::path(data) / c.file).string();
       const std::string tracer = "strace -f -o /dev/null -P '" + file + "' -e trace=" + c.call +
                                  " -e inject=" + c.call + ":error=" + c.error + ":when=" + std::to_string(n) + " ";
-      const child::Outcome o = runWith(data, work / "run", tracer, nullptr, 900, kToMatch);
+      const child::Outcome o = child::runProgram(data, work / "run", 900, kToMatch, "", tracer);
       if (o.code == 0) continue;
       ++failed;
       EXPECT_EQ(o.code, 1);
@@ -137,7 +114,7 @@ TEST(Traces, ArriveLineByLine) {
   const fs::path work = child::freshDir("traces");
   const std::string tracer = "strace -f -o /dev/null -P '" + (fs::path(data) / "i.bar").string() +
                              "' -e trace=openat -e inject=openat:signal=KILL:when=1 ";
-  const child::Outcome o = runWith(data, work / "run", tracer, nullptr, 300);
+  const child::Outcome o = child::runProgram(data, work / "run", 300, "", "", tracer);
   EXPECT_NE(o.code, 0);
   const std::string last = "creating: filename: \\Program Files\\Pelloran\\Korvane\\i.bar, mode: rb\n";
   ASSERT_GE(o.output.size(), last.size());
