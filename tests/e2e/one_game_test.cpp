@@ -77,4 +77,50 @@ TEST(OneGame, PerWritableFolder) {
   fs::remove_all(work);
 }
 
+// A second start that finds no game when it looks, and then loses the lock
+// to one that started meanwhile (its look made to find nothing), ends as
+// one that found it: it raises that game and says so. One in another
+// process namespace, which the lock's holder is not named to, says that
+// instead. Neither touches the running game.
+TEST(OneGame, ASecondStartThatCannotRaiseTheFirstSaysSo) {
+  const std::string data = testdata::dataSet("i.bar");
+  if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
+  const fs::path work = child::freshDir("one_game_race"), write = work / "write";
+  const std::string lock = (write / ".Korvane.lock").string();
+  const struct {
+    const char* what;
+    std::string prefix, tool;
+    bool named;  // the first game's process is named
+  } cases[] = {
+      {"the race lost", "strace -o /dev/null -P '" + lock + "' -e trace=openat -e inject=openat:error=ENOENT:when=1 ",
+       "strace", true},
+      {"another process namespace", "unshare --pid --fork ", "unshare", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::system(("command -v " + c.tool + " >/dev/null 2>&1 && " + c.prefix + "true").c_str()) != 0) {
+      std::printf("%s: %s cannot run here, skipped\n", c.what, c.tool.c_str());
+      continue;
+    }
+    const pid_t first = startInWindow(data, write, 90);
+    ASSERT_GT(first, 0);
+    const std::string log = child::readFile(write / "memory.log");
+    const child::Outcome second =
+        child::runProgram(data, work / "second", 100, "", "--write '" + write.string() + "'", c.prefix);
+    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.errors,
+              "already running on " + write.string() +
+                  (c.named ? " (process " + std::to_string(first) + "): its window was brought to the front\n"
+                           : " (a process this one cannot see): its window cannot be brought to the "
+                             "front from here\n"));
+    EXPECT_LT(second.seconds, 5.0);
+    EXPECT_EQ(child::readFile(write / "memory.log"), log);
+    // The first game took the signal to come to the front and ran on.
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  fs::remove_all(work);
+}
+
 }  // namespace

@@ -164,6 +164,31 @@ TEST_F(WaveOutVirtual, BufferCompletesOnTheAdvanceThatReachesItsEnd) {
   EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
 }
 
+// However long a channel plays, it keeps only the first samples it played:
+// six seconds played in two buffers, each to its end, leave the first
+// kCaptureLimit samples captured.
+TEST_F(WaveOutVirtual, TheCaptureKeepsOnlyTheFirstSamples) {
+  Events ev;
+  HWAVEOUT h = openRecording(ev);
+  ASSERT_NE(h, nullptr);
+  std::vector<int16_t> played(6 * 22050);
+  for (std::size_t i = 0; i < played.size(); ++i) played[i] = static_cast<int16_t>(i * 7);
+  WAVEHDR halves[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    halves[k].lpData = reinterpret_cast<char*>(played.data() + k * played.size() / 2);
+    halves[k].dwBufferLength = static_cast<DWORD>(played.size());  // bytes: half the samples
+    ASSERT_EQ(waveOutPrepareHeader(h, &halves[k], sizeof halves[k]), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(h, &halves[k], sizeof halves[k]), MMSYSERR_NOERROR);
+  }
+  wince::advanceClock(7000000);
+  EXPECT_TRUE(halves[0].dwFlags & WHDR_DONE);
+  EXPECT_TRUE(halves[1].dwFlags & WHDR_DONE);
+  ASSERT_LT(wince::kCaptureLimit, played.size());
+  EXPECT_EQ(ceAudioCaptured(h),
+            std::vector<int16_t>(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(wince::kCaptureLimit)));
+  EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+}
+
 }  // namespace
 
 namespace {
