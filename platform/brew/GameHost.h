@@ -5,6 +5,7 @@
 // file is there, nothing is saved and nothing plays.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -21,8 +22,9 @@ class GameHost {
   enum class FileKind { None, Regular, Other };
   // A data file as the game reads it.
   virtual FileKind dataFileKind(const char* /*name*/) { return FileKind::None; }
-  // The length of a data file opened for reading; -1 when it does not open.
-  virtual int64_t dataFileLength(const char* /*name*/) { return -1; }
+  // The length of a data file opened for reading; when it does not open,
+  // the system's error number negated (-EIO when it gave none).
+  virtual int64_t dataFileLength(const char* /*name*/) { return -EIO; }
   // A data file as a message names it: its name, or its path where the data
   // are read from one folder and the save and logs written to another.
   virtual std::string dataFileShown(const char* name) { return name ? name : ""; }

@@ -1,5 +1,6 @@
 #include "platform/brew/ShellGameHost.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/brew/GameHost.h"
@@ -52,7 +53,7 @@ class ShellGameHost final : public GameHost {
     ShellHost* shell = getShellHost();
     if (!shell) return -1;
     ShellFile* f = shell->openFile(shell->rootPath(), name, 1);
-    const int64_t length = f && f->isOpen() ? f->length() : -1;
+    const int64_t length = f && f->isOpen() ? f->length() : -(f && f->error() ? f->error() : EIO);
     shell->releaseFile(f);
     return length;
   }

@@ -83,8 +83,9 @@ TEST(DiskFaults, AreToldWithTheSystemsReason) {
     int first, last;  // the calls that fail, one run each
   } cases[] = {
       {"data000.bar", "read", "EIO", "Input/output error", 1, 24},
-      {"data000.bar", "openat", "EACCES", "Permission denied", 2, 5},
+      {"data000.bar", "openat", "EACCES", "Permission denied", 1, 5},
       {"data000.bar", "openat", "EMFILE", "Too many open files", 3, 3},
+      {"text.bar", "openat", "EACCES", "Permission denied", 1, 3},
       {"sfx_clap.ogg", "read", "EIO", "Input/output error", 1, 12},
   };
   int failed = 0;

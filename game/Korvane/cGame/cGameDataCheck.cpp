@@ -37,8 +37,9 @@ constexpr ArchiveUse kArchives[] = {
 // cloth texture per table.
 constexpr uint32_t kResourcesNeeded = k_resClothTexture0 + 9;
 
-// What keeps a data file from being read at all; null when nothing does.
-const char* fileProblem(GameHost& host, const char* name) {
+// What keeps a data file from being read at all (with the system's reason
+// when it does not open); empty when nothing does.
+std::string fileProblem(GameHost& host, const char* name) {
   switch (host.dataFileKind(name)) {
     case GameHost::FileKind::None:
       return "is missing";
@@ -48,13 +49,14 @@ const char* fileProblem(GameHost& host, const char* name) {
       break;
   }
   const int64_t length = host.dataFileLength(name);
-  return length < 0 ? "cannot be read" : length == 0 ? "is empty" : nullptr;
+  if (length < 0) return std::string("cannot be read: ") + std::strerror(static_cast<int>(-length));
+  return length == 0 ? "is empty" : "";
 }
 
 // What is wrong with a file that would not open.
-const char* unopened(GameHost& host, const char* name) {
-  const char* problem = fileProblem(host, name);
-  return problem ? problem : "cannot be read";
+std::string unopened(GameHost& host, const char* name) {
+  const std::string problem = fileProblem(host, name);
+  return problem.empty() ? "cannot be read" : problem;
 }
 
 std::string narrowName(const char16_t* name) {
@@ -88,8 +90,9 @@ void reportBadEntry(cGame& game, int32_t entry) {
 int32_t loadBar(cGame& game, const char* name) {
   const int32_t loaded = game.files.archives.loadBar(name);
   if (!loaded && name)
-    reportDataError(game, name, "%s",
-                    game.files.archives.notOpened() ? unopened(game.host(), name) : game.files.archives.problem());
+    reportDataError(
+        game, name, "%s",
+        game.files.archives.notOpened() ? unopened(game.host(), name).c_str() : game.files.archives.problem());
   return loaded;
 }
 
@@ -105,10 +108,11 @@ bool checkDataFiles(cGame& game) {
   };
 
   for (const ArchiveUse& a : kArchives) {
-    if (const char* problem = fileProblem(game.host(), a.name)) {
-      note(a.name, problem);
+    if (const std::string problem = fileProblem(game.host(), a.name); !problem.empty()) {
+      note(a.name, problem.c_str());
     } else if (!game.files.archives.loadBar(a.name)) {
-      note(a.name, game.files.archives.notOpened() ? unopened(game.host(), a.name) : game.files.archives.problem());
+      note(a.name,
+           game.files.archives.notOpened() ? unopened(game.host(), a.name).c_str() : game.files.archives.problem());
     } else if (game.files.bar.count - 1 < a.entries) {
       char what[96];
       std::snprintf(what, sizeof what, "is damaged: it has %d entries, %d are needed", game.files.bar.count - 1,
@@ -125,9 +129,9 @@ bool checkDataFiles(cGame& game) {
   const char* packFiles[] = {GameResourceManager::kIndexFile, GameResourceManager::kPackFile};
   bool packThere = true;
   for (const char* name : packFiles) {
-    const char* problem = fileProblem(game.host(), name);
-    if (!problem) continue;
-    note(name, problem);
+    const std::string problem = fileProblem(game.host(), name);
+    if (problem.empty()) continue;
+    note(name, problem.c_str());
     packThere = false;
   }
   const char* packFile = nullptr;

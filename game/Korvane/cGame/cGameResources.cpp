@@ -155,6 +155,10 @@ int32_t cGameResources::loadBar(const char* name) {
 
   FileStream file;
   if (!file.open(name, FileStream::kRead)) {
+    // A file the system would not open is told by the system's reason; a
+    // missing or empty one is the caller's to name.
+    const int32_t error = file.error();
+    if (error && error != ENOENT) return fail("cannot be read: %s", std::strerror(error));
     m_notOpened = true;
     return fail("cannot be opened");
   }

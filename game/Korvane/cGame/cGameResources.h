@@ -20,8 +20,9 @@ class cGameResources {
   // nothing is open; problem() tells why).
   int32_t loadBar(const char* name);
   // Why the last loadBar failed, as said of the file: "is empty", "is cut
-  // short: ...", "is damaged: ..."; empty after a success. notOpened() is
-  // true when the file could not be opened at all.
+  // short: ...", "is damaged: ...", "cannot be read: <the system's
+  // reason>"; empty after a success. notOpened() is true when the file could
+  // not be opened and the system gave no reason but that it is missing.
   const char* problem() const { return m_problem; }
   bool notOpened() const { return m_notOpened; }
   void unloadBar();
