@@ -86,15 +86,25 @@ bool GameResourceManager::loadIndex() {
   delete[] m_slots;
   m_slots = nullptr;
   m_count = 0;
+  m_indexReadError = 0;
   FileStream file;
+  // What the system said of an open or read that failed.
+  auto failed = [&] {
+    m_indexReadError = file.error() == ENOENT ? 0 : file.error() ? file.error() : EIO;
+    return false;
+  };
   if (!file.open(kIndexFile, FileStream::kRead)) {
     debugTrace("%s: not found\n", kIndexFile);
-    return false;
+    return file.error() ? failed() : false;
   }
   const int64_t size = file.size();
   uint8_t unused;
   uint32_t n = 0;
-  if (file.read(&unused, 1) != 1 || !readU32(file, n) || size < 5 || n > static_cast<uint64_t>(size - 5) / 4) {
+  if (file.read(&unused, 1) != 1 || !readU32(file, n)) {
+    debugTrace("%s: shorter than its count\n", kIndexFile);
+    return size >= 5 ? failed() : false;
+  }
+  if (size < 5 || n > static_cast<uint64_t>(size - 5) / 4) {
     debugTrace("%s: shorter than its count\n", kIndexFile);
     return false;
   }
@@ -105,7 +115,7 @@ bool GameResourceManager::loadIndex() {
     slots[i].readError = 0;
     if (!readU32(file, slots[i].descriptor)) {
       delete[] slots;
-      return false;
+      return failed();
     }
   }
   m_slots = slots;

@@ -49,6 +49,9 @@ class GameResourceManager : public ResourceManager {
   // Reads the index file. A missing or short file leaves no table; true when
   // a table was read.
   bool loadIndex();
+  // When the last loadIndex found the file but could not open or read it:
+  // the system's error number (EIO when it gave none); else 0.
+  int32_t indexReadError() const { return m_indexReadError; }
   // Looks the index and the pack over without loading anything: the index
   // holds at least `needed` descriptors, the pack's entries follow one
   // another to its end, each packed entry's header is one the loader takes,
@@ -91,4 +94,5 @@ class GameResourceManager : public ResourceManager {
   bool readResource(GameResourceStream* stream, uint32_t id, int32_t& readError);
   uint32_t m_count = 0;
   Slot* m_slots = nullptr;
+  int32_t m_indexReadError = 0;
 };

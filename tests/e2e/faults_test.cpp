@@ -86,6 +86,7 @@ TEST(DiskFaults, AreToldWithTheSystemsReason) {
       {"data000.bar", "openat", "EACCES", "Permission denied", 1, 5},
       {"data000.bar", "openat", "EMFILE", "Too many open files", 3, 3},
       {"text.bar", "openat", "EACCES", "Permission denied", 1, 3},
+      {"info.bar", "openat", "EACCES", "Permission denied", 1, 3},
       {"sfx_clap.ogg", "read", "EIO", "Input/output error", 1, 12},
   };
   int failed = 0;

@@ -136,7 +136,13 @@ bool checkDataFiles(cGame& game) {
   }
   const char* packFile = nullptr;
   char what[128];
-  if (packThere && !game.engine.resources.check(kResourcesNeeded, &packFile, what, sizeof what)) note(packFile, what);
+  if (packThere && !game.engine.resources.check(kResourcesNeeded, &packFile, what, sizeof what)) {
+    note(packFile, what);
+  } else if (const int32_t error = packThere ? game.engine.resources.indexReadError() : 0) {
+    // The index read with the game failed where this look's read did not.
+    std::snprintf(what, sizeof what, "cannot be read: %s", std::strerror(error));
+    note(GameResourceManager::kIndexFile, what);
+  }
 
   for (int32_t id = 0; id < k_soundCount; ++id) {
     const char16_t* name = getSoundFileName(id);
