@@ -110,6 +110,13 @@ struct Outcome {
   double seconds = 0;
 };
 
+// A prefix that starts the program under the system call tracer with
+// `options` (a path, the calls to fail). The leak checker of a sanitizer
+// build cannot run under a tracer: it is turned off there.
+inline std::string underTracer(const std::string& options) {
+  return "env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -o /dev/null " + options + " ";
+}
+
 // The program on `data` for at most `frames` frames, writing to work/write,
 // with `script` as its stylus script and `extra` options, started through
 // `prefix` (a tracer, another user's rights) on a writable folder that

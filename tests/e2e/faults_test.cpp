@@ -95,8 +95,8 @@ TEST(DiskFaults, AreToldWithTheSystemsReason) {
       const std::string what = std::string(c.file) + " " + c.call + " " + std::to_string(n);
       SCOPED_TRACE(what);
       const std::string file = (fs::path(data) / c.file).string();
-      const std::string tracer = "strace -f -o /dev/null -P '" + file + "' -e trace=" + c.call +
-                                 " -e inject=" + c.call + ":error=" + c.error + ":when=" + std::to_string(n) + " ";
+      const std::string tracer = child::underTracer("-P '" + file + "' -e trace=" + c.call + " -e inject=" + c.call +
+                                                    ":error=" + c.error + ":when=" + std::to_string(n));
       const child::Outcome o = child::runProgram(data, work / "run", 900, kToMatch, "", tracer);
       if (o.code == 0) continue;
       ++failed;
@@ -114,8 +114,8 @@ TEST(Traces, ArriveLineByLine) {
   if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const fs::path work = child::freshDir("traces");
-  const std::string tracer = "strace -f -o /dev/null -P '" + (fs::path(data) / "i.bar").string() +
-                             "' -e trace=openat -e inject=openat:signal=KILL:when=1 ";
+  const std::string tracer = child::underTracer("-P '" + (fs::path(data) / "i.bar").string() +
+                                                "' -e trace=openat -e inject=openat:signal=KILL:when=1");
   const child::Outcome o = child::runProgram(data, work / "run", 300, "", "", tracer);
   EXPECT_NE(o.code, 0);
   const std::string last = "creating: filename: \\Program Files\\Pelloran\\Korvane\\i.bar, mode: rb\n";

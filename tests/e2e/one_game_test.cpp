@@ -92,7 +92,7 @@ TEST(OneGame, ASecondStartThatCannotRaiseTheFirstSaysSo) {
     std::string prefix, tool;
     bool named;  // the first game's process is named
   } cases[] = {
-      {"the race lost", "strace -o /dev/null -P '" + lock + "' -e trace=openat -e inject=openat:error=ENOENT:when=1 ",
+      {"the race lost", child::underTracer("-P '" + lock + "' -e trace=openat -e inject=openat:error=ENOENT:when=1"),
        "strace", true},
       {"another process namespace", "unshare --pid --fork ", "unshare", false},
   };
