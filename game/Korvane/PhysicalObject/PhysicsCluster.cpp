@@ -1,17 +1,17 @@
-// The stroke into the rack. Before the break is played, a ball rolling into
-// a resting ball that has resting neighbours near it, while every other ball
-// rests, drives the whole cluster at once: resolved a pair at a time, a
-// stroke through balls a hair apart runs down the lines of the rack as
-// through an ideal chain and only the balls at the far ends move, while the
-// same balls exactly touching share it, so the break would swing on a gap
-// nobody can see. Here the struck ball and every resting ball it reaches
-// through pairs closer than kReach count as touching, and the stroke runs
-// through them as through balls pressed into each other: each pair a stiff
-// spring that only pushes and keeps about 0.98 of the speed it closes with,
-// with the friction of ball on ball (0.068) against its sliding. It is played
-// out on the velocities alone, the positions staying as they are, in small
-// slices until no pair presses or closes. Every other contact, and every
-// contact once the break is played, is a pair's own.
+// The stroke into the rack. In a stroke struck at a standing rack, a ball
+// rolling into a resting ball that has resting neighbours near it, while
+// every other ball rests, drives the whole cluster at once: resolved a pair
+// at a time, a stroke through balls a hair apart runs down the lines of the
+// rack as through an ideal chain and only the balls at the far ends move,
+// while the same balls exactly touching share it, so the break would swing
+// on a gap nobody can see. Here the struck ball and every resting ball it
+// reaches through pairs closer than kReach count as touching, and the stroke
+// runs through them as through balls pressed into each other: each pair a
+// stiff spring that only pushes and keeps about 0.98 of the speed it closes
+// with, with the friction of ball on ball (0.068) against its sliding. It is
+// played out on the velocities alone, the positions staying as they are, in
+// small slices until no pair presses or closes. Every other contact, and
+// every contact of a later stroke, is a pair's own.
 #include <algorithm>
 
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
@@ -79,7 +79,7 @@ struct Pair {
 
 bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed) {
   changed = 0;
-  if (breakPlayed || !takesPart(a) || !takesPart(b) || a.isMoving() == b.isMoving()) return false;
+  if (!rackStroke || !takesPart(a) || !takesPart(b) || a.isMoving() == b.isMoving()) return false;
   PhysicalObject& mover = a.isMoving() ? a : b;
   PhysicalObject& struck = a.isMoving() ? b : a;
   for (const PhysicalObject* o = list; o; o = o->next)

@@ -803,8 +803,13 @@ void PhysicsWorld::respond(PhysicalObject* list, PhysicalObject& first, Physical
 }
 
 uint32_t PhysicsWorld::resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second) {
-  uint32_t changed = 0;
-  if (second.type == PhysicalObject::kBall && clusterContact(list, first, second, changed)) return changed;
+  if (second.type == PhysicalObject::kBall) {
+    uint32_t changed = 0;
+    const bool event = rackStroke && clusterContact(list, first, second, changed);
+    // The shadows' previews leave the rack standing for the stroke itself.
+    if (list == ballList) rackStanding = 0;
+    if (event) return changed;
+  }
   hook().onContact(&first, &second);
   respond(list, first, second);
   return 0;

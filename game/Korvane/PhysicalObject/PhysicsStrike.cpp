@@ -22,6 +22,7 @@ constexpr int32_t kPreviewSteps = 15000;  // 3,000 frames of 50
 void PhysicsWorld::strikeCueBall(PhysicalObject& ball, bool preview, int32_t maxPower, bool cushionFirst) {
   shot.sideSpinFlag = 0;
   shot.previewFlag = preview ? 1 : 0;
+  rackStroke = rackStanding;
   int32_t full = static_cast<int32_t>(int64_t{maxPower} * ShotRecord::kFullGauge / 100);
   int32_t power = static_cast<int32_t>(int64_t{shot.powerGauge} * maxPower / 100);
   if (preview) full = power = kPreviewPower;

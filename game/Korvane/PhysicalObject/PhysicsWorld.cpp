@@ -332,6 +332,7 @@ void PhysicsWorld::freeTableObjects() {
 }
 
 void PhysicsWorld::placeBalls(const TableLayoutGroup& group) {
+  rackStanding = rackStroke = 0;
   for (PhysicalObject* b = ballList; b; b = b->next) {
     b->pocketed = 1;
     b->hidden = 1;
@@ -372,6 +373,7 @@ void PhysicsWorld::settleRack() {
         if (!a->pocketed && !b->pocketed && !overlapping(a->pointA, b->pointA)) moved |= setPairApart(*a, *b);
     if (!moved) break;
   }
+  rackStanding = 1;
 }
 
 void PhysicsWorld::setBallRollFrames() {

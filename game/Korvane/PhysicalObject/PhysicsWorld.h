@@ -81,6 +81,11 @@ struct PhysicsWorldData {
   uint32_t movingMask = 0;
   uint8_t breakPlayed = 0;
   uint8_t breakFollowUp = 0;  // the byte kept beside the break-played flag
+  // The balls stand as racked: no two of the ball list have met since.
+  uint8_t rackStanding = 0;
+  // The stroke in play was struck at a standing rack: it alone may meet the
+  // rack as one event (PhysicsCluster.cpp), on the balls and their shadows.
+  uint8_t rackStroke = 0;
   uint8_t interiorCut = 1;
   uint8_t skipping = 0;
   uint8_t handPlaced = 0;
@@ -146,14 +151,15 @@ class PhysicsWorld : public PhysicsWorldData {
   void freeTableObjects();
 
   // Puts the balls at the positions of a layout group; a ball whose record
-  // is missing or whose disc misses the play area stays off.
+  // is missing or whose disc misses the play area stays off. No rack stands
+  // and no stroke breaks one.
   void placeBalls(const TableLayoutGroup& group);
   // The rack's small random shift: each ball up to 0.78 toward larger x and y.
   void jitterRack();
   // The shift may press the balls of a touching rack into each other (by up
   // to about 0.6): each pair it left overlapping (clear of each other at
   // their places) is set apart along its centres, both balls alike, until
-  // none is.
+  // none is. The rack then stands.
   void settleRack();
   void setBallRollFrames();
   // Every ball back to its off-table rest, shadows copied from the balls.
@@ -177,15 +183,15 @@ class PhysicsWorld : public PhysicsWorldData {
   // Resolves a contact by the second object's type.
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
   // A contact as the step resolves it: the game's handler, then the
-  // response, or before the break for two balls of a cluster the cluster's
-  // one event. The identity bits of the balls a cluster event changed
-  // besides the pair.
+  // response, or in a stroke struck at a standing rack the rack's one event.
+  // The identity bits of the balls a rack event changed besides the pair.
+  // The first contact of two balls of the ball list breaks the rack.
   uint32_t resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
-  // The stroke into the rack (PhysicsCluster.cpp): before the break is
-  // played, one of a and b rolling into the other at rest, every other ball
-  // at rest, and a resting ball within a gap of 4.0 of the struck one. The
-  // striker, the struck ball and the resting balls it reaches so are
-  // resolved as one event, the handler hearing every pair that took part.
+  // The stroke into the rack (PhysicsCluster.cpp): in a stroke struck at a
+  // standing rack, one of a and b rolling into the other at rest, every
+  // other ball at rest, and a resting ball within a gap of 4.0 of the struck
+  // one. The striker, the struck ball and the resting balls it reaches so
+  // are resolved as one event, the handler hearing every pair that took part.
   // changed gets the identity bits of the balls whose motion changed. False,
   // with nothing done, for any other contact.
   bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed);
@@ -227,7 +233,8 @@ class PhysicsWorld : public PhysicsWorldData {
 
   // ---- the strike (PhysicsStrike.cpp)
   // Sets the ball's motion from the shot; maxPower in percent; cushionFirst:
-  // the struck aim's first contact is a cushion line or jaw point.
+  // the struck aim's first contact is a cushion line or jaw point. The
+  // stroke breaks the rack when one stands.
   void strikeCueBall(PhysicalObject& ball, bool preview, int32_t maxPower, bool cushionFirst);
   // Whether the cue ball struck along the aim first meets a cushion line or
   // jaw point; plays a preview on the shadows, which are copied back after.

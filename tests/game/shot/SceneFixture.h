@@ -58,6 +58,7 @@ class SceneTest : public DataTest {
     game->world.originY = 0;
     initRack(*game);
     game->world.placeBalls(game->tableLayout.groups[TableLayout::kEightBallRack]);
+    game->world.settleRack();
     setBallRollFrames(*game);
     selectInterface(*game, k_interfaceHud);
     setInterfaceElementSprite(*game, k_interfaceHud, k_elPortrait0, 13 + 2);

@@ -269,6 +269,7 @@ TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
   for (const double gap : {0.0, 0.5, 1.9, 3.9, 4.1}) {
     SCOPED_TRACE(gap);
     pooltest::World w;
+    w.world.rackStanding = w.world.rackStroke = 1;
     PhysicalObject* row[4];
     for (int n = 0; n < 4; ++n) row[n] = w.ball(n, 40 + n * 9.0 + (n > 1 ? (n - 1) * gap : 0) + n * 2.0 / 16384, -100);
     move(row[0], 1, 0, q(100.0));
@@ -303,24 +304,27 @@ TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
 }
 
 // The stroke into the rack is one event only as a stroke into resting balls
-// before the break: after it, with another ball still rolling, or into a
+// of a standing rack: once a contact has broken the rack (whether or not the
+// break then counts as played), with another ball still rolling, or into a
 // ball with no neighbour in reach, the struck ball meets the striker alone
 // and takes its whole stroke.
 TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
   const struct {
     const char* name;
-    bool played, rolling;
+    bool standing, played, rolling;
     double gap;  // from the struck ball to the next
     bool oneEvent;
   } cases[] = {
-      {"into the rack", false, false, 0.0, true},
-      {"after the break", true, false, 0.0, false},
-      {"another ball rolling", false, true, 0.0, false},
-      {"nothing in reach", false, false, 4.1, false},
+      {"into the rack", true, false, false, 0.0, true},
+      {"rack broken, break not played", false, false, false, 0.0, false},
+      {"after the break", false, true, false, 0.0, false},
+      {"another ball rolling", true, false, true, 0.0, false},
+      {"nothing in reach", true, false, false, 4.1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pooltest::World w;
+    w.world.rackStanding = w.world.rackStroke = c.standing;
     w.world.breakPlayed = c.played;
     PhysicalObject* cue = w.ball(0, 40, -100);
     PhysicalObject* struck = w.ball(1, 49 + 2.0 / 16384, -100);
@@ -330,6 +334,7 @@ TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
     move(cue, 1, 0, q(100.0));
     w.world.resolveContact(w.world.ballList, *cue, *struck);
     EXPECT_EQ(w.hooks.contacts.size() > 1, c.oneEvent);
+    EXPECT_EQ(w.world.rackStanding, 0);
     if (!c.oneEvent) {
       EXPECT_LE(cue->speed, 2);
       EXPECT_NEAR(struck->speed, q(c.played ? 93.75 : 100.0), 2);

@@ -16,7 +16,7 @@ constexpr int kShadowEvery = 5;
 constexpr double kOverlap = 9.0 - 1.0 / 32;
 // Hash of the positions after each of the first 100 shots; changes only
 // when the physics is changed on purpose.
-constexpr uint64_t kFirstHundred = 0xf9be0598032bb9edull;
+constexpr uint64_t kFirstHundred = 0xc0d639eddba9af84ull;
 
 class Soak : public pooltest::TableWorld {
  protected:
