@@ -32,7 +32,6 @@ constexpr int64_t kDamping = 82;
 constexpr int64_t kFriction = 68;  // per mille of the push, against sliding
 constexpr int32_t kMaxSlices = 1024;
 constexpr int64_t kTouching = PhysicalObject::kTouchingSquared + 0x1200;  // (9.0 + a 64th)^2, near enough
-constexpr int32_t kStopPasses = 8;
 
 int64_t mul14(int64_t a, int64_t b) { return (a * b) >> 14; }
 
@@ -207,29 +206,4 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
   }
   for (int32_t i = 0; i < n; ++i) separate(list, *m[i]);
   return true;
-}
-
-void PhysicsWorld::stopClosing(PhysicalObject* list) {
-  for (int32_t pass = 0; pass < kStopPasses; ++pass) {
-    bool stopped = false;
-    for (PhysicalObject* a = list; a; a = a->next) {
-      if (!takesPart(*a)) continue;
-      for (PhysicalObject* b = a->next; b; b = b->next) {
-        if (!takesPart(*b) || distanceSquared(*a, *b) >= kTouching) continue;
-        Vector2 n(wrapSub(b->position.x, a->position.x), wrapSub(b->position.y, a->position.y));
-        if (n.normalisePrecise() == 0) continue;
-        Vector2 va = velocityOf(*a), vb = velocityOf(*b);
-        const int64_t k = mul14(va.x - vb.x, n.x) + mul14(va.y - vb.y, n.y);
-        if (k <= 0) continue;
-        // Each keeps the motion of the pair along n, rounded toward zero.
-        const Q14 half = static_cast<Q14>(k / 2);
-        va.set(wrapSub(va.x, mulToZero(n.x, half)), wrapSub(va.y, mulToZero(n.y, half)));
-        vb.set(wrapAdd(vb.x, mulToZero(n.x, half)), wrapAdd(vb.y, mulToZero(n.y, half)));
-        setVelocity(*a, va);
-        setVelocity(*b, vb);
-        stopped = true;
-      }
-    }
-    if (!stopped) return;
-  }
 }

@@ -483,6 +483,7 @@ int32_t PhysicsWorld::fullEarliestContact(PhysicalObject* list, int32_t T, bool 
       if (groupSearch && inGroup(b) && b->identity >= a->identity) continue;
       if (!aMoves && !b->isMoving()) continue;
       if (!overlaps(box, sweptBox(*b, kRadius))) continue;
+      if (m_settledCount && settled(a, b)) continue;
       int32_t fraction = 0;
       const int32_t t = ballBallTime(T, *a, *b, &fraction);
       e.offer(t, fraction, a, b);
@@ -572,6 +573,7 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
       partners &= partners - 1;
       PhysicalObject* b = obj[j];
       if (groupSearch && (searched >> j & 1u) && b->identity >= a->identity) continue;
+      if (m_settledCount && settled(a, b)) continue;
       int32_t fraction = 0;
       const int32_t t = ballBallTime(T, *a, *b, &fraction);
       e.offer(t, fraction, a, b);
@@ -835,7 +837,9 @@ void PhysicsWorld::ballBallResponse(PhysicalObject* list, PhysicalObject& a, Phy
   // the faster ball, which costs no energy.
   if (a.speed != 0 || b.speed != 0) {
     PhysicalObject& mover = a.speed >= b.speed ? a : b;
-    setApart(list, mover, &mover == &a ? b : a, kBallContact);
+    PhysicalObject& other = &mover == &a ? b : a;
+    // A mover wedged by a third ball leaves the other to give way.
+    if (!setApart(list, mover, other, kBallContact)) setApart(list, other, mover, kBallContact);
   }
   separate(list, a);
   separate(list, b);
@@ -966,6 +970,21 @@ void PhysicsWorld::jawResponse(PhysicalObject& ball, const PhysicalObject& jaw) 
 
 namespace {
 
+// What a contact may change of a ball.
+struct Motion {
+  Vector2 position, direction;
+  Q14 speed;
+  bool operator==(const Motion& o) const {
+    return position.x == o.position.x && position.y == o.position.y && direction.x == o.direction.x &&
+           direction.y == o.direction.y && speed == o.speed;
+  }
+};
+// A speed the cloth stops at the next advance counts as none.
+Motion motionOf(const PhysicalObject& o) {
+  if (o.speed < kQ14One && o.spin.x == 0 && o.spin.y == 0) return {o.position, Vector2(0, 0), 0};
+  return {o.position, o.direction, o.speed};
+}
+
 // The search saw the ball in the air over the whole advance to a contact: it
 // comes down at the next search, where its rolling is searched too, rather
 // than within the advance, where nothing would stop it at a cushion.
@@ -975,61 +994,44 @@ void holdLanding(PhysicalObject& o, int32_t t) {
 
 }  // namespace
 
+bool PhysicsWorld::settled(const PhysicalObject* a, const PhysicalObject* b) const {
+  for (int32_t i = 0; i < m_settledCount; ++i)
+    if ((m_settled[i][0] == a && m_settled[i][1] == b) || (m_settled[i][0] == b && m_settled[i][1] == a)) return true;
+  return false;
+}
+
+void PhysicsWorld::unsettle(const PhysicalObject* first, const PhysicalObject* second, uint32_t changed) {
+  auto touched = [&](const PhysicalObject* o) { return o == first || o == second || (identityBit(o) & changed); };
+  int32_t kept = 0;
+  for (int32_t i = 0; i < m_settledCount; ++i) {
+    if (touched(m_settled[i][0]) || touched(m_settled[i][1])) continue;
+    m_settled[kept][0] = m_settled[i][0];
+    m_settled[kept][1] = m_settled[i][1];
+    ++kept;
+  }
+  m_settledCount = kept;
+}
+
 void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
   CollisionList& cl = collisions;
   cl.reset();
   for (PhysicalObject* o = list; o; o = o->next) o->advanced = 1;
+  // Touching balls hand a stroke on in one instant, pair by pair, as often
+  // as a pair meets again after a neighbour changed its motion: every meeting
+  // is a pair's own response, however many the instant takes.
   int32_t resolved = 0;
-  constexpr int32_t kInstantPairs = 64;
-  // Touching balls hand a stroke on in one instant, and a pair may meet again
-  // in it after a neighbour changed its motion; a pair met this often in one
-  // instant takes one unit, so time advances.
-  constexpr int32_t kInstantRepeats = 4;
-  PhysicalObject* instant[kInstantPairs][2];
-  int32_t instantCount = 0;
+  m_settledCount = 0;
   while (T >= 1) {
     findEarliestContact(list, T, true, true, true);
-    int32_t t = cl.times[0];
-    int32_t pick = 0;
+    const int32_t t = cl.times[0];
     bool due = cl.count > 0 && t <= T;
     if (due && resolved >= kMaxContactsPerStep) {
       ++contactCapHits;
       debugTrace("physics: %d contacts in one step, the rest of %d integrated\n", resolved, T);
       due = false;
     }
-    // Of the contacts due now, the first whose pair has not met too often in
-    // this instant; when every one has, time moves on by one unit.
-    if (due && t == 0) {
-      auto met = [&](int32_t e) {
-        int32_t n = 0;
-        for (int32_t i = 0; i < instantCount; ++i)
-          n += (instant[i][0] == cl.pairs[e][0] && instant[i][1] == cl.pairs[e][1]) ||
-               (instant[i][0] == cl.pairs[e][1] && instant[i][1] == cl.pairs[e][0]);
-        return n;
-      };
-      pick = -1;
-      for (int32_t e = 0; e < cl.count && cl.times[e] == 0 && pick < 0 && instantCount < kInstantPairs; ++e)
-        if (met(e) < kInstantRepeats) pick = e;
-      if (pick < 0) {
-        // Balls pressed together keep meeting: what still closes between
-        // touching balls is taken out, and time moves on by a unit with no
-        // contact resolved, so that the unit carries no ball into another.
-        stopClosing(list);
-        for (PhysicalObject* o = list; o; o = o->next) {
-          holdLanding(*o, 1);
-          o->prepareStep(*this, 1);
-          o->integrate(1);
-          o->advanced = 1;
-        }
-        cl.reset();
-        instantCount = 0;
-        T -= 1;
-        continue;
-      }
-    }
-    PhysicalObject* first = cl.pairs[pick][0];
-    PhysicalObject* second = cl.pairs[pick][1];
-    if (due && t > 0) instantCount = 0;
+    PhysicalObject* first = cl.pairs[0][0];
+    PhysicalObject* second = cl.pairs[0][1];
     for (PhysicalObject* o = list; o; o = o->next) {
       if (due) {
         holdLanding(*o, t);
@@ -1041,17 +1043,27 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
       }
       o->advanced = 1;
     }
-    if (!due) return;
-    ++resolved;
-    if (instantCount < kInstantPairs) {
-      instant[instantCount][0] = first;
-      instant[instantCount][1] = second;
-      ++instantCount;
+    if (!due) {
+      m_settledCount = 0;
+      return;
     }
+    ++resolved;
     currentPair[0] = first;
     currentPair[1] = second;
+    const Motion before[2] = {motionOf(*first), motionOf(*second)};
     const uint32_t clustered = resolveContact(list, *first, *second);
-
+    if (t > 0) m_settledCount = 0;
+    if (t == 0 && isBall(second) && before[0] == motionOf(*first) && before[1] == motionOf(*second)) {
+      // A meeting too slight for the stored motion to show: the pair is not
+      // met again in this instant unless another contact changes one of it.
+      if (m_settledCount < kSettledPairs) {
+        m_settled[m_settledCount][0] = first;
+        m_settled[m_settledCount][1] = second;
+        ++m_settledCount;
+      }
+    } else if (m_settledCount) {
+      unsettle(first, second, clustered);
+    }
     if (cl.subSteps != -1 && --cl.subSteps == 0) {
       cl.reset();
       T -= t;
@@ -1069,7 +1081,7 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
     for (int32_t i = 0; i < cl.count; ++i) {
       PhysicalObject* a = cl.pairs[i][0];
       PhysicalObject* b = cl.pairs[i][1];
-      if (i == pick || b == first || (identityBit(a) & group) || (isBall(b) && (identityBit(b) & group))) continue;
+      if (i == 0 || b == first || (identityBit(a) & group) || (isBall(b) && (identityBit(b) & group))) continue;
       cl.times[kept] = cl.times[i] - t;
       cl.fractions[kept] = cl.fractions[i];
       cl.pairs[kept][0] = a;

@@ -170,8 +170,11 @@ class PhysicsWorld : public PhysicsWorldData {
 
   // ---- physics step and contacts (PhysicsStep.cpp)
   static constexpr int32_t kNoContact = CollisionList::kNone;
-  // Contacts one physicsStep resolves at most before it integrates the rest.
-  static constexpr int32_t kMaxContactsPerStep = 512;
+  // Contacts one physicsStep resolves at most before it integrates the rest:
+  // a guard only. Strokes into touching balls after the break take tens;
+  // before it, with nothing lost, a full touching triangle may take tens of
+  // thousands.
+  static constexpr int32_t kMaxContactsPerStep = 65536;
   // Time horizon of a straight-line search in place of an unlimited one.
   static constexpr int32_t kSearchHorizon = 4096;
 
@@ -195,9 +198,6 @@ class PhysicsWorld : public PhysicsWorldData {
   // changed gets the identity bits of the balls whose motion changed. False,
   // with nothing done, for any other contact.
   bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed);
-  // Takes out what still closes between touching balls, half from each, as
-  // a contact that does not bounce.
-  void stopClosing(PhysicalObject* list);
 
   // Contact times within T in whole time units, or kNoContact; fraction gets
   // the part of a unit beyond the time (1/16384), which orders contacts of
@@ -286,6 +286,14 @@ class PhysicsWorld : public PhysicsWorldData {
   // deleted when that place is empty.
   void cloneObjects(PhysicalObject* const* reuse);
   PoolHooks m_noHooks;
+  // Pairs met in this instant whose response changed neither ball; the
+  // searches pass them over until time moves on or another contact changes
+  // one of their balls.
+  static constexpr int32_t kSettledPairs = 32;
+  bool settled(const PhysicalObject* a, const PhysicalObject* b) const;
+  void unsettle(const PhysicalObject* first, const PhysicalObject* second, uint32_t changed);
+  PhysicalObject* m_settled[kSettledPairs][2] = {};
+  int32_t m_settledCount = 0;
 };
 
 // The earliest contact of one moving object of a list whose other objects

@@ -1,8 +1,11 @@
 // Contacts in open play (after the break) on the data set's table: a ball
 // lying near the shot that the shot never touches changes nothing, at any
 // gap, and every contact is the plain exchange of the normal components
-// with a sixteenth of each ball's speed lost.
+// with a sixteenth of each ball's speed lost, however many contacts a
+// stroke into touching balls takes.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "TableFixture.h"
 
@@ -105,6 +108,91 @@ TEST_F(OpenPlay, ABystanderChangesNothing) {
       EXPECT_EQ(near.departure, alone.departure);
     }
   }
+}
+
+// Frozen lines and touching triangles, the cue ball frozen to the first
+// ball and struck at several speeds, before and after the break, over a
+// frame: from one contact to the next the table loses only what the pair's
+// response takes (after the break 1 - 0.9375^2 of the pair's energy, before
+// it nothing) and at most what the cloth takes in a frame, however many
+// contacts the frame needs; a line's far ball leaves with 0.9375 of the
+// speed for every ball it went through.
+TEST_F(OpenPlay, StrokesIntoTouchingBallsMeetPairByPair) {
+  struct Energies final : PoolHooks {
+    void onContact(PhysicalObject* a, PhysicalObject* b) override {
+      if (b->type != PhysicalObject::kBall) return;
+      double table = 0, speeds = 0;
+      for (const PhysicalObject* o = list; o; o = o->next)
+        if (!o->pocketed) {
+          table += energy(*o);
+          speeds += o->speed / 16384.0;
+        }
+      seen.push_back({table, energy(*a) + energy(*b), speeds});
+    }
+    static double energy(const PhysicalObject& o) { return (o.speed / 16384.0) * (o.speed / 16384.0); }
+    const PhysicalObject* list = nullptr;
+    // As each pair met: the table's energy, the pair's, the sum of speeds.
+    std::vector<std::array<double, 3>> seen;
+  };
+  // The nearest step.
+  auto grid = [](double v) { return std::round(v * 16384) / 16384; };
+  const struct Shape {
+    const char* name;
+    int rows;  // balls in a line, or rows of a triangle
+    bool line;
+  } shapes[] = {{"line of 3", 3, true},
+                {"line of 6", 6, true},
+                {"triangle of 6", 3, false},
+                {"triangle of 10", 4, false},
+                {"triangle of 15", 5, false}};
+  // Energy a unit of speed can lose to the cloth in a frame (50 time units, 192/16384 of speed each), twice over.
+  const double cloth = 2 * 50 * 192.0 / 16384;
+  for (const Shape& shape : shapes)
+    for (const double speed : {40.0, 150.0, 247.0, 318.0})
+      for (const double offset : {0.0, 1.5})
+        for (const bool played : {false, true}) {
+          if (shape.line && offset != 0) continue;
+          SCOPED_TRACE(::testing::Message() << shape.name << " at " << speed << ", " << offset << " off centre, "
+                                            << (played ? "after" : "before") << " the break");
+          clearBalls();
+          // Touching to the step, as balls at rest lie, some pairs a step into each other.
+          const double apart = 9.0, row = apart * std::sqrt(3.0) / 2;
+          int n = 1;
+          for (int r = 0; r < shape.rows; ++r)
+            for (int k = 0; k <= (shape.line ? 0 : r); ++k, ++n)
+              put(n, grid(84.5 + (shape.line ? 0 : (k - r / 2.0) * apart)),
+                  grid(-100 + r * (shape.line ? apart : row)));
+          put(0, grid(84.5 + offset), grid(-100 - std::sqrt(apart * apart - offset * offset) - 1.0 / 16384));
+          world().breakPlayed = played;
+          PhysicalObject& cue = *world().cueBall;
+          cue.direction.set(0, 16384);
+          cue.speed = q(speed);
+          Energies energies;
+          energies.list = world().ballList;
+          world().hooks = &energies;
+          world().movingMask = 0;
+          world().physicsStepBalls(50);
+          world().hooks = &recorder;
+          energies.onContact(world().cueBall, world().cueBall);  // the frame's end, as a contact of nothing
+          energies.seen.back()[1] = 0;
+
+          const double kept = played ? 0.9375 * 0.9375 : 1.0;
+          const auto& seen = energies.seen;
+          ASSERT_GE(seen.size(), static_cast<size_t>(n));
+          for (size_t i = 0; i + 1 < seen.size(); ++i) {
+            const double want = seen[i][0] - (1 - kept) * seen[i][1];
+            const double cloths = cloth * seen[i][2];
+            EXPECT_LE(seen[i + 1][0], want + 1e-4 * seen[i][0]) << "contact " << i + 1 << " of " << seen.size();
+            EXPECT_GE(seen[i + 1][0], want - 5e-4 * seen[i][0] - cloths)
+                << "contact " << i + 1 << " of " << seen.size();
+          }
+          EXPECT_EQ(world().contactCapHits, 0);
+          if (shape.line) {
+            const double far = world().balls[n - 1]->speed / 16384.0;
+            EXPECT_NEAR(far, std::pow(played ? 0.9375 : 1.0, shape.rows) * speed, 0.005 * speed + 0.6);
+            EXPECT_LE(cue.speed, q(0.1));
+          }
+        }
 }
 
 }  // namespace
