@@ -10,7 +10,6 @@ constexpr Q14 kSpinWear = 0x240000;    // 144.0
 constexpr Q14 kAirDivisor = 49152;     // 3.0
 constexpr Q14 kFastDrop = 240 << 14;   // entry speed of drop kind 3
 constexpr Q14 kMediumDrop = 90 << 14;  // entry speed of drop kind 1
-constexpr Q14 kLandLeft = 17 << 14, kLandRight = 152 << 14, kLandTop = 20 << 14, kLandBottom = 282 << 14;
 constexpr int32_t kJumpOverEightId = 4;
 
 void push(PhysicalObject*& head, PhysicalObject* o) {
@@ -249,9 +248,10 @@ void PhysicalObject::land(PhysicsWorld& world) {
     pocketed = 1;
     return;
   }
-  const int64_t x = position.x, y = -static_cast<int64_t>(position.y);
-  if (x - kBallRadius <= kLandLeft || x + kBallRadius >= kLandRight || y - kBallRadius <= kLandTop ||
-      y + kBallRadius >= kLandBottom) {
+  // Off the table unless its disc lands inside the rails.
+  const int64_t x = position.x, y = position.y;
+  if (x - kBallRadius <= measures::kRailLeft || x + kBallRadius >= measures::kRailRight ||
+      y + kBallRadius >= measures::kRailTop || y - kBallRadius <= measures::kRailBottom) {
     speed = 0;
     world.hook().onContact(this, world.offTableDetector);
     pocketed = 1;

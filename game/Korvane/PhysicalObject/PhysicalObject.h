@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "zul/lm/Vector2.h"
 
 class ObjectLook;
@@ -29,10 +30,10 @@ class PhysicalObject {
   static constexpr int32_t kHandCursor = 66;
   static constexpr int32_t kRestFrame = 5;
   // A ball's radius, the square of the distance between the centres of two
-  // touching balls, and the cloth's friction (speed lost per time unit).
-  static constexpr Q14 kBallRadius = 0x12000;            // 4.5
-  static constexpr int64_t kTouchingSquared = 0x144000;  // 81.0: centres 9.0 apart
-  static constexpr Q14 kFriction = 0x30000;              // 12.0
+  // touching balls, and the cloth's friction (TableMeasures.h).
+  static constexpr Q14 kBallRadius = measures::kBallRadius;
+  static constexpr int64_t kTouchingSquared = measures::kTouchingSquared;
+  static constexpr Q14 kFriction = measures::kFriction;
 
   // Resets every field, sets the type and state 3 and joins the world's list
   // of the type (a ball also gets its shadow). A null world joins no list.

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int64_t kReach = 0x2a4000;  // 169.0: centres within 13.0, a gap of 4.0
+constexpr int64_t kReach = measures::squared(measures::kBallDiameter + measures::q(4.0));  // a gap of 4.0
 constexpr int32_t kMembers = PhysicsWorld::kBallSlots;
 constexpr int32_t kPairs = kMembers * (kMembers - 1) / 2;
 // The event is played in units of the stroke's closing speed, so that a soft
@@ -31,7 +31,7 @@ constexpr int64_t kStiffness = 808;
 constexpr int64_t kDamping = 82;
 constexpr int64_t kFriction = 68;  // per mille of the push, against sliding
 constexpr int32_t kMaxSlices = 1024;
-constexpr int64_t kTouching = PhysicalObject::kTouchingSquared + 0x1200;  // (9.0 + a 64th)^2, near enough
+constexpr int64_t kTouching = measures::squared(measures::kBallDiameter + measures::q(1.0 / 64));  // near enough
 
 int64_t mul14(int64_t a, int64_t b) { return (a * b) >> 14; }
 

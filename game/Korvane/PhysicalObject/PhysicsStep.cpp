@@ -14,14 +14,14 @@ namespace {
 constexpr Q14 kRadius = PhysicalObject::kBallRadius;
 constexpr int64_t kBallContact = PhysicalObject::kTouchingSquared;
 constexpr int64_t kOverlapping = kBallContact - 18;  // (9.0 less a step)^2
-constexpr int64_t kJawContact = 0x51000;             // 20.25: radius^2
+constexpr int64_t kJawContact = measures::kRadiusSquared;
 constexpr int64_t kPocketContact = PhysicsWorld::kCaptureSquared;
 constexpr Q14 kPocketRadius = PhysicsWorld::kCaptureRadius;
-constexpr Q14 kPocketBox = 0x20000;             // 8.0
-constexpr Q14 kAxisNear = 32768;                // 2.0
-constexpr Q14 kBreakLoss = 15360;               // 0.9375
-constexpr Q14 kApartMargin = 4;                 // a hair beyond touching
-constexpr Q14 kApart = 0x24000 + kApartMargin;  // centres 9.0 apart
+constexpr Q14 kPocketBox = PhysicsWorld::kCaptureRadius;
+constexpr Q14 kAxisNear = 32768;   // 2.0
+constexpr Q14 kBreakLoss = 15360;  // 0.9375
+constexpr Q14 kApartMargin = measures::kApartMargin;
+constexpr Q14 kApart = measures::kBallDiameter + kApartMargin;
 constexpr Q14 kFriction = PhysicalObject::kFriction;
 constexpr int32_t kNone = CollisionList::kNone;
 // Interior of the table where no pocket or cushion can be reached.

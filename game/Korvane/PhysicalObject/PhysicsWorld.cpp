@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kSource = "PhysicsWorld";
 constexpr Q14 kCaptureGlide = 5734;  // 0.35
 constexpr int32_t kJawFlag = 2;      // value 4 of a cushion point: no jaw here
-constexpr Q14 kApart = 0x24000 + 8;  // a hair beyond touching
+// Both balls of a pair move, each by half: a hair beyond touching for each.
+constexpr Q14 kApart = measures::kBallDiameter + 2 * measures::kApartMargin;
 constexpr int32_t kSettlePasses = 64;
 
 Vector2 tablePoint(int32_t x, int32_t y) { return Vector2(wrapMul(x, kQ14One), wrapNeg(wrapMul(y, kQ14One))); }
@@ -420,9 +421,10 @@ void PhysicsWorld::relinkShadows() {
 }
 
 bool PhysicsWorld::isOnTable(const Vector2& p) {
-  constexpr int64_t r = PhysicalObject::kBallRadius;
+  constexpr int64_t r = measures::kBallRadius;
   const int64_t x = p.x, y = p.y;
-  return x + r >= -0x4000 && x - r <= 0x2a8000 && y - r <= -0x8000 && y + r >= -0x4b0000;
+  return x + r >= measures::kPlayLeft && x - r <= measures::kPlayRight && y - r <= measures::kPlayTop &&
+         y + r >= measures::kPlayBottom;
 }
 
 bool PhysicsWorld::isInPocket(const PhysicalObject& ball, const PhysicalObject& pocket) {

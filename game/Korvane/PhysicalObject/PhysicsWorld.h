@@ -244,14 +244,14 @@ class PhysicsWorld : public PhysicsWorldData {
   bool aimReachesBall(int32_t n);
 
   // The pocket's capture circle: a ball whose centre comes within it drops.
-  static constexpr Q14 kCaptureRadius = 0x20000;        // 8.0
-  static constexpr int64_t kCaptureSquared = 0x100000;  // 64.0
+  static constexpr Q14 kCaptureRadius = measures::kCaptureRadius;
+  static constexpr int64_t kCaptureSquared = measures::kCaptureSquared;
   // Where a ball's centre may lie inside the cushions: the ball in hand's
   // limits and the opponent's search area.
-  static constexpr Q14 kInsideLeft = 0x56000;     // 21.5
-  static constexpr Q14 kInsideRight = 0x24e000;   // 147.5
-  static constexpr Q14 kInsideTop = -401408;      // -24.5
-  static constexpr Q14 kInsideBottom = -4546560;  // -277.5
+  static constexpr Q14 kInsideLeft = measures::kInsideLeft;
+  static constexpr Q14 kInsideRight = measures::kInsideRight;
+  static constexpr Q14 kInsideTop = measures::kInsideTop;
+  static constexpr Q14 kInsideBottom = measures::kInsideBottom;
   // Whether a ball centred at p is on the table: its disc reaches into
   // x -1..170, y -2..-300. A ball that leaves it is off the table; a layout
   // ball placed outside it stays off.

@@ -2,6 +2,7 @@
 // cue-tip point, the shot defaults and moving the ball in hand.
 #include <algorithm>
 
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "zul/3d/Angles.h"
 
@@ -15,13 +16,12 @@ constexpr Q14 kTargetError = 0x30000;  // 12 degrees
 constexpr uint32_t kFineRight = 16, kFineLeft = 4, kReverse = 32768;
 constexpr uint32_t kPreviousTarget = 256, kNextTarget = 1024;
 
-// The ball-in-hand limits (Q14 table units).
-constexpr Q14 kHeadLine = -3309568;               // -202.0
-constexpr Q14 kDRight = 0x1e8000;                 // 122.0
-constexpr Q14 kDLeft = 0xc0000;                   // 48.0
-constexpr Q14 kDBottom = -3899392;                // -238.0
-constexpr Vector2 kDCentre{0x154000, -0x324000};  // (85.0, -201.0)
-constexpr Q14 kDRadius = 0x98000;                 // 38.0
+// The ball-in-hand limits (Q14 table units): the head line, the D, and the
+// box the hand keeps inside the D, a unit within its bounds.
+constexpr Q14 kHeadLine = measures::kHeadLine;
+constexpr Vector2 kDCentre = measures::kDCentre;
+constexpr Q14 kDRadius = measures::kDRadius;
+constexpr Q14 kDRight = measures::q(122.0), kDLeft = measures::q(48.0), kDBottom = measures::q(-238.0);
 
 }  // namespace
 

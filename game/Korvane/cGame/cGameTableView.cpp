@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
@@ -18,8 +19,9 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr Q14 kShadowCentreX = 0x152000;  // 84.5
-constexpr Q14 kShadowCentreY = 0x25c000;  // 151.0
+// Shadows lean away from the table's centre (y positive down here).
+constexpr Q14 kShadowCentreX = measures::kLongAxis;
+constexpr Q14 kShadowCentreY = -measures::kMiddleLine;
 constexpr Q14 kTrailSpeed = 16000;
 constexpr int32_t kMaxTrail = 22;
 constexpr int32_t kExpressionLife = 2000;  // ms

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameScreens.h"
@@ -15,15 +16,15 @@ namespace {
 
 constexpr Q14 kHandSpeedMax = 3 * kQ14One;
 
-// The ball-in-hand area: x 21.5-147.5, y -277.5..-24.5; behind the head
-// line y <= -202.0; the UK D: within 38.0 of (85.0, -201.0).
-constexpr Q14 kAreaLeft = PhysicsWorld::kInsideLeft, kAreaRight = PhysicsWorld::kInsideRight;
-constexpr Q14 kAreaTop = PhysicsWorld::kInsideTop, kAreaBottom = PhysicsWorld::kInsideBottom;
-constexpr Q14 kHeadLine = -0x328000;
-constexpr Q14 kDCentreX = 0x154000, kDCentreY = -0x324000, kDRadius = 0x98000;
-constexpr Q14 kHandStartX = 0x158000, kHandStartY = -0x328000;  // (86.0, -202.0)
-constexpr Q14 kPlacementStep = 0xC000;                          // 3.0 a frame
-constexpr Q14 kPlacementRow = 0x24000;                          // rows 9.0 apart
+// The ball-in-hand area: inside the rails; behind the head line; under UK
+// rules the D (TableMeasures.h).
+constexpr Q14 kAreaLeft = measures::kInsideLeft, kAreaRight = measures::kInsideRight;
+constexpr Q14 kAreaTop = measures::kInsideTop, kAreaBottom = measures::kInsideBottom;
+constexpr Q14 kHeadLine = measures::kHeadLine;
+constexpr Q14 kDCentreX = measures::kDCentre.x, kDCentreY = measures::kDCentre.y, kDRadius = measures::kDRadius;
+constexpr Q14 kHandStartX = measures::kHandStart.x, kHandStartY = measures::kHandStart.y;
+constexpr Q14 kPlacementStep = 0xC000;                  // 3.0 a frame
+constexpr Q14 kPlacementRow = measures::kBallDiameter;  // rows a ball apart
 
 }  // namespace
 

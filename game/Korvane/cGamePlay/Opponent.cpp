@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
+
 namespace {
 
 constexpr Q14 kOne = 16384;
@@ -11,8 +13,8 @@ constexpr Q14 kPocketRootSpeed = 6553;   // q14Div(1.0, 2.5)
 constexpr Q14 kSafetyRootSpeed = 13107;  // q14Div(1.0, 1.25)
 constexpr Q14 kMaxSpeed = 32768;         // 2.0
 constexpr Q14 kLengthScale = 2560 << 14;
-constexpr Q14 kMinGauge = 3276;         // q14Div(1.0, 5.0)
-constexpr Q14 kTouchOffset = 0x12000;   // 4.5
+constexpr Q14 kMinGauge = 3276;  // q14Div(1.0, 5.0)
+constexpr Q14 kTouchOffset = measures::kBallRadius;
 constexpr Q14 kHalvingStep = 0x1b0001;  // 108.0 and a bit
 constexpr int32_t kPathTime = 1024;
 
@@ -599,7 +601,8 @@ int32_t Opponent::randomBreakSpot(Vector2& out) {
   const int32_t r1 = w.draw(38);
   const int32_t r2 = w.draw(38 - r1);
   const int32_t side = w.draw(2);
-  out.set(units(side == 0 ? 85 - r1 : 85 + r1), wrapNeg(units(201 + r2)));
+  // In the kitchen about the D's centre.
+  out.set(wrapAdd(measures::kDCentre.x, units(side == 0 ? -r1 : r1)), wrapSub(measures::kDCentre.y, units(r2)));
   return side;
 }
 
@@ -617,11 +620,11 @@ void Opponent::prepareLag() {
 void Opponent::prepareBreak() {
   if (!w.cueBall) return;
   if (!turn.inHandState) {
-    Vector2 spot(units(86), wrapNeg(units(202)));
+    Vector2 spot = measures::kHandStart;
     if (uk()) randomBreakSpot(spot);
     placeCueBall(spot);
   }
-  w.shot.aim = minus(Vector2(units(82), wrapNeg(units(100))), w.cueBall->position);
+  w.shot.aim = minus(measures::kBreakAim, w.cueBall->position);
   w.shot.powerGauge = gaugeForSpeed(profileValue(1));
   w.shot.englishPoint.set(0, 0);
   w.shot.masse = 0;
@@ -725,7 +728,7 @@ void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
         o.nodeCount = o.lastRoot + 1;
         for (int32_t l = 1; l < OpponentState::kLevels; ++l) o.levels[l] = {};
         copyShadows();
-        if (turn.ballInHand) placeCueBallFree(Vector2(units(86), wrapNeg(units(202))), false);
+        if (turn.ballInHand) placeCueBallFree(measures::kHandStart, false);
         AiLeg root;
         root.feasibility = kOne;
         root.speed = kSafetyRootSpeed;

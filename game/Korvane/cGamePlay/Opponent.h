@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 
@@ -158,8 +159,8 @@ struct OpponentTurn {
 
 class Opponent {
  public:
-  static constexpr Q14 kGhost = 147456;          // 9.0
-  static constexpr Q14 kPlacementStep = 294912;  // 18.0
+  static constexpr Q14 kGhost = measures::kBallDiameter;  // the ghost ball's centre behind a ball
+  static constexpr Q14 kPlacementStep = 2 * measures::kBallDiameter;
   static constexpr int32_t kClearTime = 1016;
   static constexpr Q14 kGoodScore = 8192;
 

@@ -1,21 +1,22 @@
 // Applying a shot's outcome to the match, and the operations it and the
 // turn flow share: balls off the table, re-spotting, the lowest ball,
 // groups, the change of player and the per-shot reset.
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 
 using namespace ruleids;
 
 namespace {
 
-constexpr Q14 q(double v) { return static_cast<Q14>(v * 16384.0); }
-
-// Play area of a ball centre, table units (y is negative down the table).
-constexpr Q14 kRadius = q(4.5);
-constexpr Q14 kLeft = q(-1.0), kRight = q(170.0), kTop = q(-2.0), kBottom = q(-300.0);
-// The spot line and its neighbours.
-constexpr Q14 kSpotX = q(84.5), kSpotY = q(-100.0), kSpotStep = q(9.0);
-constexpr Q14 kSpotTurn = q(-24.5), kSpotBelow = q(-109.0);
-constexpr int64_t kTouching = static_cast<int64_t>(q(9.0)) * q(9.0);
+// The play area a ball's disc must reach into (y is negative down the table).
+constexpr Q14 kRadius = measures::kBallRadius;
+constexpr Q14 kLeft = measures::kPlayLeft, kRight = measures::kPlayRight;
+constexpr Q14 kTop = measures::kPlayTop, kBottom = measures::kPlayBottom;
+// The spot line from the foot spot, a ball's width a step; past the top
+// rail's inside it goes on from a ball below the spot, down the table.
+constexpr Q14 kSpotX = measures::kFootSpot.x, kSpotY = measures::kFootSpot.y, kSpotStep = measures::kBallDiameter;
+constexpr Q14 kSpotTurn = measures::kInsideTop, kSpotBelow = kSpotY - kSpotStep;
+constexpr int64_t kTouching = int64_t{measures::kBallDiameter} * measures::kBallDiameter;
 // Spot lines used in turn: 84.5, then 9.0 to the right, to the left, ...
 constexpr int32_t kSpotLines = 13;
 constexpr int32_t kPlacesPerLine = 32;
