@@ -1,4 +1,4 @@
-// The stroke into the rack. In a stroke struck at a standing rack, a ball
+// The stroke into the rack, the one stroke struck at a standing rack. A ball
 // rolling into a resting ball that has resting neighbours near it, while
 // every other ball rests, drives the whole cluster at once: resolved a pair
 // at a time, a stroke through balls a hair apart runs down the lines of the
@@ -7,11 +7,18 @@
 // on a gap nobody can see. Here the struck ball and every resting ball it
 // reaches through pairs closer than kReach count as touching, and the stroke
 // runs through them as through balls pressed into each other: each pair a
-// stiff spring that only pushes and keeps about 0.98 of the speed it closes
-// with, with the friction of ball on ball (0.068) against its sliding. It is
-// played out on the velocities alone, the positions staying as they are, in
-// small slices until no pair presses or closes. Every other contact, and
-// every contact of a later stroke, is a pair's own.
+// stiff spring that only pushes, damped so that a lone pair keeps 0.8 of the
+// speed it closes with, and gripping its neighbour against sliding with a
+// third of its push. It is played out on the velocities alone, the
+// positions staying as they are, in small slices until no pair presses or
+// closes. The striker then keeps 7/10 of what it carries back along the
+// stroke: a break is struck low enough to check the cue ball's rebound off
+// the pressed rack. Every other contact, and every contact of a later
+// stroke, is a pair's own.
+//
+// The damping, the grip and the striker's share are the break's tunables:
+// with them the rack's wings leave toward the top pockets from the foot
+// spot and within a few units of it, and the cue ball stays on the table.
 #include <algorithm>
 
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
@@ -26,10 +33,12 @@ constexpr int32_t kPairs = kMembers * (kMembers - 1) / 2;
 constexpr int64_t kUnit = int64_t{1} << 24;
 // A lone pair's push per slice, in 1/65536 of its press and of its closing
 // speed: the press (closing speed x slices) of a lone pair rises and falls in
-// 20 slices, and the damping keeps 0.98 of the closing speed.
+// about 20 slices, and the damping keeps 0.8 of the closing speed.
 constexpr int64_t kStiffness = 808;
-constexpr int64_t kDamping = 82;
-constexpr int64_t kFriction = 68;  // per mille of the push, against sliding
+constexpr int64_t kDamping = 800;
+constexpr int64_t kGrip = 320;  // per mille of the push, against sliding
+// Of what the striker carries back along the stroke, in tenths.
+constexpr int64_t kStrikerRebound = 7;
 constexpr int32_t kMaxSlices = 1024;
 constexpr int64_t kTouching = measures::squared(measures::kBallDiameter + measures::q(1.0 / 64));  // near enough
 
@@ -126,7 +135,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
 
   Vector2 v0[kMembers];
   for (int32_t i = 0; i < n; ++i) v0[i] = velocityOf(*m[i]);
-  const Pair& sp = pairs[stroke];
+  const Pair sp = pairs[stroke];
   const int64_t S = mul14(v0[sp.i].x - v0[sp.j].x, sp.n.x) + mul14(v0[sp.i].y - v0[sp.j].y, sp.n.y);
   if (S <= 0) return false;
   int64_t vx[kMembers], vy[kMembers];
@@ -151,10 +160,10 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
       const int64_t f = (p.press * kStiffness + rel * kDamping) >> 16;
       if (f <= 0) continue;
       push[k] = f;
-      // Friction up to the share that stops the pair's sliding this slice.
+      // Grip up to the share that stops the pair's sliding this slice.
       const int64_t slide = sliding(p);
       const int64_t most = (slide < 0 ? -slide : slide) / 2;
-      const int64_t r = std::min(f * kFriction / 1000, most);
+      const int64_t r = std::min(f * kGrip / 1000, most);
       rub[k] = slide < 0 ? -r : r;
     }
     if (!busy) break;
@@ -194,6 +203,14 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
     if (!took[i]) continue;
     before += mul14(v0[i].x, v0[i].x) + mul14(v0[i].y, v0[i].y);
     v[i].set(static_cast<Q14>(scaleToZero(vx[i], S, kUnit)), static_cast<Q14>(scaleToZero(vy[i], S, kUnit)));
+    if (m[i] == &mover) {
+      // The striker's rebound along the stroke, checked.
+      const int64_t along = mul14(v[i].x, sp.n.x) + mul14(v[i].y, sp.n.y);
+      if (sp.i == i ? along < 0 : along > 0) {
+        const int64_t cut = along * (10 - kStrikerRebound) / 10;
+        v[i].set(static_cast<Q14>(v[i].x - mul14(sp.n.x, cut)), static_cast<Q14>(v[i].y - mul14(sp.n.y, cut)));
+      }
+    }
     after += mul14(v[i].x, v[i].x) + mul14(v[i].y, v[i].y);
   }
   Q14 keep = kQ14One;

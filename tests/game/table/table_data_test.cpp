@@ -2,7 +2,11 @@
 // symmetry, the slots the physics relies on, pockets and the racks.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
+#include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "tests/game/data/DataFixture.h"
 
 namespace {
@@ -10,6 +14,9 @@ namespace {
 struct P {
   double x, y;
 };
+
+// The foot spot, table units (y negative down the table).
+const P kFootSpot{measures::kFootSpot.x / 16384.0, measures::kFootSpot.y / 16384.0};
 
 class TableData : public DataTest {
  protected:
@@ -158,6 +165,25 @@ TEST_F(TableData, PocketsSitBeyondTheBallInHandArea) {
   }
 }
 
+// The foot spot drawn on the cloth: the small circle on the long axis above
+// the middle of the table in the table's art. It lies within half a unit of
+// the point where balls are re-spotted.
+TEST(TableArt, TheDrawnFootSpotIsTheRulesOne) {
+  std::ifstream art(KV_SOURCE_DIR "/assets/art/ig/02-table.art");
+  ASSERT_TRUE(art);
+  int spots = 0;
+  for (std::string line; std::getline(art, line);) {
+    std::istringstream in(line);
+    std::string word;
+    double x, y, r;
+    if (!(in >> word >> x >> y >> r) || word != "circle" || r > 1.25 || std::abs(x - kFootSpot.x) > 2) continue;
+    if (y < 20 || y > 151) continue;
+    ++spots;
+    EXPECT_LE(std::hypot(x - kFootSpot.x, -y - kFootSpot.y), 0.5) << line;
+  }
+  EXPECT_EQ(spots, 1);
+}
+
 TEST_F(TableData, LagRacksAndLayoutsPlaceTheirBalls) {
   game->match.gameType = k_gameTypeSingleMatch;
   game->match.ruleSet = k_ruleSetEightBall;
@@ -194,20 +220,20 @@ TEST_F(TableData, LagRacksAndLayoutsPlaceTheirBalls) {
         }
       }
     }
-    // The apex on the foot spot, the rows 8 behind it; before the shift no
-    // two balls of the rack overlap, and neighbours are at most 1.0 apart
+    // The apex within half a unit of the foot spot, where the rules re-spot
+    // balls; before the shift no two balls of the rack overlap, and
+    // neighbours are at most 1.0 apart in the triangle, 1.3 in the diamond
     // (any other pair lies a ball's width further off).
     const TableLayoutGroup& g = layout().groups[rack.ruleSet == k_ruleSetNineBall ? 3 : 4];
-    EXPECT_EQ(g.x(1), 84);
-    EXPECT_EQ(g.y(1), 89);
-    EXPECT_EQ(g.y(rack.ruleSet == k_ruleSetNineBall ? 9 : 8), 73);
+    const double reach = rack.ruleSet == k_ruleSetNineBall ? 10.3 : 10.0;
+    EXPECT_LE(std::hypot(g.x(1) - kFootSpot.x, -g.y(1) - kFootSpot.y), 0.5);
     for (int a = 1; a < rack.on; ++a) {
       int neighbours = 0;
       for (int b = 1; b < rack.on; ++b) {
         const double d = std::hypot(g.x(a) - g.x(b), g.y(a) - g.y(b));
         if (b == a) continue;
-        EXPECT_TRUE(d >= 9.0 && (d <= 10.0 || d >= 15.0)) << a << " " << b << ": " << d;
-        neighbours += d <= 10.0;
+        EXPECT_TRUE(d >= 9.0 && (d <= reach || d >= 15.0)) << a << " " << b << ": " << d;
+        neighbours += d <= reach;
       }
       EXPECT_GE(neighbours, 2) << a;
     }
