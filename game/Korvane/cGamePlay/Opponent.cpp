@@ -104,10 +104,6 @@ int32_t Opponent::profileValue(int32_t k) const {
   return o.profiles.value(p >= 0 ? p : o.currentProfile, k);
 }
 
-Vector2 Opponent::breakPosition(int32_t profile) const {
-  return Vector2(o.profiles.value(profile, 9), o.profiles.value(profile, 10));
-}
-
 // ---- nodes
 
 int32_t Opponent::addNode(PhysicalObject* target, const Vector2& pointA, const Vector2& legVector, const AiLeg* leg,

@@ -214,8 +214,6 @@ class Opponent {
 
   // A value of the profile of the player at the table.
   int32_t profileValue(int32_t k) const;
-  // The break position of a profile (values 9 and 10).
-  Vector2 breakPosition(int32_t profile) const;
 
  private:
   bool nine() const { return match.ruleSet == MatchSetup::kNineBall; }
