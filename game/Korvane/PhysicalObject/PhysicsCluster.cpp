@@ -10,11 +10,12 @@
 // stiff spring that only pushes, damped so that a lone pair keeps 0.8 of the
 // speed it closes with, and gripping its neighbour against sliding with a
 // third of its push. It is played out on the velocities alone, the
-// positions staying as they are, in small slices until no pair presses or
-// closes. The striker then keeps 7/10 of what it carries back along the
-// stroke: a break is struck low enough to check the cue ball's rebound off
-// the pressed rack. Every other contact, and every contact of a later
-// stroke, is a pair's own.
+// positions staying as they are, in small slices until no pair presses; a
+// pair that has parted and closes again meets later as a pair of its own.
+// The striker then keeps 7/10 of what it carries back along the stroke: a
+// break is struck low enough to check the cue ball's rebound off the
+// pressed rack. Every other contact, and every contact of a later stroke,
+// is a pair's own.
 //
 // The damping, the grip and the striker's share are the break's tunables:
 // with them the rack's wings leave toward the top pockets from the foot
@@ -154,7 +155,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
       const int64_t rel = closing(p);
       p.press += rel;
       push[k] = rub[k] = 0;
-      busy |= p.press > 0 || rel > 0;
+      busy |= p.press > 0;
       if (p.press <= 0) continue;
       if (p.met < 0) p.met = slice;
       const int64_t f = (p.press * kStiffness + rel * kDamping) >> 16;
