@@ -2,8 +2,8 @@
 # Reads every #include of the sources under the layers' folders and fails
 # naming each one that reaches a layer its own layer may not include (see
 # Layers.txt). Includes that name no layer's folder (the standard library,
-# a file beside the includer) are not checked, but a quoted include that
-# climbs out of its folder ("../") is refused: it would reach any layer
+# a file beside the includer) are not checked, but an include that climbs
+# ("../", quoted or in angle brackets) is refused: it would reach any layer
 # under a name the check cannot place.
 cmake_policy(VERSION 3.20)
 if(NOT DEFINED LAYERS)
@@ -63,7 +63,7 @@ foreach(file ${files})
   file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*).*$" "\\1" target "${line}")
-    if(line MATCHES "include[ \t]*\"" AND target MATCHES "(^|/)\\.\\.(/|$)")
+    if(target MATCHES "(^|/)\\.\\.(/|$)")
       string(APPEND wrong "  ${file} (${from}) includes ${target} (climbs out of its folder)\n")
       continue()
     endif()

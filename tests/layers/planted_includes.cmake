@@ -34,6 +34,8 @@ set(plants
   "zul/3d/Angles.h|#include \"zul/3d/Camera.h\"|(angles) includes zul/3d/Camera.h (3d)"
   "game/Korvane/cGameInterfaces/Shop.cpp|#include \"../../../windows_brew/Host.h\"|(game) includes ../../../windows_brew/Host.h (climbs out of its folder)"
   "zul/io/Stream.cpp|#include \"../memory/Debug.h\"|(io) includes ../memory/Debug.h (climbs out of its folder)"
+  "game/Korvane/cGameInterfaces/Pub.cpp|#include <game/../windows_brew/Host.h>|(game) includes game/../windows_brew/Host.h (climbs out of its folder)"
+  "zul/2d/Image.cpp|#include <../gles/GlContext.h>|(2d) includes ../gles/GlContext.h (climbs out of its folder)"
 )
 foreach(plant ${plants})
   string(REPLACE "|" ";" fields "${plant}")
