@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "zul/lm/Q14.h"
+
 class cGame;
 struct Question;
 class Graphics;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "zul/lm/Vector2.h"
+
 class cGame;
 class Graphics;
 

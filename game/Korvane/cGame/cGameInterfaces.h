@@ -9,7 +9,6 @@ class Graphics;
 // interface id; id -1 is the current interface. Accessors given a bad id
 // or index, or an element of another type, do nothing (readers return 0).
 constexpr int32_t k_interfaceCount = 69;
-constexpr int32_t k_spriteSlotCount = 150;
 
 // interfaces (cGameInterfaces.cpp): the element lists of "interf.bar".
 // Element i of interface id; id -1 is the current interface. Accessors

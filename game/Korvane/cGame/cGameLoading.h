@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "game/Korvane/cGame/cGamePoolHooks.h"
-
 class ASprite;
 class SpriteAnimPlayer;
 class MutableImage;
@@ -11,6 +9,16 @@ class cGame;
 class Graphics;
 
 constexpr int32_t k_matchBankCount = 10;  // in-game banks A-J
+constexpr int32_t k_spriteSlotCount = 150;
+
+// Banks the table looks are made on.
+enum cGamePoolBank : int32_t {
+  k_poolBankCueBall = 0,
+  k_poolBankBalls1to8 = 1,
+  k_poolBankBalls9to15 = 2,
+  k_poolBankHand = 3,
+  k_poolBankCount = 4,
+};
 
 // Start-up loading (state 5), one step a frame; true after the last.
 void startLoadInit(cGame& game);
@@ -84,7 +92,6 @@ struct LoadingState {
   uint8_t soundQuestionAsked = 0;
   int32_t hint = 0;
   uint8_t quitRequested = 0;  // the host was asked to quit (back on the first loading, the exit question)
-  // The game's sprite banks (filled and emptied by the loading steps).
   // The game's sprite banks (filled and emptied by the loading steps).
   ASprite* sprites[k_spriteSlotCount] = {};
   ASprite* poolBanks[k_poolBankCount] = {};

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "zul/lm/Q14.h"
 #include "zul/lm/Vector2.h"
 
+class PhysicalObject;
 class SpriteAnimPlayer;
 class cGame;
 struct cGameScreen;

@@ -10,15 +10,6 @@
 class ASprite;
 class cGame;
 
-// Banks the table looks are made on.
-enum cGamePoolBank : int32_t {
-  k_poolBankCueBall = 0,
-  k_poolBankBalls1to8 = 1,
-  k_poolBankBalls9to15 = 2,
-  k_poolBankHand = 3,
-  k_poolBankCount = 4,
-};
-
 // Animations of the ball banks: rolling, at rest (9-15 also rest + 1, + 2),
 // and the panel slide (count + 9) and still (count + 18) looks.
 constexpr int32_t k_animBallRolling = 0;

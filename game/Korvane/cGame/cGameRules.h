@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class PhysicalObject;
 class cGame;
 class Graphics;
 

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "zul/lm/Q14.h"
+
+class ASprite;
+class PhysicalObject;
 class cGame;
 class Graphics;
 
