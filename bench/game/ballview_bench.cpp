@@ -17,8 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/BallViewScene.h"
 #include "windows_brew/ShellFileSystem.h"
 #include "windows_brew/ShellHost.h"
@@ -90,10 +102,9 @@ struct Match {
     setFileSystem(&shellFileSystem());
     game = std::make_unique<cGame>(&screen);
     game->init();
-    for (int i = 0; i < 40 && game->states.gameState != k_stateLogo; ++i) game->update(nullptr);
+    for (int i = 0; i < 40 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
     game->loading.logoStartTime = game->frame.gameClock - 5000;
-    for (int i = 0;
-         i < 400 && game->states.gameState != k_stateFirstRunQuestion && game->states.gameState != k_stateMainMenu; ++i)
+    for (int i = 0; i < 400 && game->getState() != k_stateFirstRunQuestion && game->getState() != k_stateMainMenu; ++i)
       game->update(nullptr);
     game->match.gameType = k_gameTypeQuickMatch;
     game->match.ruleSet = k_ruleSetEightBall;

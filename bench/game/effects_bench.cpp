@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEffects.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
 

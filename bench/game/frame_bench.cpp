@@ -20,7 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "wince/layer.h"
@@ -122,7 +129,7 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
     int frames = 0;
     Run run;
     run.onFrame = [&](cGame& g, double dt) {
-      const int s = g.states.gameState;
+      const int s = g.getState();
       // The first frame carries the program's own start (window, archives).
       if (frames++ == 0 || s == k_stateLoadInit || s == k_stateMainMenuLoading || s == k_stateMainMenu) {
         seconds += dt;
@@ -192,8 +199,8 @@ void BM_MatchFrame(benchmark::State& state) {
     Run run;
     run.onFrame = [&](cGame& g, double dt) {
       if (struck) {
-        if (g.states.gameState == k_stateStroke) return true;
-        if (g.states.gameState != k_stateBallsMoving) return false;
+        if (g.getState() == k_stateStroke) return true;
+        if (g.getState() != k_stateBallsMoving) return false;
         if (g.ballView.count == 4) {
           seconds += dt;
           viewFrames.push_back(dt);
@@ -201,7 +208,7 @@ void BM_MatchFrame(benchmark::State& state) {
         }
         return true;
       }
-      if (!g.states.inGame || g.states.gameState != k_stateAim || isComputerAtTable(g))
+      if (!g.states.inGame || g.getState() != k_stateAim || isComputerAtTable(g))
         return aiming == 0 || aiming < kSettle;
       if (++aiming <= kSettle) return true;
       if (withView) {
@@ -250,14 +257,14 @@ void BM_WaitingScreenFrame(benchmark::State& state) {
     bool entered = false;
     Run run;
     run.onFrame = [&](cGame& g, double dt) {
-      if (pub && !entered && g.states.gameState == k_stateMainMenu) {
+      if (pub && !entered && g.getState() == k_stateMainMenu) {
         entered = true;
         resetProgress(g);
         g.career.progress.started = 1;
         g.setState(k_statePub);
         return true;
       }
-      if (g.states.gameState != (pub ? k_statePub : k_stateMainMenu)) return true;
+      if (g.getState() != (pub ? k_statePub : k_stateMainMenu)) return true;
       if (++shown > kSettle) seconds += dt;
       return shown < kSettle + kFrames;
     };

@@ -7,7 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tools/interface/InterfaceWriter.h"
 #include "tools/spritebank/SpriteBankWriter.h"
 #include "zul/2d/ASprite.h"

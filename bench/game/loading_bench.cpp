@@ -11,9 +11,15 @@
 #include <string>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellFileSystem.h"
 #include "windows_brew/ShellHost.h"
@@ -51,15 +57,15 @@ struct Data {
     game->init();
     // Start-up, the logo and the first menu loading, so every step finds
     // what the steps before it made.
-    for (int i = 0; i < 20 && game->states.gameState != k_stateLogo; ++i) game->update(nullptr);
+    for (int i = 0; i < 20 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
     updateLogo(*game);
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
-    for (int i = 0; i < 200 && game->states.gameState == k_stateMainMenuLoading; ++i) game->update(nullptr);
+    for (int i = 0; i < 200 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
     game->match.gameType = k_gameTypeQuickMatch;
     game->setup.chosenCharacter[0] = 1;
     game->setup.chosenCharacter[1] = 2;
-    ok = game->states.gameState == k_stateFirstRunQuestion;
+    ok = game->getState() == k_stateFirstRunQuestion;
   }
   ~Data() {
     game.reset();

@@ -8,7 +8,15 @@
 #include <vector>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tools/interface/InterfaceWriter.h"
 #include "tools/spritebank/SpriteBankWriter.h"
 #include "zul/2d/ASprite.h"

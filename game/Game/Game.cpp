@@ -1,6 +1,9 @@
 // Creation of the game object and the accessor to the running game.
 #include "game/Game/Game.h"
 
+#include "game/GameResourceManager/GameResourceManager.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEngine.h"
 #include "platform/brew/AppletGameBridge.h"
 #include "zul/memory/TrackedNew.h"
 

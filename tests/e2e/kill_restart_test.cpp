@@ -19,6 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"
 #include "tests/e2e/Walk.h"

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "tests/DataSet.h"
 #include "tests/e2e/Walk.h"
 #include "tests/game/program/ScriptedProgram.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"
 #include "tools/save/SaveFileWriter.h"

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGamePool.h"
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"
 #include "tests/e2e/Walk.h"

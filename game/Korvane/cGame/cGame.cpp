@@ -4,52 +4,121 @@
 
 #include <cstring>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/Random.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGamePoolHooks.h"
+#include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameScreens.h"
-#include "game/Korvane/cGameInterfaces/Achievements.h"
-#include "game/Korvane/cGameInterfaces/Help.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/MainMenu.h"
-#include "game/Korvane/cGameInterfaces/MatchResult.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Pub.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
-#include "game/Korvane/cGameInterfaces/Shop.h"
-#include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "korvane/gl.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/GameHost.h"
 #include "zul/2d/MutableImage.h"
 #include "zul/memory/StackMemoryPool.h"
 
-// The screens' records, made and freed with the game.
-struct cGame::ScreenRecords {
-  MainMenuScreen mainMenu;
-  QuestionScreen question;
-  ShopScreen shop;
-  HelpScreens help;
-  AchievementScreens achievementScreens;
-  MatchSetupScreens setup;
-  PubScreen pub;
-  TournamentScreens tournaments;
-  InGameMenus inGameMenus;
-  MatchResultScreens matchResult;
+// The topics' records, made and freed with the game.
+struct cGame::Records {
+  explicit Records(cGame& game) : poolHooks(game) {}
+  FrameClock frame;
+  StateMachine states;
+  EngineServices engine;
+  DataFiles files;
+  KeyState keys;
+  Effects effects;
+  TextState text;
+  InterfaceSet interfaces;
+  FrontEndState frontEnd;
+  MenuList menu;
+  MessageQueue messages;
+  DialogBox dialog;
+  StylusState stylus;
+  SoundState sound;
+  LoadingState loading;
+  MatchSetup match;
+  TurnFlow turn;
+  PhysicsWorld world;
+  TableLayout tableLayout;
+  RuleState rules;
+  cGamePoolHooks poolHooks;
+  OpponentState opponent;
+  TableView table;
+  BallView ballView;
+  ChallengeState challenges;
+  TutorialState tutorial;
+  CareerRecord career;
+  AchievementNotices notices;
 };
 
-cGame::cGame(MutableImage* image)
+cGame::cGame(MutableImage* image) : cGame(image, makeScreenRecords()) {}
+
+cGame::cGame(MutableImage* image, const MadeScreenRecords& screens)
     : GameBase(image),
+      records(std::make_unique<Records>(*this)),
+      frame(records->frame),
+      states(records->states),
       frontEndScreens(&k_frontEndScreens),
       inGameScreens(&k_inGameScreens),
-      screenRecords(std::make_unique<ScreenRecords>()),
-      mainMenu(screenRecords->mainMenu),
-      question(screenRecords->question),
-      shop(screenRecords->shop),
-      help(screenRecords->help),
-      achievementScreens(screenRecords->achievementScreens),
-      setup(screenRecords->setup),
-      pub(screenRecords->pub),
-      tournaments(screenRecords->tournaments),
-      inGameMenus(screenRecords->inGameMenus),
-      matchResult(screenRecords->matchResult) {
+      engine(records->engine),
+      files(records->files),
+      keys(records->keys),
+      effects(records->effects),
+      text(records->text),
+      interfaces(records->interfaces),
+      frontEnd(records->frontEnd),
+      menu(records->menu),
+      messages(records->messages),
+      dialog(records->dialog),
+      stylus(records->stylus),
+      sound(records->sound),
+      loading(records->loading),
+      match(records->match),
+      turn(records->turn),
+      world(records->world),
+      tableLayout(records->tableLayout),
+      rules(records->rules),
+      poolHooks(records->poolHooks),
+      opponent(records->opponent),
+      table(records->table),
+      ballView(records->ballView),
+      challenges(records->challenges),
+      tutorial(records->tutorial),
+      career(records->career),
+      notices(records->notices),
+      screenRecords(screens.owned),
+      mainMenu(screens.mainMenu),
+      question(screens.question),
+      shop(screens.shop),
+      help(screens.help),
+      achievementScreens(screens.achievementScreens),
+      setup(screens.setup),
+      pub(screens.pub),
+      tournaments(screens.tournaments),
+      inGameMenus(screens.inGameMenus),
+      matchResult(screens.matchResult) {
   engine.spriteServices.decodeBuffer = engine.decodeBuffer;
   engine.spriteServices.sharedRect = engine.sharedRect;
   engine.spriteServices.screenGraphics = getGraphics();
@@ -129,9 +198,6 @@ void cGame::init() {
   dialog = {};
 
   states.stackDepth = 0;
-  question.returnState = -1;
-  question.action = k_actionNone;
-  question.pendingAction = k_actionNone;
   menu = MenuList();
   this->menu.savedSelection = 0;
   interfaces.currentElements = nullptr;

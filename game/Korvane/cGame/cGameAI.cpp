@@ -1,8 +1,15 @@
 // The computer opponent in the game: the profiles of "misc.bar", and the
 // think machine run on the game's world and rules for the player at the table.
+#include "game/Korvane/cGame/cGameAI.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "zul/memory/Debug.h"
 
 namespace {

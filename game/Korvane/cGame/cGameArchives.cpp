@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "zul/memory/TrackedNew.h"
 
 namespace {

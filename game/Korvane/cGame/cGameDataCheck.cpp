@@ -6,9 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "game/GameResourceManager/GameResourceManager.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSound.h"
 #include "platform/brew/GameHost.h"
 #include "zul/memory/Debug.h"
 

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/Image.h"
 #include "zul/3d/Angles.h"

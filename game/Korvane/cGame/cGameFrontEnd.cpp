@@ -2,8 +2,15 @@
 // paint of a menu screen (see cGameFrontEnd.h).
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 
+#include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 
 void setUpScreen(cGame& game, const FrontEndScreen& screen) {
   if (game.frontEnd.menusOverMatch) captureTableBackground(game);

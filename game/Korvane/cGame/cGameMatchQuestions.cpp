@@ -2,7 +2,12 @@
 // the nine-ball push-out, offered and answered, and whether to skip the
 // computer's shots from now on. Back opens the in-game menu over them.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRules.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 

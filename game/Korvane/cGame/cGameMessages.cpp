@@ -4,10 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "zul/2d/ASprite.h"
 
 namespace F = interfaceformat;

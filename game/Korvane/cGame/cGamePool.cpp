@@ -6,10 +6,28 @@
 // cGameScreens.cpp); what the states share is here.
 #include <algorithm>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRules.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "zul/2d/SpriteAnimPlayer.h"
 
 namespace {

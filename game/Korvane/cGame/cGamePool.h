@@ -37,6 +37,8 @@ extern const Question k_questionPushOutOffer, k_questionPushOutPlay, k_questionS
 // match states 500-820 are the rows of the match table (cGameScreens.h),
 // each in its file under cGameInterfaces/.
 void chooseNextTurnState(cGame& game);
+// Pauses the match under the in-game menu (cGameInterfaces/InGameMenu.cpp).
+void enterIGM(cGame& game);
 void slideHudPanel(cGame& game);
 // The career's rival is the top rival of its class (cGameInterfaces/FrameEnd.cpp).
 bool isTopRivalOfClassA(cGame& game);

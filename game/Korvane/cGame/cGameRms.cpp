@@ -5,6 +5,10 @@
 
 #include "game/Korvane/cGame/SaveRecordFields.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
 #include "platform/brew/GameHost.h"
 #include "zul/memory/Debug.h"
 #include "zul/memory/TrackedNew.h"

@@ -2,8 +2,20 @@
 // set and players, and the game's side of the rules' hooks.
 #include <cstring>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGamePoolHooks.h"
+#include "game/Korvane/cGame/cGameRules.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 #include "platform/brew/GameHost.h"
 #include "zul/memory/Debug.h"

@@ -1,7 +1,18 @@
 #include "game/Korvane/cGame/cGameScreens.h"
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGameInterfaces/Achievements.h"
+#include "game/Korvane/cGameInterfaces/Help.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/MainMenu.h"
+#include "game/Korvane/cGameInterfaces/MatchResult.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Pub.h"
+#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/Shop.h"
+#include "game/Korvane/cGameInterfaces/Tournament.h"
 
 const cGameScreen* cGameScreenTable::find(int32_t state) const {
   for (int32_t i = 0; i < count; ++i)
@@ -107,3 +118,25 @@ const cGameScreen* matchScreen(const cGame& game, int32_t state) {
   const cGameScreen* row = screenOverMatch(game, state);
   return row ? row : k_matchScreens.find(state);
 }
+
+// The screens' own records, made and freed with the game.
+struct cGame::ScreenRecords {
+  MainMenuScreen mainMenu;
+  QuestionScreen question;
+  ShopScreen shop;
+  HelpScreens help;
+  AchievementScreens achievementScreens;
+  MatchSetupScreens setup;
+  PubScreen pub;
+  TournamentScreens tournaments;
+  InGameMenus inGameMenus;
+  MatchResultScreens matchResult;
+};
+
+cGame::MadeScreenRecords cGame::makeScreenRecords() {
+  ScreenRecords* r = new ScreenRecords();
+  return {r,        r->mainMenu, r->question,    r->shop,        r->help,       r->achievementScreens,
+          r->setup, r->pub,      r->tournaments, r->inGameMenus, r->matchResult};
+}
+
+void cGame::FreeScreenRecords::operator()(ScreenRecords* owned) const { delete owned; }

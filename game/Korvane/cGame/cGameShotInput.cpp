@@ -2,8 +2,20 @@
 // cue-tip point, the shot defaults and moving the ball in hand.
 #include <algorithm>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/Random.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/PhysicalObject/TableMeasures.h"
+#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "zul/3d/Angles.h"
 
 namespace {

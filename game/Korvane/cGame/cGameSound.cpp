@@ -1,4 +1,5 @@
 // Sound entries used by the host.
+#include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "platform/brew/GameHost.h"
 

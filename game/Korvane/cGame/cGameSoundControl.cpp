@@ -4,6 +4,8 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSound.h"
 #include "platform/brew/GameHost.h"
 
 namespace {

@@ -4,6 +4,14 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
 
@@ -25,6 +33,8 @@ void cGame::setScreenTables(const cGameScreenTable* frontEndTable, const cGameSc
   frontEndScreens = frontEndTable ? frontEndTable : &k_frontEndScreens;
   inGameScreens = inGameTable ? inGameTable : &k_inGameScreens;
 }
+
+int32_t cGame::getState() const { return states.gameState; }
 
 int32_t cGame::setState(int32_t state) {
   states.inGame = 0;

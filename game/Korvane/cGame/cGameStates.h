@@ -1,4 +1,4 @@
-// Game states and sub-states.
+// The game's states, by name.
 #pragma once
 
 #include <cstdint>
@@ -80,36 +80,3 @@ constexpr int32_t k_stateTutorialFinished = 820;
 constexpr int32_t k_stateMatchFirst = 500;
 constexpr int32_t k_stateMatchLast = 899;
 constexpr bool isMatchState(int32_t state) { return state >= k_stateMatchFirst && state <= k_stateMatchLast; }
-
-// Sub-states: front-end screens run Init then Update; in-game states run
-// Init (entry), InGameUpdate (running) and Destroy (leave).
-constexpr int32_t k_subStateInit = 0;
-constexpr int32_t k_subStateUpdate = 10;
-constexpr int32_t k_subStateDestroy = 20;
-constexpr int32_t k_subStateInGameUpdate = 30;
-
-constexpr int32_t k_stateStackSize = 4;
-
-struct StateMachine {
-  int32_t gameState = k_stateNone;
-  int32_t subState = 0;
-  int32_t stateSpare = 0;
-  int32_t previousState = 0;
-  int32_t inGame = 0;
-  uint32_t stateEntryTime = 0;
-  uint8_t screenFlags[4] = {};
-  int32_t redrawCounters[2] = {};
-  int32_t stateStack[k_stateStackSize] = {};
-  int32_t stackDepth = 0;
-};
-
-struct FrameClock {
-  int32_t waitCounter = 0;
-  uint32_t gameClock = 0;
-  int32_t frontEndFrameCount = 0;
-  int32_t paintFrameCount = 0;
-  int32_t frameTime = 0;
-  int32_t frameSpare = 0;
-  uint32_t lastTick = 0;
-  uint8_t suspended = 0;
-};

@@ -4,7 +4,10 @@
 
 #include "game/Korvane/cGame/TextTableParser.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameText.h"
 
 namespace {
 constexpr const char* kTextArchive = k_archiveText;

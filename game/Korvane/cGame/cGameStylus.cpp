@@ -12,6 +12,13 @@
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "platform/brew/AppletGameBridge.h"
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "zul/lm/Q14.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "zul/2d/ASprite.h"
 
 namespace {

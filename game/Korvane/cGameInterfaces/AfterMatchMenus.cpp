@@ -1,12 +1,27 @@
 // Screens that end a match: the retry question (320), the career post-match
 // menu (360) and the screen after the tutorial (400). The first two leave
 // the match through the main-menu loading, which goes on where they say.
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 
 const uint32_t k_postMatchMenuItems[4] = {k_textAnotherMatch, k_textVisitShop, k_textPlayChallenges, k_textQuitMatch};
 const uint32_t k_postMatchDescriptions[4] = {k_textAnotherMatchNote, k_textVisitShopNote, k_textPlayChallengesNote,

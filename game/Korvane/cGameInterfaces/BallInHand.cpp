@@ -3,12 +3,24 @@
 // and the search for a free place in it.
 #include <algorithm>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/TableMeasures.h"
+#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAI.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGamePoolHooks.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "zul/2d/SpriteAnimPlayer.h"
 #include "zul/lm/Q14.h"
 

@@ -5,12 +5,26 @@
 // the highlighted one. A touched row starts its challenge on the next touch.
 #include <algorithm>
 
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Challenges.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 
 namespace {
 

@@ -1,9 +1,15 @@
 // The computer's shot (610): the opponent thinks while its animation plays,
 // then strikes, or passes after a push-out.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAI.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 
 namespace {
 

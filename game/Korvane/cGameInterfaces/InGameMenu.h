@@ -27,7 +27,6 @@ struct InGameMenus {
 class cGame;
 class Graphics;
 
-void enterIGM(cGame& game);
 void exitIGM(cGame& game);
 void setUpIGM(cGame& game);
 void updateIGM(cGame& game);

@@ -3,7 +3,9 @@
 // paints are the loading topic's (cGameLoadInit.cpp, cGameMainMenuLoading.cpp,
 // cGameGameLoading.cpp); a tap on them is key 4.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 
 namespace {

@@ -3,10 +3,18 @@
 // and the end of the tutorial (820).
 #include <algorithm>
 
+#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 
 void showMessageBox(cGame& game, int32_t player, int32_t textId) {
   game.turn.messagePlayer = static_cast<uint8_t>(player);

@@ -3,13 +3,27 @@
 // where a finished match leads.
 #include <algorithm>
 
+#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchResult.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "zul/memory/Debug.h"
 
 namespace {

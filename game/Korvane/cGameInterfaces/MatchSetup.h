@@ -51,6 +51,14 @@ bool isCharacterAvailable(const cGame& game, int32_t c);
 void setTable(cGame& game, int32_t t);
 // A new match without a lag starts with the coin toss.
 void armCoinToss(cGame& game);
+// The roster: rivals by career character and slot, home tables by
+// character, stake prices and bet maximums by stake level, coin faces by
+// result animation.
+extern const uint8_t k_rivalRoster[10][9];
+extern const uint8_t k_characterHomeTable[10];
+extern const int32_t k_stakePrices[8];
+extern const int32_t k_betMaximums[8];
+extern const int32_t k_coinFaces[4];
 // The rival slot of the rival match.
 constexpr int32_t k_rivalMatchSlot = 10;
 // Stake level of a rival slot (the special rival plays at the top level).

@@ -3,13 +3,26 @@
 // choice of a group (720). Each paint ends by selecting the HUD again.
 #include <algorithm>
 
+#include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 
 const int32_t k_coinFaces[4] = {0, 1, 0, 1};
 

@@ -3,8 +3,15 @@
 // reset all asks first.
 #include "game/Korvane/cGameInterfaces/Options.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 

@@ -7,27 +7,44 @@
 #include <cstdlib>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/3d/Angles.h"
 #include "zul/lm/Q14.h"
 #include "zul/memory/Debug.h"
 
-const int32_t k_careerCharacterOrder[10] = {0, 5, 9, 3, 4, 1, 6, 7, 8, 2};
-const uint8_t k_startingRivalSide[10] = {0, 0, 0, 1, 0, 1, 1, 0, 1, 1};
-const int32_t k_pubSpots[6] = {61, 38, 62, 63, 64, 65};
-const int32_t k_pubSeats[10] = {2, 1, 0, 3, 4, 5, 7, 6, 8, 9};
-
 namespace F = interfaceformat;
 
 namespace {
+
+// The career hub: the career character order, the side of each character's
+// starting rival, the text of each pub spot and the seat order.
+constexpr int32_t k_careerCharacterOrder[10] = {0, 5, 9, 3, 4, 1, 6, 7, 8, 2};
+constexpr uint8_t k_startingRivalSide[10] = {0, 0, 0, 1, 0, 1, 1, 0, 1, 1};
+constexpr int32_t k_pubSpots[6] = {61, 38, 62, 63, 64, 65};
+constexpr int32_t k_pubSeats[10] = {2, 1, 0, 3, 4, 5, 7, 6, 8, 9};
 
 constexpr int32_t kCharacterCount = 10;
 constexpr int32_t kOpenCharacters = 3;  // only the first three of the order can start a career

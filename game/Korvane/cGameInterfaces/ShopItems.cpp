@@ -1,7 +1,11 @@
 // The shop's operations: buying and equipping the selected item, the
 // ratings and their bars.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "zul/2d/Graphics.h"
 

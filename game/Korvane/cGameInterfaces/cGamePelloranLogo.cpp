@@ -1,8 +1,14 @@
 // The maker's logo (state 10): held for 4.5 seconds while the first menu
 // banks load, then the main-menu loading.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/menus/MenuFixture.h"
 
 class AchievementTest : public MenuTest {

@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 
 namespace {

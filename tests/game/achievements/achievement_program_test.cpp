@@ -14,7 +14,16 @@
 
 #include "game/Game/Game.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Achievements.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "tests/game/program/ScriptedProgram.h"
@@ -99,7 +108,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
     switch (step) {
       case Step::Wait:
         // The menus are loaded: enter the list of category 1 as the categories screen would.
-        if (g->states.gameState == k_stateFirstRunQuestion) {
+        if (g->getState() == k_stateFirstRunQuestion) {
           g->achievementScreens.selectedCategory = 1;
           g->setState(k_stateAchievementList);
           step = Step::Entered;
@@ -114,7 +123,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
         break;
       case Step::Entered:
         if (now >= at + 1400) {
-          note("entered=" + std::to_string(g->states.gameState));
+          note("entered=" + std::to_string(g->getState()));
           note(std::string("badge=") +
                (getInterfaceElement(*g, 48, 27)[F::kWordParams + F::kSpriteVisible] ? "on" : "off"));
           shot("list_page1");
@@ -143,7 +152,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
         break;
       case Step::Back:
         if (now >= at + 5500) {
-          note("back=" + std::to_string(g->states.gameState));
+          note("back=" + std::to_string(g->getState()));
           shot("categories");
           step = Step::Done;
         }
@@ -195,7 +204,7 @@ namespace {
     auto shot = [&](const char* name) {
       if (!capture.empty()) wince::writePng(capture + "/" + name + ".png", pixels, 240, 320);
     };
-    if (step == 0 && g->states.gameState == k_stateFirstRunQuestion && g->states.subState != k_subStateInit) {
+    if (step == 0 && g->getState() == k_stateFirstRunQuestion && g->states.subState != k_subStateInit) {
       g->career.achievementMask = 0x1FFu << 10;
       unlockAchievement(*g, 19);
       at = now;
@@ -225,7 +234,7 @@ namespace {
       step = 3;
     } else if (step == 3 && now >= at + 3200) {
       note(std::string("completion=") + (hasCompletionNotice(*g) ? "up" : "none"));
-      note("state=" + std::to_string(g->states.gameState));
+      note("state=" + std::to_string(g->getState()));
       const std::vector<uint8_t> file = readFile(g_writeDir / "save.sav");
       if (file.size() == 300 && file[13] == 0 && file[14] == 0x0F && file[15] == 0xFC && file[16] == 0) note("saved");
       step = 4;

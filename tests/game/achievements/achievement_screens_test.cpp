@@ -1,7 +1,13 @@
 // The categories screen (250) and the list of one category (260).
 #include "AchievementFixture.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
-#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Achievements.h"
 
 namespace {
@@ -65,7 +71,7 @@ class AchievementScreens : public AchievementTest {
 TEST_F(AchievementScreens, CategoryFramesFollowTheSelectionAndTicksShowCompletion) {
   game->career.achievementMask = 0x3FFu << 20 | 0x7u;  // category 2 complete, 0 at 30 %
   enter(k_stateAchievementMenu);
-  EXPECT_EQ(game->states.gameState, k_stateAchievementMenu);
+  EXPECT_EQ(game->getState(), k_stateAchievementMenu);
   EXPECT_EQ(game->menu.selection, -1);
   EXPECT_EQ(game->notices.percent[0], 30);
   EXPECT_EQ(game->notices.percent[2], 100);
@@ -87,7 +93,7 @@ TEST_F(AchievementScreens, CategoryFramesFollowTheSelectionAndTicksShowCompletio
   press({kDown});
   game->updateCurrentState();
   EXPECT_EQ(frames(), (std::vector<int>{0, 0, 3}));
-  EXPECT_EQ(game->states.gameState, k_stateAchievementMenu);
+  EXPECT_EQ(game->getState(), k_stateAchievementMenu);
   // A pen away from the rows leaves the highlight where it was.
   game->pointerX = 5;
   game->pointerY = 250;
@@ -98,12 +104,12 @@ TEST_F(AchievementScreens, CategoryFramesFollowTheSelectionAndTicksShowCompletio
   // Choosing opens the list of that category; back goes to the pub.
   tap(120, 135);
   frame();  // the select sent by the tap
-  EXPECT_EQ(game->states.gameState, k_stateAchievementList);
+  EXPECT_EQ(game->getState(), k_stateAchievementList);
   EXPECT_EQ(game->achievementScreens.selectedCategory, 1);
   enter(k_stateAchievementMenu);
   press({kBack});
   game->updateCurrentState();
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
 }
 
 TEST_F(AchievementScreens, ThePercentageIsDrawnWithTheSelectionsPalette) {
@@ -151,7 +157,7 @@ TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
   // A row of the second page selects its entry; nothing is chosen.
   tap(120, 150);
   EXPECT_EQ(game->menu.selection, 7);
-  EXPECT_EQ(game->states.gameState, k_stateAchievementList);
+  EXPECT_EQ(game->getState(), k_stateAchievementList);
   game->paintCurrentState(screen->g());
   const std::vector<uint16_t> described = descriptionBox();
   screen->fill(0);
@@ -175,7 +181,7 @@ TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
   EXPECT_EQ(ticks(), "x.x..");
   press({kRightSoft});
   game->updateCurrentState();
-  EXPECT_EQ(game->states.gameState, k_stateAchievementMenu);
+  EXPECT_EQ(game->getState(), k_stateAchievementMenu);
 }
 
 TEST_F(AchievementScreens, ACompleteCategoryShowsItsBadge) {

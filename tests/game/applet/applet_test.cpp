@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "game/Game/Game.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGameInterfaces/MainMenu.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
@@ -53,10 +57,10 @@ class AppletTest : public ::testing::Test {
   }
   // Runs ticks until the game holds the logo (4.5 s, longer than a test).
   void reachLogo() {
-    for (int i = 0; i < 40 && game->states.gameState != k_stateLogo; ++i) shell->runAppletFrame();
+    for (int i = 0; i < 40 && game->getState() != k_stateLogo; ++i) shell->runAppletFrame();
     // Past the key lock of the state change.
     for (int i = 0; i < 2; ++i) shell->runAppletFrame();
-    ASSERT_EQ(game->states.gameState, k_stateLogo);
+    ASSERT_EQ(game->getState(), k_stateLogo);
   }
 
   std::filesystem::path writeDir;

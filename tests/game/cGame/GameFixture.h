@@ -12,7 +12,8 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameScreens.h"
-#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 
 struct ScreenCall {
   char kind;  // 'u' update, 'p' paint
@@ -34,18 +35,18 @@ inline void (*&screenAction())(cGame&) {
 }
 
 inline void recordFrontUpdate(cGame& g) {
-  screenLog().push_back({'u', false, g.states.gameState, g.states.subState});
+  screenLog().push_back({'u', false, g.getState(), g.states.subState});
   if (screenAction()) screenAction()(g);
 }
 inline void recordFrontPaint(cGame& g, Graphics*) {
-  screenLog().push_back({'p', false, g.states.gameState, g.states.subState});
+  screenLog().push_back({'p', false, g.getState(), g.states.subState});
 }
 inline void recordGameUpdate(cGame& g) {
-  screenLog().push_back({'u', true, g.states.gameState, g.states.subState});
+  screenLog().push_back({'u', true, g.getState(), g.states.subState});
   if (screenAction()) screenAction()(g);
 }
 inline void recordGamePaint(cGame& g, Graphics*) {
-  screenLog().push_back({'p', true, g.states.gameState, g.states.subState});
+  screenLog().push_back({'p', true, g.getState(), g.states.subState});
 }
 
 // The game's row of a state (its traits and its return step) whose steps and

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "gles/GlContext.h"
 #include "tests/game/cGame/GameWithGl.h"
 #include "zul/2d/Graphics.h"

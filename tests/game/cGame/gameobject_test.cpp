@@ -3,6 +3,11 @@
 #include <memory>
 
 #include "game/Game/Game.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "zul/2d/MutableImage.h"
 #include "zul/2d/SpriteServices.h"
 
@@ -12,7 +17,7 @@ TEST(GameObject, CreatedOnTheImageAndSharesItsScratchWithTheBanks) {
   ASSERT_NE(base, nullptr);
   auto* game = static_cast<cGame*>(base.get());
   EXPECT_EQ(game->getGraphics(), image.getGraphics());
-  EXPECT_EQ(game->states.gameState, k_stateNone);  // init not run yet
+  EXPECT_EQ(game->getState(), k_stateNone);  // init not run yet
   SpriteServices* s = getSpriteServices();
   EXPECT_EQ(s, &game->engine.spriteServices);
   EXPECT_EQ(s->decodeBuffer, game->engine.decodeBuffer);

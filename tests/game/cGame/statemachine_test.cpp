@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 
 TEST_F(GameTest, InitEntersStateZeroWithKeysLocked) {
-  EXPECT_EQ(game->states.gameState, k_stateStart);
+  EXPECT_EQ(game->getState(), k_stateStart);
   EXPECT_EQ(game->states.subState, k_subStateInit);
   EXPECT_EQ(game->frame.waitCounter, 1);
   EXPECT_EQ(game->keys.lockCount(), 1);
@@ -19,14 +26,14 @@ TEST_F(GameTest, InitEntersStateZeroWithKeysLocked) {
 
 TEST_F(GameTest, StartRunsZeroFiveTen) {
   game->update(nullptr);
-  EXPECT_EQ(game->states.gameState, k_stateLoadInit);
+  EXPECT_EQ(game->getState(), k_stateLoadInit);
   // The start-up loading takes one step a frame.
   for (int step = 0; step < 6; ++step) {
     game->update(nullptr);
-    EXPECT_EQ(game->states.gameState, k_stateLoadInit) << step;
+    EXPECT_EQ(game->getState(), k_stateLoadInit) << step;
   }
   game->update(nullptr);
-  EXPECT_EQ(game->states.gameState, k_stateLogo);
+  EXPECT_EQ(game->getState(), k_stateLogo);
   EXPECT_EQ(game->states.previousState, k_stateLoadInit);
   // The frame that entered the logo paints nothing; the next one runs its screen.
   EXPECT_TRUE(takeLog().empty());
@@ -56,7 +63,7 @@ TEST_F(GameTest, SetStatePreviousSkipsLoadingAndVersus) {
     game->setState(c.from);
     game->setState(k_stateMainMenu);
     EXPECT_EQ(game->states.previousState, c.expectedPrevious) << c.from;
-    EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+    EXPECT_EQ(game->getState(), k_stateMainMenu);
     EXPECT_EQ(game->states.inGame, 0);
     EXPECT_EQ(game->states.redrawCounters[0], 5);
     EXPECT_EQ(game->states.redrawCounters[1], 5);
@@ -68,7 +75,7 @@ TEST_F(GameTest, InGameChangeAlwaysRecordsPrevious) {
     game->setState(from);
     game->setInGameState(k_stateAim);
     EXPECT_EQ(game->states.previousState, from);
-    EXPECT_EQ(game->states.gameState, k_stateAim);
+    EXPECT_EQ(game->getState(), k_stateAim);
     EXPECT_EQ(game->states.inGame, 1);
     EXPECT_EQ(game->states.subState, k_subStateInGameUpdate);
     EXPECT_EQ(game->states.redrawCounters[0], 1);
@@ -95,18 +102,18 @@ TEST_F(GameTest, FifthPushIsIgnored) {
   EXPECT_EQ(game->states.stackDepth, 4);
   takeLog();
   game->pushState(k_stateCoinToss);
-  EXPECT_EQ(game->states.gameState, k_stateQuestion);
+  EXPECT_EQ(game->getState(), k_stateQuestion);
   EXPECT_EQ(game->states.stackDepth, 4);
   EXPECT_TRUE(takeLog().empty());
   game->popState();
-  EXPECT_EQ(game->states.gameState, k_stateOptions);  // the fourth pushed-over state
+  EXPECT_EQ(game->getState(), k_stateOptions);  // the fourth pushed-over state
   game->popState();
   game->popState();
   game->popState();
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
   EXPECT_EQ(game->states.stackDepth, 0);
   game->popState();  // empty: nothing happens
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
 }
 
 TEST_F(GameTest, PushRunsNoLeavePopRunsNoEntry) {
@@ -119,7 +126,7 @@ TEST_F(GameTest, PushRunsNoLeavePopRunsNoEntry) {
   game->popState();
   std::vector<ScreenCall> popped = {{'u', true, k_stateSpinSelector, k_subStateDestroy}};
   EXPECT_EQ(takeLog(), popped);
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
   EXPECT_EQ(game->states.previousState, k_stateSpinSelector);
 }
 
@@ -143,7 +150,7 @@ TEST_F(GameTest, PopToQuestionWithPendingActionOpensQuestionMenu) {
   game->question.pendingAction = 6;
   game->question.menuFlag = 1;
   game->popState();
-  EXPECT_EQ(game->states.gameState, k_stateQuestionMenu);
+  EXPECT_EQ(game->getState(), k_stateQuestionMenu);
   EXPECT_EQ(game->question.pendingAction, -1);
   EXPECT_EQ(game->question.menuFlag, 0);
   // Later, with no action pending, a pop to the question resumes it.
@@ -151,7 +158,7 @@ TEST_F(GameTest, PopToQuestionWithPendingActionOpensQuestionMenu) {
   game->pushState(k_stateMessageBox);
   takeLog();
   game->popState();
-  EXPECT_EQ(game->states.gameState, k_stateQuestion);
+  EXPECT_EQ(game->getState(), k_stateQuestion);
   for (const ScreenCall& c : takeLog()) EXPECT_FALSE(c.state == k_stateQuestion && c.subState == k_subStateInit);
 }
 
@@ -213,8 +220,7 @@ TEST_F(GameTest, SetStateFramePaintsNothingInGameChangeDoesNot) {
   game->setInGameState(k_stateAim);
   settle();
   screenAction() = [](cGame& g) {
-    if (g.states.gameState == k_stateAim && g.states.subState == k_subStateInGameUpdate)
-      g.setInGameState(k_stateShotPower);
+    if (g.getState() == k_stateAim && g.states.subState == k_subStateInGameUpdate) g.setInGameState(k_stateShotPower);
   };
   game->update(nullptr);
   // clang-format off
@@ -247,7 +253,7 @@ TEST_F(GameTest, StateWithoutScreenDoesNothing) {
   int32_t paints = game->frame.paintFrameCount;
   game->update(nullptr);
   EXPECT_TRUE(takeLog().empty());
-  EXPECT_EQ(game->states.gameState, k_stateTutorialChoice);
+  EXPECT_EQ(game->getState(), k_stateTutorialChoice);
   EXPECT_EQ(game->frame.frontEndFrameCount, frames + 1);
   EXPECT_EQ(game->frame.paintFrameCount, paints + 1);
   // An in-game state number run by the front end has no update either.
@@ -275,7 +281,7 @@ TEST_F(GameTest, RedrawCounterCountsDownPerPaintedFrame) {
   game->setState(k_stateMainMenu);
   settle();
   screenAction() = [](cGame& g) {
-    if (g.states.gameState == k_stateMainMenu) g.setState(k_stateRulesChoice);
+    if (g.getState() == k_stateMainMenu) g.setState(k_stateRulesChoice);
   };
   game->update(nullptr);  // enters the rule-set choice: no paint
   EXPECT_EQ(game->states.redrawCounters[0], 5);

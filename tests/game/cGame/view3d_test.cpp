@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameEngine.h"
 #include "gles/GlContext.h"
 #include "tests/game/cGame/GameWithGl.h"
 #include "zul/memory/StackMemoryPool.h"

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"

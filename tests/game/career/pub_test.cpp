@@ -11,10 +11,22 @@
 #include <vector>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "zul/2d/ASprite.h"
@@ -36,8 +48,8 @@ class Pub : public DataTest {
       std::filesystem::copy(entry.path(), dir / entry.path().filename());
     game = std::make_unique<cGame>(&screen);
     game->init();
-    for (int i = 0; i < 40 && game->states.gameState != k_stateLogo; ++i) game->update(nullptr);
-    ASSERT_EQ(game->states.gameState, k_stateLogo);
+    for (int i = 0; i < 40 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
+    ASSERT_EQ(game->getState(), k_stateLogo);
     game->loading.firstLoad = 0;  // no sounds
     for (int step = 1; step < k_mainMenuLoadingSteps; ++step) runMainMenuLoadingStep(*game, step);
     game->sound.enabled = 0;
@@ -121,9 +133,9 @@ TEST_F(Pub, CareerChoiceCyclesTheOrderAndLocksPastTheThird) {
   frame({kRight});
   ASSERT_EQ(game->pub.careerChoiceIndex, 3);
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateCareerCharacterSelect);
+  EXPECT_EQ(game->getState(), k_stateCareerCharacterSelect);
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
 }
 
 TEST_F(Pub, CareerChoiceMarksTheStartingRivalAndASecondChoiceStartsAfresh) {
@@ -135,7 +147,7 @@ TEST_F(Pub, CareerChoiceMarksTheStartingRivalAndASecondChoiceStartsAfresh) {
     start(k_stateCareerCharacterSelect);
     for (int i = 0; i < c.rights; ++i) frame({kRight});
     frame({kSelect});
-    ASSERT_EQ(game->states.gameState, k_stateCareerIntro) << c.character;
+    ASSERT_EQ(game->getState(), k_stateCareerIntro) << c.character;
     const std::vector<uint8_t> save = saved();
     EXPECT_EQ(static_cast<int8_t>(save.at(101)), c.character);
     EXPECT_EQ(wonOf(save), std::set<int>{c.rival}) << c.character;
@@ -146,7 +158,7 @@ TEST_F(Pub, CareerChoiceMarksTheStartingRivalAndASecondChoiceStartsAfresh) {
   frame({kSelect});  // character 0: 9 beaten
   start(k_stateCareerIntro);
   frame({kRightSoft});
-  ASSERT_EQ(game->states.gameState, k_stateCareerCharacterSelect);
+  ASSERT_EQ(game->getState(), k_stateCareerCharacterSelect);
   game->updateCurrentState();
   frame({kRight});
   frame({kSelect});  // character 5: 0 beaten
@@ -168,10 +180,10 @@ TEST_F(Pub, IntroductionPagesThenTheLastSelectStartsTheCareerAtSpotTwo) {
   }
   EXPECT_FALSE(isElementVisible(*game, k_introNextPage));
   frame({kDown});  // does nothing on the last page
-  EXPECT_EQ(game->states.gameState, k_stateCareerIntro);
+  EXPECT_EQ(game->getState(), k_stateCareerIntro);
   EXPECT_EQ(saved().at(100), 0);
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
   EXPECT_EQ(saved().at(100), 1);
   EXPECT_EQ(game->frontEnd.touchPrompt, 0);
   game->updateCurrentState();
@@ -240,14 +252,14 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
   game->career.pubSpot = 2;
   start(k_statePub);
   frame({kSelect});  // arrived this very frame: not yet rested
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
   frame({kRight});
   frame();
   frame({kSelect});  // scrolling
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
   scrollToRest();
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateChallengeMenu);
+  EXPECT_EQ(game->getState(), k_stateChallengeMenu);
   EXPECT_EQ(game->match.gameType, k_gameTypeChallenge);
   // The other spots' actions.
   struct Action {
@@ -265,7 +277,7 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
     start(k_statePub);
     frame();
     frame({kSelect});
-    EXPECT_EQ(game->states.gameState, a.state) << a.spot;
+    EXPECT_EQ(game->getState(), a.state) << a.spot;
     EXPECT_EQ(game->match.gameType, a.gameType) << a.spot;
     if (a.spot == 2) {
       EXPECT_EQ(game->setup.rivalMatch, 0);
@@ -277,7 +289,7 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
   game->career.pubSpot = 3;
   start(k_statePub);
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
 }
 
 TEST_F(Pub, TheWallRingRepaintedByStripsEqualsAFreshWallAcrossTheWrap) {
@@ -377,7 +389,7 @@ TEST_F(Pub, PendingUnlocksOpenTheirScreensUnlessAlreadyDone) {
     game->career.progress.pendingUnlockSlot = c.slot;
     if (c.available) game->career.characterAvailable[c.slot] = 1;
     start(k_statePub);
-    EXPECT_EQ(game->states.gameState, c.state) << c.challenge << " " << c.slot;
+    EXPECT_EQ(game->getState(), c.state) << c.challenge << " " << c.slot;
     if (c.state == k_statePub) {
       EXPECT_EQ(game->career.progress.pendingChallengeUnlock, 0);
       EXPECT_EQ(game->career.progress.pendingCharacterUnlock, 0);

@@ -11,6 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"
 
@@ -68,29 +84,29 @@ class FlowTest : public DataTest {
     frame();
   }
   bool runUntil(int32_t state, int limit = 3000) {
-    for (int i = 0; i < limit && game->states.gameState != state; ++i) frame();
-    return game->states.gameState == state;
+    for (int i = 0; i < limit && game->getState() != state; ++i) frame();
+    return game->getState() == state;
   }
   // Runs until the state, closing a box of the shot (a waiting message or
   // the dialog once it may be closed) with the fire key as a player would.
   bool runClosingBoxes(int32_t state, int limit = 3000) {
-    for (int i = 0; i < limit && game->states.gameState != state; ++i) {
+    for (int i = 0; i < limit && game->getState() != state; ++i) {
       if (isMessageWaiting(*game) || (isDialogBoxOpen(*game) && game->dialog.life < 1))
         tap(kKeyFire);
       else
         frame();
     }
-    return game->states.gameState == state;
+    return game->getState() == state;
   }
   // Dismisses the queued messages and message boxes until the aim (at most limit frames).
   bool runToAim(int limit = 3000) {
-    for (int i = 0; i < limit && game->states.gameState != k_stateAim; ++i) {
-      if (isMessageWaiting(*game) || game->states.gameState == k_stateMessageBox)
+    for (int i = 0; i < limit && game->getState() != k_stateAim; ++i) {
+      if (isMessageWaiting(*game) || game->getState() == k_stateMessageBox)
         tap(kKeyFire);
       else
         frame();
     }
-    return game->states.gameState == k_stateAim;
+    return game->getState() == k_stateAim;
   }
   // A match of the challenge or the lesson, as the list or the tutorial choice starts it.
   void startChallenge(int32_t c) {

@@ -4,10 +4,25 @@
 // demonstration played by the game itself, which must solve it.
 #include <cmath>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 
 namespace {
@@ -50,7 +65,7 @@ TEST_F(ChallengeFlow, FirstWinQueuesThePrizeOnceThenPaysAndSaves) {
   decide(c, kWin | kStart, false);
   EXPECT_EQ(game->career.progress.money, money + 175);
   EXPECT_EQ(challengeState(*game, c), 2);
-  EXPECT_EQ(game->states.gameState, k_stateMessageBox);
+  EXPECT_EQ(game->getState(), k_stateMessageBox);
   EXPECT_EQ(game->turn.messageText, k_textChallengeWon0 + c % 11);
   EXPECT_EQ(game->turn.messagePlayer, 1);
   // Saved at once: byte 112 + challenge, the money at 144.
@@ -61,7 +76,7 @@ TEST_F(ChallengeFlow, FirstWinQueuesThePrizeOnceThenPaysAndSaves) {
   EXPECT_EQ(game->career.progress.money, money + 175);
   // The coach's text read: back to the list through the menus' loading.
   decide(c, kWin | kStart, true);
-  EXPECT_EQ(game->states.gameState, k_stateMainMenuLoading);
+  EXPECT_EQ(game->getState(), k_stateMainMenuLoading);
   EXPECT_EQ(game->loading.pendingReturnState, k_stateChallengeList);
 }
 
@@ -90,11 +105,11 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
     decide(5, kLose | kStart, false);
     EXPECT_EQ(challengeState(*game, 5), k.after);
     EXPECT_EQ(savedByte(112 + 5), k.after);
-    EXPECT_EQ(game->states.gameState, k_stateMessageBox);
+    EXPECT_EQ(game->getState(), k_stateMessageBox);
     EXPECT_EQ(game->turn.messageText, k.text);
     game->popState();  // the text read
     decide(5, kLose | kStart, true);
-    EXPECT_EQ(game->states.gameState, k.next);
+    EXPECT_EQ(game->getState(), k.next);
     if (k.next == k_stateQuestionMenu) {
       EXPECT_EQ(game->inGameMenus.questionMenuSave.question.title, k_textDemoTitle);
       EXPECT_EQ(game->inGameMenus.questionMenuSave.question.body, k_textDemoQuestion);
@@ -118,7 +133,7 @@ TEST_F(ChallengeFlow, DecidedDemonstrationRecordsNothing) {
     game->challenges.demo = 1;
     game->question.menuFlag = 1;
     decide(3, outcome | kStart, false);
-    EXPECT_EQ(game->states.gameState, k_stateInGameQuestion);
+    EXPECT_EQ(game->getState(), k_stateInGameQuestion);
     EXPECT_EQ(game->challenges.demo, 0);
     EXPECT_EQ(game->question.menuFlag, 0);
     EXPECT_EQ(challengeState(*game, 3), 1 | 2 << 2);
@@ -178,11 +193,11 @@ TEST_F(ChallengeFlow, DemonstrationAimEasesThenSnaps) {
   EXPECT_EQ(aim.y, 11180);
   // Then it holds 800 ms before the spin selector opens.
   int frames = 0;
-  while (game->states.gameState == k_stateAim && frames < 100) {
+  while (game->getState() == k_stateAim && frames < 100) {
     updateChallengeDemoAim(*game);
     ++frames;
   }
-  EXPECT_EQ(game->states.gameState, k_stateSpinSelector);
+  EXPECT_EQ(game->getState(), k_stateSpinSelector);
   EXPECT_EQ(frames, (800 + 32) / 33 + 1);
 }
 

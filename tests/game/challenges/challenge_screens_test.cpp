@@ -3,9 +3,19 @@
 // that cannot be started, and the won-challenge counts of the achievements.
 #include <string>
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Challenges.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -48,7 +58,7 @@ TEST_F(ChallengeScreens, RivalMatchVeiledUntilUnlockedAndRefusedWithoutItsStake)
     paintChallengeCategories(*game, game->getGraphics());
     for (int k = 0; k < 3; ++k) EXPECT_EQ(shown(k_ifChallengeMenu, k_challengeMenuNote0 + k), !c.unlocked) << k;
     frame({kSelect});
-    EXPECT_EQ(game->states.gameState, c.plays ? k_stateRulesChoice : k_stateChallengeMenu);
+    EXPECT_EQ(game->getState(), c.plays ? k_stateRulesChoice : k_stateChallengeMenu);
     EXPECT_EQ(game->match.gameType, c.plays ? k_gameTypeCareer : -1);
     EXPECT_EQ(game->setup.rivalMatch, c.plays ? 1 : 0);
     EXPECT_EQ(game->challenges.rivalRefused, c.unlocked && !c.plays);
@@ -58,7 +68,7 @@ TEST_F(ChallengeScreens, RivalMatchVeiledUntilUnlockedAndRefusedWithoutItsStake)
     EXPECT_FALSE(shown(k_ifChallengeMenu, k_challengeMenuNote0 + 2)) << "no padlock";
     frame({kSelect});
     EXPECT_EQ(game->challenges.rivalRefused, 0) << "select only closes the notice";
-    EXPECT_EQ(game->states.gameState, k_stateChallengeMenu);
+    EXPECT_EQ(game->getState(), k_stateChallengeMenu);
   }
 }
 
@@ -66,17 +76,17 @@ TEST_F(ChallengeScreens, CategoriesLeadToTheirListsAndBackToThePub) {
   for (int c = 0; c < 4; ++c) {
     start(k_stateChallengeMenu);
     choose(static_cast<uint32_t>(k_textChallengeCategory0 + c));
-    EXPECT_EQ(game->states.gameState, k_stateChallengeList);
+    EXPECT_EQ(game->getState(), k_stateChallengeList);
     EXPECT_EQ(game->challenges.category, c);
   }
   // Back from the list: the categories with nothing selected; back again: the pub.
   frame();
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateChallengeMenu);
+  EXPECT_EQ(game->getState(), k_stateChallengeMenu);
   frame();
   EXPECT_EQ(getMenuSelection(*game), -1);
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
 }
 
 TEST_F(ChallengeScreens, CompletionMarks) {
@@ -114,10 +124,10 @@ TEST_F(ChallengeScreens, RowMarksFollowThePageAndLockedRowsCannotStart) {
   // A locked row selected cannot start; an open one on the second page can.
   game->menu.selection = 5;
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateChallengeList);
+  EXPECT_EQ(game->getState(), k_stateChallengeList);
   game->menu.selection = 4;
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateGameLoading);
+  EXPECT_EQ(game->getState(), k_stateGameLoading);
   EXPECT_EQ(game->match.challengeNumber, 12);
   EXPECT_EQ(game->setup.opponentSlot, 1);
 }

@@ -3,9 +3,24 @@
 // once, lesson 2's snap to the 3,
 // the selector and masse locks, the text box's pages, the pass saved before
 // its text, lesson numbers out of range, and every lesson's found shot.
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 #include "tests/game/data/BlockFont.h"
 
@@ -80,20 +95,20 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     checkTutorialShotResult(*game);
     switch (k.next) {
       case kText:
-        EXPECT_EQ(game->states.gameState, k_stateMessageBox);
+        EXPECT_EQ(game->getState(), k_stateMessageBox);
         EXPECT_EQ(game->turn.messageText, k.text);
         EXPECT_EQ(game->turn.messagePlayer, 1);
         EXPECT_EQ(game->career.progress.lessonsPassed, k.outcome == kWin ? 1u << k.lesson : 0u);
         break;
       case kPlayOn:
-        EXPECT_EQ(game->states.gameState, k_stateAim);
+        EXPECT_EQ(game->getState(), k_stateAim);
         break;
       case kRetry:
-        EXPECT_EQ(game->states.gameState, k_stateInGameQuestion);
+        EXPECT_EQ(game->getState(), k_stateInGameQuestion);
         EXPECT_EQ(game->question.menuFlag, 0);
         break;
       case kChoice:
-        EXPECT_EQ(game->states.gameState, k_stateMainMenuLoading);
+        EXPECT_EQ(game->getState(), k_stateMainMenuLoading);
         EXPECT_EQ(game->loading.pendingReturnState, k_stateTutorialChoice);
         break;
       case kNextLesson:
@@ -103,7 +118,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
         EXPECT_TRUE(runToAim());
         break;
       case kFinished:
-        EXPECT_EQ(game->states.gameState, k_stateTutorialFinished);
+        EXPECT_EQ(game->getState(), k_stateTutorialFinished);
         break;
     }
   }
@@ -131,21 +146,21 @@ TEST_F(TutorialFlow, AimReachedTextOnceAndLessonTwoSnapsToTheThree) {
     // An aim on the target that the player did not make reaches nothing.
     aimAtBall(*game, target, true);
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(game->states.gameState, k_stateAim);
+    EXPECT_EQ(game->getState(), k_stateAim);
     EXPECT_EQ(game->tutorial.target, target) << "the step waits for the player";
     // The player's fine turn, from the target, keeps the aim on it.
     game->keyPressed(kKeyFineTurn);
     game->keyReleased(kKeyFineTurn);
     aimAtBall(*game, target, true);
     frame();
-    EXPECT_EQ(game->states.gameState, k_stateMessageBox);
+    EXPECT_EQ(game->getState(), k_stateMessageBox);
     EXPECT_EQ(game->turn.messageText, tutorialLessonWord(lesson, k_lessonAimReached));
     EXPECT_TRUE(aimIsAt(lesson == 2 ? 3 : target));
     ASSERT_TRUE(runToAim());
     // Back on the target: no second text.
     aimAtBall(*game, target, true);
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(game->states.gameState, k_stateAim);
+    EXPECT_EQ(game->getState(), k_stateAim);
     EXPECT_TRUE(aimIsAt(target));
   }
 }
@@ -163,7 +178,7 @@ TEST_F(TutorialFlow, SelectorAndMasseLocks) {
     SCOPED_TRACE(k.lesson);
     enterLesson(k.lesson);
     tap(kKeyRightSoft);
-    EXPECT_EQ(game->states.gameState, k.selector ? k_stateSpinSelector : k_stateAim);
+    EXPECT_EQ(game->getState(), k.selector ? k_stateSpinSelector : k_stateAim);
     if (!k.selector) continue;
     // Lessons 1 and 2 open their text on entering; its page is turned away first.
     EXPECT_EQ(game->tutorial.textBoxOpen, k.lesson == 1 || k.lesson == 2);
@@ -183,7 +198,7 @@ TEST_F(TutorialFlow, SelectorAndMasseLocks) {
       tap(14);
       EXPECT_EQ(game->tutorial.textBoxOpen, 0);
       EXPECT_EQ(game->world.shot.englishPoint.x, 16384);
-      EXPECT_EQ(game->states.gameState, k_stateSpinSelector);
+      EXPECT_EQ(game->getState(), k_stateSpinSelector);
     }
   }
 }
@@ -215,7 +230,7 @@ TEST_F(TutorialFlow, LessonOutOfRangeStartsNothing) {
   for (const int32_t bad : {-1, 5, 40}) {
     startTutorial(*game, bad);
     EXPECT_EQ(game->match.lessonNumber, 1);
-    EXPECT_EQ(game->states.gameState, k_stateAim);
+    EXPECT_EQ(game->getState(), k_stateAim);
   }
   // A frame start with a bad lesson: no record, no target, no layout.
   game->match.lessonNumber = 7;
@@ -252,7 +267,7 @@ TEST_F(TutorialFlow, EveryLessonsFoundShotPasses) {
       if (state == k_stateStroke && step == k_subStateInit) g.world.shot.powerGauge = s.power;
     };
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateShotPower);
+    ASSERT_EQ(game->getState(), k_stateShotPower);
     tap(kKeyFire);
     ASSERT_TRUE(runClosingBoxes(k_stateMessageBox));
     EXPECT_FALSE(isDialogBoxOpen(*game));  // the coach waits for the shot's box

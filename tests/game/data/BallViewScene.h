@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameEngine.h"
 #include "gles/GlContext.h"
 #include "zul/2d/MutableImage.h"
 #include "zul/3d/Angles.h"

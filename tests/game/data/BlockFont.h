@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
 
 inline std::unique_ptr<ASprite> makeBlockFont(cGame& game) {

@@ -7,6 +7,10 @@
 
 #include "DataFixture.h"
 #include "game/Korvane/cGame/SaveRecordFields.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "tools/save/SaveFileWriter.h"
 #include "zul/memory/Debug.h"
 

@@ -2,6 +2,9 @@
 #include <cstring>
 
 #include "DataFixture.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tools/text/TextTableWriter.h"
 
 namespace {

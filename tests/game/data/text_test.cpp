@@ -3,6 +3,8 @@
 
 #include "BlockFont.h"
 #include "DataFixture.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
 #include "zul/2d/ASprite.h"
 

@@ -4,6 +4,10 @@
 
 #include "effects/EffectsFixture.h"
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+
 namespace {
 
 using Drawing = EffectsTest;

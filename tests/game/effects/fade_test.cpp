@@ -2,6 +2,9 @@
 
 #include "effects/EffectsFixture.h"
 
+#include "game/Korvane/cGame/cGameEffects.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+
 namespace {
 
 using Fade = EffectsTest;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "wince/layer.h"
 #include "windows_brew/TickCount.h"
 
@@ -62,6 +64,6 @@ TEST_F(FrameTime, ResumeRestartsTheMeasure) {
 
 TEST_F(FrameTime, StateEntryTimeIsTheGameClock) {
   frame(100);  // 0 -> 5 inside this frame
-  EXPECT_EQ(game->states.gameState, k_stateLoadInit);
+  EXPECT_EQ(game->getState(), k_stateLoadInit);
   EXPECT_EQ(game->states.stateEntryTime, getTickCount());
 }

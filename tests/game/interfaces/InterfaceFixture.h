@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/game/data/BlockFont.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"

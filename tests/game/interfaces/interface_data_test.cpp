@@ -4,6 +4,8 @@
 
 #include "InterfaceFixture.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameResources.h"
 
 namespace {
 

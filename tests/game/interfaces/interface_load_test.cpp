@@ -3,6 +3,10 @@
 // types and indices, and the writer -> loader -> writer round trip.
 #include "InterfaceFixture.h"
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameResources.h"
+
 namespace {
 
 // The elements of interface id as the writer takes them back.

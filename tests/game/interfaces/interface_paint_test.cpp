@@ -3,6 +3,15 @@
 // panels, text boxes, arrows and soft keys.
 #include "InterfaceFixture.h"
 
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+
 namespace {
 
 TEST_F(InterfaceTest, SpriteFramesPerPaintByPlayMode) {

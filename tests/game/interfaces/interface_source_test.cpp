@@ -2,6 +2,7 @@
 // values, raw records, index marks, padding, and the errors it reports.
 #include <gtest/gtest.h>
 
+#include "game/Korvane/cGame/InterfaceFormat.h"
 #include "tools/interface/InterfaceWriter.h"
 
 namespace {

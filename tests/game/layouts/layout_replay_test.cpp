@@ -7,7 +7,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRules.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
+#include "game/Korvane/cGamePlay/ShotRules.h"
 #include "tests/game/data/DataFixture.h"
 #include "tools/table/ShotReplay.h"
 #include "tools/table/TouchShot.h"

@@ -9,10 +9,26 @@
 #include <string>
 
 #include "../data/DataFixture.h"
+#include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tools/bar/BarWriter.h"
 #include "windows_brew/OggSoundPlayer.h"
 #include "zul/2d/ASprite.h"
@@ -50,7 +66,7 @@ class Loading : public DataTest {
   // Frames until the state changes (at most limit); the frames run.
   int runUntilLeft(int32_t state, int limit = 400) {
     int frames = 0;
-    while (game->states.gameState == state && frames < limit) {
+    while (game->getState() == state && frames < limit) {
       game->update(nullptr);
       ++frames;
     }
@@ -60,11 +76,11 @@ class Loading : public DataTest {
   void reachMainMenuLoading() {
     runUntilLeft(k_stateStart);
     ASSERT_EQ(runUntilLeft(k_stateLoadInit), 7);
-    ASSERT_EQ(game->states.gameState, k_stateLogo);
+    ASSERT_EQ(game->getState(), k_stateLogo);
     enterLogo(*game);
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
-    ASSERT_EQ(game->states.gameState, k_stateMainMenuLoading);
+    ASSERT_EQ(game->getState(), k_stateMainMenuLoading);
   }
   // Back pressed for this frame (past any key lock of a state change).
   void pressBack() {
@@ -91,7 +107,7 @@ class Loading : public DataTest {
 TEST_F(Loading, StartUpFillsTheFontsBarAndBackground) {
   runUntilLeft(k_stateStart);
   EXPECT_EQ(runUntilLeft(k_stateLoadInit), 7);
-  EXPECT_EQ(game->states.gameState, k_stateLogo);
+  EXPECT_EQ(game->getState(), k_stateLogo);
   ASSERT_NE(game->text.fonts[0], nullptr);
   ASSERT_NE(game->text.fonts[1], nullptr);
   EXPECT_GE(game->text.charMapCount, 445);
@@ -118,10 +134,10 @@ TEST_F(Loading, LogoHoldsFourAndAHalfSecondsThenLoadsTheMenus) {
   const uint32_t start = game->loading.logoStartTime;
   game->frame.gameClock = start + 4500;
   updateLogo(*game);
-  EXPECT_EQ(game->states.gameState, k_stateLogo);
+  EXPECT_EQ(game->getState(), k_stateLogo);
   game->frame.gameClock = start + 4501;
   updateLogo(*game);
-  EXPECT_EQ(game->states.gameState, k_stateMainMenuLoading);
+  EXPECT_EQ(game->getState(), k_stateMainMenuLoading);
   EXPECT_EQ(game->loading.logoBank, nullptr);
   for (int s : {0, 1, 2, 4, 6}) EXPECT_NE(game->loading.sprites[s], nullptr) << s;
   for (int s : {3, 5, 7}) EXPECT_EQ(game->loading.sprites[s], nullptr) << s;
@@ -195,7 +211,7 @@ TEST_F(Loading, MainMenuLoadingWaitsForTheStepsAndTheAnimationAndLoadsSoundsOnce
   for (int i = 0; i < bar->getAnimFrameCount(0); ++i) animTicks += bar->getAnimFrameTime(0, i);
   // The frame of the last step already advances the animation.
   EXPECT_GE(frames, 45 + animTicks - 1);
-  EXPECT_EQ(game->states.gameState, k_stateFirstRunQuestion);
+  EXPECT_EQ(game->getState(), k_stateFirstRunQuestion);
   EXPECT_EQ(game->loading.firstLoad, 0);
   EXPECT_EQ(game->frontEnd.loadingScreenUp, 0);
   OggSoundPlayer* sounds = shell->soundPlayer();
@@ -207,7 +223,7 @@ TEST_F(Loading, MainMenuLoadingWaitsForTheStepsAndTheAnimationAndLoadsSoundsOnce
   game->setState(k_stateMainMenuLoading);
   runUntilLeft(k_stateMainMenuLoading);
   EXPECT_EQ(sounds->loadedCount(), loaded);
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
 }
 
 TEST_F(Loading, BackQuitsOnTheFirstLoadingAndLaterDropsThePendingState) {
@@ -279,7 +295,7 @@ TEST_F(Loading, MatchLoadingFillsTheMatchBanksAndStartsTheMatch) {
   EXPECT_EQ(game->states.inGame, 1);
   // The new match runs on to the opponent's introduction.
   EXPECT_EQ(game->states.previousState, k_stateStartDispatch);
-  EXPECT_EQ(game->states.gameState, k_stateOpponentIntro);
+  EXPECT_EQ(game->getState(), k_stateOpponentIntro);
   EXPECT_EQ(game->setup.playerCharacter[0], 2);
   EXPECT_EQ(game->setup.playerCharacter[1], 7);
   EXPECT_EQ(game->match.playerProfile[0], -1);
@@ -308,10 +324,10 @@ TEST_F(Loading, CancelledMatchLoadingReturnsToTheScreenBefore) {
     pressBack();
     updateGameLoading(*game);
     releaseKeys();
-    EXPECT_EQ(game->states.gameState, k_stateMainMenuLoading);
+    EXPECT_EQ(game->getState(), k_stateMainMenuLoading);
     EXPECT_EQ(game->loading.pendingReturnState, c.back);
     runUntilLeft(k_stateMainMenuLoading);
-    EXPECT_EQ(game->states.gameState, c.back) << c.from;
+    EXPECT_EQ(game->getState(), c.back) << c.from;
     EXPECT_EQ(game->loading.pendingReturnState, -1);
   }
 }
@@ -456,9 +472,9 @@ TEST_F(Loading, MissingAndDamagedArchivesLeaveSlotsEmpty) {
   enterLogo(*game);
   game->loading.logoStartTime = game->frame.gameClock - 5000;
   updateLogo(*game);
-  ASSERT_EQ(game->states.gameState, k_stateMainMenuLoading);
+  ASSERT_EQ(game->getState(), k_stateMainMenuLoading);
   EXPECT_LE(runUntilLeft(k_stateMainMenuLoading), 60);
-  EXPECT_EQ(game->states.gameState, k_stateFirstRunQuestion);
+  EXPECT_EQ(game->getState(), k_stateFirstRunQuestion);
   for (int s = 0; s < k_spriteSlotCount; ++s) EXPECT_EQ(game->loading.sprites[s], nullptr) << s;
   game->match.gameType = k_gameTypeQuickMatch;
   game->setup.tableIndex = 12;  // out of range: table 8

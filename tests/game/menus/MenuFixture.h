@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGameSound.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 
 // Key indices.

@@ -1,7 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {

@@ -1,6 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {

@@ -2,6 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {

@@ -1,6 +1,15 @@
 // The opponent's profiles as the game reads them from "misc.bar".
 #include <filesystem>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/cGameAI.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/DataFixture.h"
 #include "tools/bar/BarWriter.h"
 #include "tools/table/TableWorld.h"

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
 

@@ -12,7 +12,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "wince/layer.h"
 
 namespace matchtouch {

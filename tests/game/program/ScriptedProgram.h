@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-#include "game/Game/Game.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "tests/DataSet.h"
 #include "wince/layer.h"
@@ -135,8 +135,8 @@ inline bool& withMatchFrames() {
     cGame* g = getGame();
     if (!g || (g->states.inGame && !withMatchFrames())) return;
     static int last = -2, held = 0;
-    if (g->states.gameState != last) {
-      last = g->states.gameState;
+    if (g->getState() != last) {
+      last = g->getState();
       held = 0;
       if (!g->states.inGame) {
         char number[16];

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "game/Game/Game.h"
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"

@@ -15,10 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Tournament.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
@@ -95,7 +108,7 @@ bool plateOnly(const uint16_t* pixels, int x0, int y0, int x1, int y1) {
 // Match states passed, in order, each once in a row.
 std::string g_match;
 void noteMatchState(cGame& g, int held) {
-  if (g.states.inGame && held == 1) g_match += " " + std::to_string(g.states.gameState);
+  if (g.states.inGame && held == 1) g_match += " " + std::to_string(g.getState());
 }
 
 // Taps through the stake, the table and the versus to the match.

@@ -16,9 +16,21 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Help.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"

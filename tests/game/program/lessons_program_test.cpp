@@ -18,12 +18,26 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "zul/2d/SpriteAnimPlayer.h"
 
 namespace {
 

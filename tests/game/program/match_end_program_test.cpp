@@ -12,8 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
@@ -49,7 +57,7 @@ std::string& matchStates() {
 void noteState(cGame& g, int held) {
   if (held != 1) return;
   char number[16];
-  std::snprintf(number, sizeof number, " %d", static_cast<int>(g.states.gameState));
+  std::snprintf(number, sizeof number, " %d", static_cast<int>(g.getState()));
   matchStates().append(number);
 }
 

@@ -14,8 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

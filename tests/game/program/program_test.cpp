@@ -8,6 +8,10 @@
 #include <string>
 
 #include "game/Game/Game.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
@@ -37,11 +41,11 @@ void reportAtExit() {
   if (!wince::start(options)) std::exit(3);
   wince::setFrameHook([](uint64_t, const uint16_t*) {
     if (cGame* g = getGame()) {
-      if (g->states.gameState > g_highestState) g_highestState = g->states.gameState;
-      if (g->states.gameState == k_stateLogo) g_sawLogo = true;
+      if (g->getState() > g_highestState) g_highestState = g->getState();
+      if (g->getState() == k_stateLogo) g_sawLogo = true;
       static int last = -2;
-      if (g->states.gameState != last && g->states.inGame == 0) {
-        last = g->states.gameState;
+      if (g->getState() != last && g->states.inGame == 0) {
+        last = g->getState();
         char number[16];
         std::snprintf(number, sizeof number, " %d", last);
         g_states.append(number);

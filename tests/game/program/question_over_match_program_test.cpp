@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/DataSet.h"

@@ -14,6 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"

@@ -15,8 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/ScriptedProgram.h"

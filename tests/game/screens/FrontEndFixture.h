@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "tests/game/menus/MenuFixture.h"
 
 class FrontEndTest : public MenuTest {

@@ -1,11 +1,28 @@
 // The sound question, title, main menu, options and the yes/no question.
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/MainMenu.h"
 #include "game/Korvane/cGameInterfaces/Options.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -71,7 +88,7 @@ class FrontEnd : public FrontEndTest {
     game->interfaces.interfaceAnimations = 0;
     game->frame.frameTime = 100;
     choose(textId);
-    for (int i = 0; i < 40 && game->states.gameState == k_stateMainMenu; ++i) frame();
+    for (int i = 0; i < 40 && game->getState() == k_stateMainMenu; ++i) frame();
   }
 };
 
@@ -86,9 +103,9 @@ TEST_F(FrontEnd, SoundQuestionAnswerIsKeptForTheRunAndShownInTheOptions) {
     EXPECT_EQ(game->loading.soundQuestionAsked, 1);
     EXPECT_EQ(getMenuSelection(*game), -1);
     frame({kBack});  // no way back
-    EXPECT_EQ(game->states.gameState, k_stateFirstRunQuestion);
+    EXPECT_EQ(game->getState(), k_stateFirstRunQuestion);
     choose(c.answer);
-    EXPECT_EQ(game->states.gameState, k_stateTitle);
+    EXPECT_EQ(game->getState(), k_stateTitle);
     EXPECT_EQ(game->sound.enabled, c.sound);
     start(k_stateOptions);
     EXPECT_EQ(getMenuEntryFlags(*game, k_textOptionSound), 2u | c.shown << 16) << c.answer;
@@ -110,7 +127,7 @@ TEST_F(FrontEnd, TitleGoesOnForSelectUnlessBackOrKey22) {
     game->keys.lock(0);
     press(c.keys);
     game->updateCurrentState();
-    EXPECT_EQ(game->states.gameState, c.state) << c.keys.size();
+    EXPECT_EQ(game->getState(), c.state) << c.keys.size();
   }
 }
 
@@ -156,11 +173,11 @@ TEST_F(FrontEnd, ResetQuestionAnswersReturnToTheOptions) {
     game->career.progress.money = 123;
     saveSettings(*game);
     choose(k_textResetAll);
-    ASSERT_EQ(game->states.gameState, k_stateQuestion);
+    ASSERT_EQ(game->getState(), k_stateQuestion);
     EXPECT_EQ(getMenuSelection(*game), 1) << "opens on no";
     if (c.entry) selectMenuEntryById(*game, c.entry);
     frame({c.key});
-    EXPECT_EQ(game->states.gameState, k_stateOptions);
+    EXPECT_EQ(game->getState(), k_stateOptions);
     EXPECT_EQ(game->career.aimGuideOn, c.reset ? 1 : 0);
     EXPECT_EQ(savedByte(1), c.reset ? 1 : 0);
     EXPECT_EQ(game->career.progress.money != 123u, c.reset);
@@ -184,7 +201,7 @@ TEST_F(FrontEnd, OverAPausedMatchOptionsHideResetAndGoBackToTheInGameMenu) {
   EXPECT_FALSE(fifthButtonShown()) << "four rows: no empty fifth button";
   EXPECT_FALSE(arrowsShown()) << "nothing to scroll to";
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1) << "the paused match's stack stays";
   // Outside a match: the main menu.
@@ -194,7 +211,7 @@ TEST_F(FrontEnd, OverAPausedMatchOptionsHideResetAndGoBackToTheInGameMenu) {
   EXPECT_TRUE(fifthButtonShown());
   EXPECT_TRUE(shown(k_optionsArrowUp) && shown(k_optionsArrowDown));
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
 }
 
 TEST_F(FrontEnd, MainMenuEntriesLeadToTheirScreens) {
@@ -219,7 +236,7 @@ TEST_F(FrontEnd, MainMenuEntriesLeadToTheirScreens) {
     start(k_stateMainMenu);
     EXPECT_EQ(game->match.gameType, k_gameTypeNone);
     mainMenuChoose(c.entry);
-    EXPECT_EQ(game->states.gameState, c.state) << c.entry;
+    EXPECT_EQ(game->getState(), c.state) << c.entry;
     EXPECT_EQ(game->match.gameType, c.gameType) << c.entry;
   }
   // The exit question: title 37, body 1, on the no entry.
@@ -302,7 +319,7 @@ TEST_F(FrontEnd, QuestionActionTable) {
       start(returnState);
     }
     openQuestion(*game, askedWith(c.action, returnState, 9), -1);
-    ASSERT_EQ(game->states.gameState, k_stateQuestion);
+    ASSERT_EQ(game->getState(), k_stateQuestion);
     EXPECT_EQ(game->states.inGame, c.inGame ? 1 : 0);
     if (c.answer == kBackAnswer) {
       frame({kBack});
@@ -311,10 +328,10 @@ TEST_F(FrontEnd, QuestionActionTable) {
     }
     if (c.state == k_stateMatchInit) {
       // A new match runs on from 500 to the first state that waits.
-      EXPECT_GE(game->states.gameState, k_stateMatchInit);
-      EXPECT_LT(game->states.gameState, 900);
+      EXPECT_GE(game->getState(), k_stateMatchInit);
+      EXPECT_LT(game->getState(), 900);
     } else {
-      EXPECT_EQ(game->states.gameState, c.state);
+      EXPECT_EQ(game->getState(), c.state);
     }
     EXPECT_EQ(game->states.inGame, c.inGameAfter);
     const bool remembered = c.answer == kBackAnswer && c.action >= 6 && c.action != 7 && c.action <= 11;
@@ -351,7 +368,7 @@ TEST_F(FrontEnd, ExitYesQuitsAndMarksALeftTutorial) {
     game->match.gameType = type;
     openQuestion(*game, k_questionExit, k_textNo);
     choose(k_textYes);
-    EXPECT_EQ(game->states.gameState, k_stateNone);
+    EXPECT_EQ(game->getState(), k_stateNone);
     EXPECT_EQ(game->loading.quitRequested, 1);
     EXPECT_EQ(savedByte(22), type == 5 ? 1 : 0) << type;
   }

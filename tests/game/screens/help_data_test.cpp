@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Help.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/interfaces/InterfaceFixture.h"

@@ -3,8 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Help.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -70,12 +84,12 @@ TEST_F(Help, MenuEntriesLeadToTheirScreens) {
     EXPECT_EQ(game->menu.count, 4);
     EXPECT_EQ(getMenuEntryFlags(*game, k_textHelpTutorial), 0u);
     choose(c.entry);
-    EXPECT_EQ(game->states.gameState, c.state);
+    EXPECT_EQ(game->getState(), c.state);
     EXPECT_EQ(game->setup.helpSubject, c.subject);
   }
   start(k_stateHelpMenu);
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
 }
 
 TEST_F(Help, TheMenuTableLeadsTheCharacterList) {
@@ -92,9 +106,9 @@ TEST_F(Help, OverAPausedMatchTheMenuHasNoTutorialAndGoesBackToTheOptions) {
   EXPECT_EQ(getMenuEntryFlags(*game, k_textHelpTutorial), 1u);
   selectMenuEntryById(*game, k_textHelpTutorial);
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateHelpMenu) << "a hidden entry cannot be chosen";
+  EXPECT_EQ(game->getState(), k_stateHelpMenu) << "a hidden entry cannot be chosen";
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateOptions);
+  EXPECT_EQ(game->getState(), k_stateOptions);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1) << "the paused match's stack stays";
 }
@@ -160,7 +174,7 @@ TEST_F(Help, BackReturnsToTheScreenThatOpenedThePage) {
       EXPECT_EQ(game->help.title, k_textRulesTitle0 + 4);
       EXPECT_EQ(game->help.body, k_textRulesTitle0 + 5);
       frame({key});
-      EXPECT_EQ(game->states.gameState, from);
+      EXPECT_EQ(game->getState(), from);
     }
   }
 }
@@ -172,7 +186,7 @@ TEST_F(Help, OverAPausedMatchThePageReturnsWithoutClearingTheStack) {
   game->setInGameState(k_stateHelpText);
   EXPECT_EQ(game->states.subState, k_subStateInGameUpdate);
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateHelpMenu);
+  EXPECT_EQ(game->getState(), k_stateHelpMenu);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1);
 }
@@ -215,7 +229,7 @@ TEST_F(Help, EachLessonStartsAsATutorialMatch) {
       start(k_stateTutorialChoice);
       EXPECT_EQ(game->menu.count, 5);
       choose(static_cast<uint32_t>(k_textLesson0 + lesson));
-      EXPECT_EQ(game->states.gameState, k_stateGameLoading);
+      EXPECT_EQ(game->getState(), k_stateGameLoading);
       EXPECT_EQ(game->match.lessonNumber, lesson);
       EXPECT_EQ(game->match.gameType, k_gameTypeTutorial);
       EXPECT_EQ(game->setup.chosenRival, 10);
@@ -225,7 +239,7 @@ TEST_F(Help, EachLessonStartsAsATutorialMatch) {
   }
   start(k_stateTutorialChoice);
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateHelpMenu);
+  EXPECT_EQ(game->getState(), k_stateHelpMenu);
 }
 
 // A list's arrows show only where more rows lie beyond it: none on the
@@ -355,6 +369,6 @@ TEST_F(Help, AboutBackStopsTheSoundsAndReturns) {
   start(k_stateAbout);
   game->sound.currentId = 11;
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
   EXPECT_EQ(game->sound.currentId, -1);
 }

@@ -1,6 +1,15 @@
 // The main menu: its wheel, the marker's swing and run, the row that leaves,
 // the badge, and the rows a touch gives.
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/MainMenu.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
@@ -60,11 +69,11 @@ TEST_F(MainMenu, ChoosingRunsTheMarkerThenTheRowLeavesThenTheEntryActs) {
   EXPECT_EQ(markerX(), 124 - width) << "placed against the text";
   // The row leaves at 400 px/s and the entry acts only after it passed 240.
   std::vector<int32_t> xs;
-  while (game->states.gameState == k_stateMainMenu && xs.size() < 20) {
+  while (game->getState() == k_stateMainMenu && xs.size() < 20) {
     xs.push_back(rowX());
     frame();
   }
-  EXPECT_EQ(game->states.gameState, k_stateOptions);
+  EXPECT_EQ(game->getState(), k_stateOptions);
   ASSERT_GE(xs.size(), 3u);
   EXPECT_EQ(xs[1] - xs[0], 40);
   EXPECT_GT(xs[xs.size() - 1], 240) << "the last frame before the choice";

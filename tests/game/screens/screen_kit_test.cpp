@@ -1,7 +1,16 @@
 // The front-end screen pattern: set-up, the per-frame step, the common paint.
 #include <vector>
 
-#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
@@ -136,12 +145,12 @@ TEST_F(ScreenKit, GoToScreenKeepsThePausedMatchStack) {
   game->states.inGame = 1;
   game->states.stackDepth = 1;
   goToScreen(*game, k_stateIGM);
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1);
   game->states.inGame = 0;
   goToScreen(*game, k_stateMainMenu);
-  EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+  EXPECT_EQ(game->getState(), k_stateMainMenu);
   EXPECT_EQ(game->states.stackDepth, 0);
 }
 

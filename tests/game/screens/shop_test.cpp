@@ -3,6 +3,12 @@
 // question, the money message, the explanation's pages and saved flag.
 #include <string>
 
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/game/screens/FrontEndFixture.h"
@@ -67,7 +73,7 @@ TEST_F(Shop, MovesFollowTheCategories) {
 TEST_F(Shop, SelectOpensThePanelThenBuysWithMoneyEqualToThePrice) {
   openShop(5);  // price 1000, money 1000
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateShop);
+  EXPECT_EQ(game->getState(), k_stateShop);
   EXPECT_EQ(game->shop.panelOpen, 1);
   EXPECT_EQ(game->shop.errorShown, 0);
   // While it slides the arrows do nothing; it rises a quarter of the way
@@ -84,7 +90,7 @@ TEST_F(Shop, SelectOpensThePanelThenBuysWithMoneyEqualToThePrice) {
   EXPECT_TRUE(shown(k_interfaceShop, k_shopOpenExtra0));
   // Back closes it the same way, at rest only when closed.
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateShop);
+  EXPECT_EQ(game->getState(), k_stateShop);
   const int closing[] = {10, 17, 23, 27, 30, 32, 34, 35, 36, 37, 38, 41};
   for (int d : closing) {
     EXPECT_EQ(game->shop.panelAtRest, 0);
@@ -95,13 +101,13 @@ TEST_F(Shop, SelectOpensThePanelThenBuysWithMoneyEqualToThePrice) {
   // Open again: the second select asks, and yes buys.
   frame({kSelect});
   frame({kSelect});
-  ASSERT_EQ(game->states.gameState, k_stateQuestion);
+  ASSERT_EQ(game->getState(), k_stateQuestion);
   EXPECT_EQ(game->question.action, 5);
   EXPECT_EQ(game->question.body, k_textBuyQuestion);
   EXPECT_EQ(game->question.returnState, k_stateShop);
   EXPECT_EQ(game->question.panel, k_interfaceShop);
   choose(k_textYes);
-  EXPECT_EQ(game->states.gameState, k_stateItemBought);
+  EXPECT_EQ(game->getState(), k_stateItemBought);
   EXPECT_EQ(game->career.progress.money, 0u);
   EXPECT_EQ(game->career.progress.boughtMask, 1u << 5);
   EXPECT_EQ(savedByte(151), 0x20);
@@ -111,7 +117,7 @@ TEST_F(Shop, SelectOpensThePanelThenBuysWithMoneyEqualToThePrice) {
             5);
   EXPECT_EQ(game->frontEnd.touchPrompt, 1);
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
   EXPECT_EQ(game->frontEnd.touchPrompt, 0);
   // Back in the shop the panel is closed again and the item owned.
   openShop(5);
@@ -132,22 +138,22 @@ TEST_F(Shop, NotEnoughMoneyHoldsTheMessageUntilSelectOrBack) {
   for (int key : {kRight, kUp}) {
     frame({key});
     EXPECT_EQ(game->shop.currentItem, 5) << key;
-    EXPECT_EQ(game->states.gameState, k_stateShop) << key;
+    EXPECT_EQ(game->getState(), k_stateShop) << key;
   }
   for (int key : {kRightSoft, kBack}) {
     if (key == kBack) frame({kSelect});
     EXPECT_EQ(game->shop.errorShown, 1) << key;
     frame({key});
     EXPECT_EQ(game->shop.errorShown, 0) << key;
-    EXPECT_EQ(game->states.gameState, k_stateShop) << key;
+    EXPECT_EQ(game->getState(), k_stateShop) << key;
     EXPECT_FALSE(shown(k_interfaceShop, k_shopErrorBox0)) << key;
   }
   frame({kSelect});
   frame({kSelect});
   EXPECT_EQ(game->shop.errorShown, 0);
-  EXPECT_EQ(game->states.gameState, k_stateShop);
+  EXPECT_EQ(game->getState(), k_stateShop);
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
 }
 
 // Money the record holds above the top is spent as the top, as shown.
@@ -158,9 +164,9 @@ TEST_F(Shop, MoneyAboveTheTopBuysFromTheTop) {
   EXPECT_EQ(game->shop.errorShown, 0);
   EXPECT_EQ(game->shop.panelOpen, 1);
   frame({kSelect});
-  ASSERT_EQ(game->states.gameState, k_stateQuestion);
+  ASSERT_EQ(game->getState(), k_stateQuestion);
   choose(k_textYes);
-  EXPECT_EQ(game->states.gameState, k_stateItemBought);
+  EXPECT_EQ(game->getState(), k_stateItemBought);
   const uint32_t left = 0x7FFFFFFFu - 15000;
   for (int k = 0; k < 4; ++k) EXPECT_EQ(savedByte(144 + k), static_cast<uint8_t>(left >> (24 - 8 * k))) << k;
 }
@@ -171,11 +177,11 @@ TEST_F(Shop, ABoughtItemIsEquippedAtOnceAndSaved) {
   openShop(13);
   EXPECT_TRUE(shown(k_interfaceShop, k_shopBoughtMark));
   frame({kSelect});
-  ASSERT_EQ(game->states.gameState, k_stateQuestion);
+  ASSERT_EQ(game->getState(), k_stateQuestion);
   EXPECT_EQ(game->question.action, 7);
   EXPECT_EQ(game->question.body, k_textEquipQuestion);
   choose(k_textYes);
-  EXPECT_EQ(game->states.gameState, k_stateShop);
+  EXPECT_EQ(game->getState(), k_stateShop);
   EXPECT_EQ(game->career.equippedLevel[2], 4);
   // Levels 0, 0, 4: bits 0, 6 and 16.
   EXPECT_EQ(savedByte(154), 0x01);
@@ -190,7 +196,7 @@ TEST_F(Shop, ExplanationPagesAndItsSavedFlag) {
   EXPECT_EQ(savedByte(152), 1);
   // Back from the first page keeps it pending.
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
   EXPECT_EQ(game->career.progress.shopExplanationPending, 1);
   start(k_stateShopExplanation);
   frame({kDown});
@@ -201,9 +207,9 @@ TEST_F(Shop, ExplanationPagesAndItsSavedFlag) {
   EXPECT_FALSE(shown(k_interfaceShopExplanation, k_explanationFirst0 + 1));
   EXPECT_TRUE(shown(k_interfaceShopExplanation, k_explanationSecond0 + 5));
   frame({kDown});  // down does not leave the last page
-  EXPECT_EQ(game->states.gameState, k_stateShopExplanation);
+  EXPECT_EQ(game->getState(), k_stateShopExplanation);
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateShop);
+  EXPECT_EQ(game->getState(), k_stateShop);
   EXPECT_EQ(game->frontEnd.touchPrompt, 0);
 }
 

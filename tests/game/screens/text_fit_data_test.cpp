@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 #include "zul/2d/ASprite.h"
 

@@ -5,9 +5,22 @@
 #include <set>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace {
@@ -66,7 +79,7 @@ class MatchSetup : public turntest::TurnTest {
     enter(k_stateRulesChoice);
     selectMenuEntryById(*game, static_cast<uint32_t>(k_textRuleSet0 + ruleSet));
     tap(kKeyFire);
-    if (game->states.gameState != k_stateGameLoading) frame();
+    if (game->getState() != k_stateGameLoading) frame();
   }
 };
 
@@ -144,7 +157,7 @@ TEST_F(MatchSetup, QuickMatchPicksTwoCharactersAndTheOpponentsHomeTable) {
     game->engine.random->setSeed(seed);
     game->turn.coinTossPending = 0;
     chooseRules(k_gameTypeQuickMatch, static_cast<int32_t>(seed % 3));
-    ASSERT_EQ(game->states.gameState, k_stateVersus);
+    ASSERT_EQ(game->getState(), k_stateVersus);
     const int32_t player = game->setup.chosenCharacter[0], opponent = game->setup.chosenCharacter[1];
     if (seed == 1) {
       EXPECT_EQ(player, 9) << "the first quick match";
@@ -155,7 +168,7 @@ TEST_F(MatchSetup, QuickMatchPicksTwoCharactersAndTheOpponentsHomeTable) {
     EXPECT_EQ(game->setup.tableIndex, k_characterHomeTable[opponent]);
     EXPECT_EQ(game->match.ruleSet, static_cast<int32_t>(seed % 3));
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateGameLoading);
+    ASSERT_EQ(game->getState(), k_stateGameLoading);
     EXPECT_EQ(game->turn.coinTossPending, 1) << "a quick match plays no lag";
   }
   EXPECT_EQ(k_characterHomeTable[9], 0);
@@ -175,14 +188,14 @@ TEST_F(MatchSetup, ATouchedRowThenNoRowMeetsTheDelayedSelectAndChoosesNothing) {
   touch(5, 300);
   EXPECT_EQ(game->menu.selection, 4);
   for (int i = 0; i < 20; ++i) frame();
-  EXPECT_EQ(game->states.gameState, k_stateRulesChoice) << "no entry is chosen";
+  EXPECT_EQ(game->getState(), k_stateRulesChoice) << "no entry is chosen";
   EXPECT_EQ(game->states.screenFlags[k_screenFlagDelayedSelect], 0);
   EXPECT_TRUE(shown(k_ifRulesChoice, k_rulesBack));
   EXPECT_EQ(frameOf(k_ifRulesChoice, k_rulesPicture), k_rulePictureNone);
   // The row touched and left alone chooses it after 500 ms.
   touch(124, rowY);
-  for (int i = 0; i < 20 && game->states.gameState == k_stateRulesChoice; ++i) frame();
-  EXPECT_EQ(game->states.gameState, k_stateCharacterSelect);
+  for (int i = 0; i < 20 && game->getState() == k_stateRulesChoice; ++i) frame();
+  EXPECT_EQ(game->getState(), k_stateCharacterSelect);
   EXPECT_EQ(game->match.ruleSet, k_ruleSetUK);
 }
 
@@ -192,18 +205,18 @@ TEST_F(MatchSetup, RuleSetsHelpOverAPausedMatchKeepsItsStack) {
   game->states.stackDepth = 1;
   game->states.gameState = k_stateHelpMenu;
   game->setInGameState(k_stateRulesChoice);
-  ASSERT_EQ(game->states.gameState, k_stateRulesChoice);
+  ASSERT_EQ(game->getState(), k_stateRulesChoice);
   EXPECT_EQ(game->setup.fromHelp, 1);
   EXPECT_FALSE(shown(k_ifRulesChoice, k_rulesPicture)) << "no picture over a match";
   selectMenuEntryById(*game, k_textRuleSet0 + 2);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_stateHelpText);
+  EXPECT_EQ(game->getState(), k_stateHelpText);
   EXPECT_EQ(game->setup.helpSubject, k_textRuleSet0 + 2);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1);
   game->setInGameState(k_stateRulesChoice);
   tap(kKeyBack);
-  EXPECT_EQ(game->states.gameState, k_stateHelpMenu);
+  EXPECT_EQ(game->getState(), k_stateHelpMenu);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1);
 }
@@ -234,7 +247,7 @@ TEST_F(MatchSetup, TableWrapsAndTurnsOnlyInASingleMatch) {
 TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
   game->career.progress.started = 0;
   chooseRules(k_gameTypeSingleMatch, k_ruleSetEightBall);
-  ASSERT_EQ(game->states.gameState, k_stateCharacterSelect);
+  ASSERT_EQ(game->getState(), k_stateCharacterSelect);
   EXPECT_EQ(game->states.subState, kPlayerStep);
   tap(kKeyRight);
   EXPECT_EQ(game->setup.chosenCharacter[0], 5);
@@ -247,10 +260,10 @@ TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
   tap(kKeyLeft);
   EXPECT_EQ(game->setup.chosenCharacter[1], 0);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateTableChoice);
+  ASSERT_EQ(game->getState(), k_stateTableChoice);
   EXPECT_EQ(game->setup.tableIndex, 0);
   tap(kKeyBack);
-  ASSERT_EQ(game->states.gameState, k_stateCharacterSelect);
+  ASSERT_EQ(game->getState(), k_stateCharacterSelect);
   frame();
   EXPECT_EQ(game->states.subState, kOpponentStep) << "back at the opponent step";
   EXPECT_EQ(game->setup.chosenCharacter[0], 5);
@@ -261,7 +274,7 @@ TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
   tap(kKeyBack);
   EXPECT_EQ(game->states.subState, kPlayerStep);
   tap(kKeyBack);
-  EXPECT_EQ(game->states.gameState, k_stateRulesChoice);
+  EXPECT_EQ(game->getState(), k_stateRulesChoice);
 }
 
 TEST_F(MatchSetup, StakeSeatsLeaveOutTheCareerCharactersAndSitOnTheirTouchBoxes) {
@@ -312,7 +325,7 @@ TEST_F(MatchSetup, StakeSelectWhenLockedShortOfMoneyOrPaid) {
   tap(kKeyFire);
   EXPECT_EQ(game->sound.lastId, k_soundError);
   EXPECT_EQ(game->setup.stakeNoticeShown, 0);
-  EXPECT_EQ(game->states.gameState, k_stateStakeChoice);
+  EXPECT_EQ(game->getState(), k_stateStakeChoice);
   // Every level open, money under the level's price.
   available({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   game->career.progress.money = 49;
@@ -330,28 +343,28 @@ TEST_F(MatchSetup, StakeSelectWhenLockedShortOfMoneyOrPaid) {
   EXPECT_EQ(game->setup.stakeLevel, 1) << "the notice holds the level";
   tap(kKeyFire);
   EXPECT_EQ(game->setup.stakeNoticeShown, 0);
-  EXPECT_EQ(game->states.gameState, k_stateStakeChoice) << "select only closed it";
+  EXPECT_EQ(game->getState(), k_stateStakeChoice) << "select only closed it";
   tap(kKeyFire);
   EXPECT_EQ(game->setup.stakeNoticeShown, 1);
   tap(kKeyBack);
   EXPECT_EQ(game->setup.stakeNoticeShown, 0);
-  EXPECT_EQ(game->states.gameState, k_stateStakeChoice) << "back only closed it";
+  EXPECT_EQ(game->getState(), k_stateStakeChoice) << "back only closed it";
   // Enough money: on to the table choice with the rival's home table, fixed.
   game->career.progress.money = 50;
   game->sound.lastId = -1;
   tap(kKeyFire);
   EXPECT_EQ(game->sound.lastId, 0);
-  ASSERT_EQ(game->states.gameState, k_stateTableChoice);
+  ASSERT_EQ(game->getState(), k_stateTableChoice);
   EXPECT_EQ(game->setup.opponentSlot, 2);
   const int32_t home = k_characterHomeTable[getRivalCharacter(*game, 2)];
   EXPECT_EQ(game->setup.tableIndex, home);
   tap(kKeyRight);
   EXPECT_EQ(game->setup.tableIndex, home);
   tap(kKeyBack);
-  EXPECT_EQ(game->states.gameState, k_stateStakeChoice);
+  EXPECT_EQ(game->getState(), k_stateStakeChoice);
   frame();
   tap(kKeyBack);
-  EXPECT_EQ(game->states.gameState, k_stateRulesChoice);
+  EXPECT_EQ(game->getState(), k_stateRulesChoice);
 }
 
 TEST_F(MatchSetup, StakeUpStartsOneLevelHigherUpToTheTop) {
@@ -385,24 +398,24 @@ TEST_F(MatchSetup, CareerMatchThroughStakeTableAndVersusToTheLoading) {
   game->career.progress.money = 1000;
   game->setup.rivalMatch = 0;
   chooseRules(k_gameTypeCareer, k_ruleSetUK);
-  ASSERT_EQ(game->states.gameState, k_stateStakeChoice);
+  ASSERT_EQ(game->getState(), k_stateStakeChoice);
   EXPECT_EQ(game->setup.stakeLevel, 1);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateTableChoice);
+  ASSERT_EQ(game->getState(), k_stateTableChoice);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateVersus);
+  ASSERT_EQ(game->getState(), k_stateVersus);
   frame();
   EXPECT_EQ(getInterfaceElement(*game, k_ifVersus, k_versusPortraitRight)[F::kWordParams + F::kSpriteBank],
             k_slotPortrait0 + getRivalCharacter(*game, 2));
   EXPECT_EQ(frameOf(k_ifVersus, k_versusNameLeft), 0);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_stateGameLoading);
+  EXPECT_EQ(game->getState(), k_stateGameLoading);
   EXPECT_EQ(game->setup.opponentSlot, 2);
   EXPECT_EQ(game->turn.coinTossPending, 1) << "UK rules play no lag";
   // The rival match goes straight to the loading against slot 10.
   game->setup.rivalMatch = 1;
   chooseRules(k_gameTypeCareer, k_ruleSetEightBall);
-  EXPECT_EQ(game->states.gameState, k_stateGameLoading);
+  EXPECT_EQ(game->getState(), k_stateGameLoading);
   EXPECT_EQ(game->setup.opponentSlot, 10);
   EXPECT_EQ(getRivalCharacter(*game, 10), 10);
   EXPECT_EQ(game->turn.coinTossPending, 0);
@@ -410,7 +423,7 @@ TEST_F(MatchSetup, CareerMatchThroughStakeTableAndVersusToTheLoading) {
   game->match.gameType = k_gameTypeCareer;
   enter(k_stateRulesChoice);
   tap(kKeyBack);
-  EXPECT_EQ(game->states.gameState, k_statePub);
+  EXPECT_EQ(game->getState(), k_statePub);
 }
 
 }  // namespace

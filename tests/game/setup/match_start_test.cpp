@@ -1,7 +1,21 @@
 // The screens over the table at the start of play: the career bet, the coin
 // toss and the UK break choice.
+#include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGamePoolHooks.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace {
@@ -23,7 +37,7 @@ class MatchStart : public turntest::TurnTest {
     game->turn.coinTossPending = 1;
     startQuickMatch(k_ruleSetEightBall);
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateCoinToss);
+    ASSERT_EQ(game->getState(), k_stateCoinToss);
   }
 };
 
@@ -75,14 +89,14 @@ TEST_F(MatchStart, CoinIsDrawnAtThePickAndDecidesThirtyTwoFramesLater) {
     EXPECT_EQ(game->setup.tossCall, row == 1 ? 0 : 1) << "row 0 is item 27, row 1 item 28";
     EXPECT_EQ(getInterfaceElementAnim(*game, 13, 12), anim) << "drawn when the coin is picked";
     for (int i = 0; i < 31; ++i) {
-      ASSERT_EQ(game->states.gameState, k_stateCoinToss) << i;
+      ASSERT_EQ(game->getState(), k_stateCoinToss) << i;
       frame();
     }
     frame();
-    EXPECT_NE(game->states.gameState, k_stateCoinToss) << "on the 32nd frame after the pick";
+    EXPECT_NE(game->getState(), k_stateCoinToss) << "on the 32nd frame after the pick";
     EXPECT_EQ(game->turn.coinTossPending, 0);
     EXPECT_EQ(game->match.currentPlayer, k_coinFaces[anim] == game->setup.tossCall ? 0 : 1);
-    EXPECT_EQ(game->states.gameState, game->match.currentPlayer == 0 ? k_stateAim : k_stateComputerShot);
+    EXPECT_EQ(game->getState(), game->match.currentPlayer == 0 ? k_stateAim : k_stateComputerShot);
   }
 }
 
@@ -113,7 +127,7 @@ TEST_F(MatchStart, BreakChoiceGivesTheGroupsOrLooksAtTheOpenTable) {
     EXPECT_EQ(game->setup.breakChoiceView, 0);
     selectMenuEntryById(*game, c.item);
     tap(kKeyLeftSoft);
-    EXPECT_NE(game->states.gameState, k_stateBreakChoice);
+    EXPECT_NE(game->getState(), k_stateBreakChoice);
     EXPECT_EQ(game->rules.playerGroup[c.player], c.mine);
     EXPECT_EQ(game->rules.playerGroup[1 - c.player], c.theirs);
   }
@@ -176,7 +190,7 @@ TEST_F(MatchStartTouch, TouchingACoinPicksItsRow) {
     game->turn.coinTossPending = 1;
     startQuickMatch(k_ruleSetEightBall);
     tap(turntest::kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateCoinToss);
+    ASSERT_EQ(game->getState(), k_stateCoinToss);
     frames(3);
     game->pointerX = game->releaseX = c.x;
     game->pointerY = game->releaseY = 114;

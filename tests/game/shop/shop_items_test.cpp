@@ -1,7 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 

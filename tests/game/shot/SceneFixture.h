@@ -8,9 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/include/wince/layer.h"
 #include "zul/2d/Graphics.h"
@@ -30,11 +45,11 @@ class SceneTest : public DataTest {
       std::filesystem::copy(entry.path(), dir / entry.path().filename());
     game = std::make_unique<cGame>(&screen);
     game->init();
-    for (int i = 0; i < 50 && game->states.gameState != k_stateLogo; ++i) game->update(nullptr);
+    for (int i = 0; i < 50 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
     enterLogo(*game);
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
-    for (int i = 0; i < 100 && game->states.gameState == k_stateMainMenuLoading; ++i) game->update(nullptr);
+    for (int i = 0; i < 100 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
     game->match.gameType = k_gameTypeQuickMatch;
     game->setup.chosenCharacter[0] = 2;
     game->setup.chosenCharacter[1] = 7;

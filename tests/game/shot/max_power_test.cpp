@@ -1,4 +1,10 @@
 // The maximum power of a shot by the equipped cue item.
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/DataFixture.h"
 
 namespace {

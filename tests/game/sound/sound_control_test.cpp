@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameSound.h"
 #include "tests/DataSet.h"
 #include "windows_brew/OggSoundPlayer.h"
 #include "windows_brew/ShellHost.h"

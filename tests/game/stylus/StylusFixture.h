@@ -6,9 +6,11 @@
 
 #include <memory>
 
+#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 
 constexpr uint64_t keyBit(int k) { return uint64_t{1} << k; }
 

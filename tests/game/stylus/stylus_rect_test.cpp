@@ -1,5 +1,7 @@
 #include "StylusFixture.h"
 
+#include "game/Korvane/cGame/cGameStylus.h"
+
 TEST(TouchLayout, ScalesYOnly) {
   EXPECT_EQ(touchLayoutY(338), 286);
   EXPECT_EQ(touchLayoutY(378), 320);

@@ -4,6 +4,9 @@
 #include "StylusFixture.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "windows_brew/TouchGlue.h"
 
 namespace {

@@ -2,7 +2,14 @@
 #include <string>
 
 #include "StylusFixture.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameScreens.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 
 namespace {
 constexpr int32_t q14(double v) { return static_cast<int32_t>(v * 16384); }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
 
 namespace {

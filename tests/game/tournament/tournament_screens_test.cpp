@@ -2,10 +2,20 @@
 // and a hand-made row of pub seats: the choice, the field choice, the pick,
 // its confirmation, the bracket and the prize.
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Tournament.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -65,7 +75,7 @@ TEST_F(TournamentScreens, ChoiceVeilsTheBiggerTournamentsByWonCount) {
     frame();
     for (int e : {2, 3, 21, 22}) EXPECT_EQ(shown(5, e), c.eightVeiled) << c.won << " " << e;
     frame({kSelect});
-    EXPECT_EQ(game->states.gameState, c.eightVeiled ? k_stateTournamentMenu : k_stateTournamentStage) << c.won;
+    EXPECT_EQ(game->getState(), c.eightVeiled ? k_stateTournamentMenu : k_stateTournamentStage) << c.won;
   }
 }
 
@@ -86,17 +96,17 @@ TEST_F(TournamentScreens, FieldChoiceIsOfferedWithEnoughWonCharacters) {
     t().pickedCount = 2;
     start(k_stateTournamentMenu);
     choose(c.entry);
-    EXPECT_EQ(game->states.gameState, c.next) << c.entry << " with " << c.won;
+    EXPECT_EQ(game->getState(), c.next) << c.entry << " with " << c.won;
     EXPECT_EQ(t().level, c.level);
     EXPECT_EQ(t().round, -1);
     EXPECT_EQ(t().pickedCount, 0);
   }
   start(k_stateTournamentFieldChoice);
   choose(k_textPickField);
-  EXPECT_EQ(game->states.gameState, k_stateTournamentCharacterSelect);
+  EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
   start(k_stateTournamentFieldChoice);
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateTournamentMenu);
+  EXPECT_EQ(game->getState(), k_stateTournamentMenu);
 }
 
 TEST_F(TournamentScreens, PickCursorSkipsPickedSeatsBothWaysAndWrapsToSeatNine) {
@@ -153,14 +163,14 @@ TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDrops
   frame({kBack});
   EXPECT_EQ(t().pickedCount, 0);
   EXPECT_EQ(frameOf(30, k_pickSlotFour), k_headFrameEmptyWinner);
-  EXPECT_EQ(game->states.gameState, k_stateTournamentCharacterSelect);
+  EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
   t().fieldComplete = 1;
   frame({kBack});
-  EXPECT_EQ(game->states.gameState, k_stateTournamentFieldChoice);
+  EXPECT_EQ(game->getState(), k_stateTournamentFieldChoice);
   EXPECT_EQ(t().fieldComplete, 0);
   start(k_stateTournamentCharacterSelect);
   frame({kRightSoft});
-  EXPECT_EQ(game->states.gameState, k_stateTournamentMenu);
+  EXPECT_EQ(game->getState(), k_stateTournamentMenu);
   // Back while a pick blinks drops that pick: the count and the list stay in step.
   start(k_stateTournamentCharacterSelect);
   frame({kSelect});
@@ -171,7 +181,7 @@ TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDrops
   EXPECT_EQ(t().pickBlink, -1);
   EXPECT_EQ(t().pickedCount, 1);
   EXPECT_EQ(frameOf(30, k_pickSlotFour + 4), k_headFrameEmptyWinner);
-  EXPECT_EQ(game->states.gameState, k_stateTournamentCharacterSelect);
+  EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
 }
 
 TEST_F(TournamentScreens, ThreePicksCompleteTheFieldAndNoOnTheConfirmationDropsIt) {
@@ -183,14 +193,14 @@ TEST_F(TournamentScreens, ThreePicksCompleteTheFieldAndNoOnTheConfirmationDropsI
     frame({kSelect});
     while (t().pickBlink >= 0) frame();
   }
-  ASSERT_EQ(game->states.gameState, k_stateTournamentFieldConfirm);
+  ASSERT_EQ(game->getState(), k_stateTournamentFieldConfirm);
   EXPECT_EQ(t().fieldComplete, 1);
   game->updateCurrentState();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(frameOf(31, 25 + 4 * i), k_headFrameCharacter0 + t().picked[i]);
   EXPECT_FALSE(shown(31, 21));
   EXPECT_TRUE(shown(31, 34));
   choose(k_textNo);
-  EXPECT_EQ(game->states.gameState, k_stateTournamentCharacterSelect);
+  EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
   EXPECT_EQ(t().pickedCount, 0);
   EXPECT_EQ(frameOf(30, k_pickSlotFour + 4), k_headFrameEmptyWinner);
 }
@@ -212,14 +222,14 @@ TEST_F(TournamentScreens, BracketRevealsOneEntryEveryThreeHundredMillisecondsBef
   for (int f = 1; f <= 12; ++f) {
     const int before = t().revealed;
     frame({kSelect});
-    EXPECT_EQ(game->states.gameState, k_stateTournamentStage) << "frame " << f;
+    EXPECT_EQ(game->getState(), k_stateTournamentStage) << "frame " << f;
     if (t().revealed > before) revealedAt.push_back(f);
     if (t().revealed == 2) break;
   }
   EXPECT_EQ(revealedAt, (std::vector<int>{5, 9})) << "once the timer has passed 300 ms";
   EXPECT_EQ(frameOf(44, 21 + t().playerPosition), k_headFrameCharacter0);
   frame({kSelect});
-  EXPECT_EQ(game->states.gameState, k_stateVersus);
+  EXPECT_EQ(game->getState(), k_stateVersus);
   EXPECT_EQ(game->setup.opponentSlot, rival);
   EXPECT_EQ(game->setup.tableIndex, getHomeTable(*game, rival));
 }
@@ -249,7 +259,7 @@ TEST_F(TournamentScreens, BracketBackAndRightSoftKeyBeforeAndAfterTheFirstRound)
     resumeBracket(c.level, c.round);
     EXPECT_TRUE(shown(k_interfaceBracket, k_bracketBack)) << "the corner that goes back shows its button";
     frame({c.key});
-    EXPECT_EQ(game->states.gameState, c.next);
+    EXPECT_EQ(game->getState(), c.next);
     if (c.key == kRightSoft && c.round < 1) {
       EXPECT_EQ(t().fieldComplete, 0);
     }
@@ -271,7 +281,7 @@ TEST_F(TournamentScreens, BracketBackAndRightSoftKeyBeforeAndAfterTheFirstRound)
     game->setState(k_stateVersus);
     game->updateCurrentState();
     frame({key});
-    ASSERT_EQ(game->states.gameState, k_stateTournamentStage) << key;
+    ASSERT_EQ(game->getState(), k_stateTournamentStage) << key;
     EXPECT_EQ(game->tournaments.bracketResumes, 1);
     game->updateCurrentState();
     EXPECT_EQ(t().round, 1) << "no round played";
@@ -300,7 +310,7 @@ TEST_F(TournamentScreens, HoldingTheCupUnlocksTheLevelsAchievementAndPaysThePriz
     while (t().revealed < 1) frame();
     EXPECT_EQ(frameOf(44, 23), k_headFrameCharacter0 + 4);
     frame({c.key});
-    EXPECT_EQ(game->states.gameState, c.next);
+    EXPECT_EQ(game->getState(), c.next);
     EXPECT_EQ(game->career.progress.money, 1450u);
     EXPECT_EQ(savedU32(144), 1450u) << "saved";
   }
@@ -324,9 +334,9 @@ TEST_F(TournamentScreens, QuittingAWonBracketPaysThePrizeOnce) {
     resumeBracket(0, 3);
     while (t().revealed < 1) frame();
     frame({kRightSoft});
-    ASSERT_EQ(game->states.gameState, k_stateQuestion);
+    ASSERT_EQ(game->getState(), k_stateQuestion);
     choose(c.answer);
-    EXPECT_EQ(game->states.gameState, c.next);
+    EXPECT_EQ(game->getState(), c.next);
     EXPECT_EQ(game->career.progress.money, c.money);
     if (c.answer == k_textYes) {
       EXPECT_EQ(savedU32(144), 1450u) << "saved";
@@ -335,7 +345,7 @@ TEST_F(TournamentScreens, QuittingAWonBracketPaysThePrizeOnce) {
     game->updateCurrentState();
     while (t().revealed < 1) frame();
     frame({kSelect});
-    EXPECT_EQ(game->states.gameState, k_stateTournamentPrize);
+    EXPECT_EQ(game->getState(), k_stateTournamentPrize);
     EXPECT_EQ(game->career.progress.money, 1450u);
   }
 }
@@ -349,7 +359,7 @@ TEST_F(TournamentScreens, PrizeScreenUnlocksTheRivalMatchOnceEveryCategoryIsComp
     EXPECT_EQ(game->career.specialRivalOpen, all ? 1 : 0);
     EXPECT_EQ(savedByte(23), all ? 1 : 0);
     frame({kBack});
-    EXPECT_EQ(game->states.gameState, k_statePub);
+    EXPECT_EQ(game->getState(), k_statePub);
   }
 }
 

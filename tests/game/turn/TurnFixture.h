@@ -10,6 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/data/DataFixture.h"
 #include "tools/table/TableWorld.h"
 #include "wince/layer.h"
@@ -86,8 +96,8 @@ class TurnTest : public DataTest {
   }
   // Frames until the state is reached (at most limit); false when it was not.
   bool runUntil(int32_t state, int limit = 2000) {
-    for (int i = 0; i < limit && game->states.gameState != state; ++i) frame();
-    return game->states.gameState == state;
+    for (int i = 0; i < limit && game->getState() != state; ++i) frame();
+    return game->getState() == state;
   }
   MutableImage screen{240, 320, 16};
   std::vector<Step> takeLog() {

@@ -5,7 +5,19 @@
 #include <cmath>
 #include <memory>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/PoolHooks.h"
+#include "game/Korvane/PhysicalObject/Random.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameRules.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
 #include "tests/game/turn/TurnFixture.h"
 #include "zul/2d/Graphics.h"
@@ -301,24 +313,24 @@ TEST_F(BallViewFlow, PredictionOnTheShadows) {
 // it shuts when the balls rest.
 TEST_F(BallViewFlow, TheHumansStrikeOpensTheView) {
   startQuickMatch(k_ruleSetUK);
-  for (int i = 0; i < 400 && !(game->states.gameState == k_stateAim && game->match.currentPlayer == 0); ++i) {
-    if (game->states.gameState != k_stateAim)
+  for (int i = 0; i < 400 && !(game->getState() == k_stateAim && game->match.currentPlayer == 0); ++i) {
+    if (game->getState() != k_stateAim)
       tap(turntest::kKeyFire);
     else
       frame();
   }
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   ASSERT_EQ(game->world.breakPlayed, 0);
   tap(turntest::kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateShotPower);
+  ASSERT_EQ(game->getState(), k_stateShotPower);
   frames(10);
   tap(turntest::kKeyFire);
   ASSERT_TRUE(runUntil(k_stateBallsMoving));
   EXPECT_EQ(game->ballView.open, 1);  // the break: whatever the prediction
   ASSERT_TRUE(runUntil(k_stateAfterShot));
   EXPECT_EQ(game->ballView.open, 0);
-  for (int i = 0; i < 2000 && !(game->states.gameState == k_stateBallsMoving && game->match.currentPlayer == 1); ++i) {
-    if (game->states.gameState == k_stateAim || game->states.gameState == k_stateShotPower)
+  for (int i = 0; i < 2000 && !(game->getState() == k_stateBallsMoving && game->match.currentPlayer == 1); ++i) {
+    if (game->getState() == k_stateAim || game->getState() == k_stateShotPower)
       tap(turntest::kKeyFire);
     else
       frame();

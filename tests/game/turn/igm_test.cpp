@@ -4,9 +4,23 @@
 
 #include <algorithm>
 
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameAchievements.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace turntest {
@@ -21,9 +35,9 @@ class IgmTest : public TurnTest {
     startQuickMatch(k_ruleSetEightBall);
     game->match.gameType = gameType;
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateAim);
+    ASSERT_EQ(game->getState(), k_stateAim);
     tap(kKeyBack);
-    ASSERT_EQ(game->states.gameState, k_stateIGM);
+    ASSERT_EQ(game->getState(), k_stateIGM);
   }
   void choose(uint32_t textId) {
     selectMenuEntryById(*game, textId);
@@ -49,7 +63,7 @@ TEST_F(IgmTest, BackLeavesTheMatchRightSoftResumes) {
     EXPECT_TRUE(game->frontEnd.menusOverMatch);
     EXPECT_TRUE(game->turn.hudHidden);
     tap(c.key);
-    EXPECT_EQ(game->states.gameState, c.state);
+    EXPECT_EQ(game->getState(), c.state);
     EXPECT_EQ(game->tutorial.left, c.tutorialLeft);
     EXPECT_FALSE(game->frontEnd.menusOverMatch);
     EXPECT_FALSE(game->turn.hudHidden);
@@ -62,24 +76,24 @@ TEST_F(IgmTest, OneMenuAtATimeAndTheBallViewComesBack) {
   game->ballView.open = 1;
   game->turn.skipHintShown = 1;
   enterIGM(*game);
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   EXPECT_FALSE(game->ballView.open);
   EXPECT_FALSE(game->turn.skipHintShown);
   // Neither the menu itself nor a question it asked takes a second one.
   enterIGM(*game);
   EXPECT_EQ(game->states.stackDepth, 1);
   choose(k_textQuitMatch);
-  ASSERT_EQ(game->states.gameState, k_stateQuestion);
+  ASSERT_EQ(game->getState(), k_stateQuestion);
   game->question.pendingAction = -1;
   game->states.stateStack[game->states.stackDepth++] = k_stateIGM;
   enterIGM(*game);
-  EXPECT_EQ(game->states.gameState, k_stateQuestion);
+  EXPECT_EQ(game->getState(), k_stateQuestion);
   game->states.stackDepth -= 1;
   // No: back to the menu; resume: the aim, the ball view and the hint.
   choose(k_textNo);
-  ASSERT_EQ(game->states.gameState, k_stateIGM);
+  ASSERT_EQ(game->getState(), k_stateIGM);
   choose(k_textResume);
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
   EXPECT_EQ(game->states.stackDepth, 0);
   EXPECT_TRUE(game->ballView.open);
   EXPECT_TRUE(game->turn.skipHintShown);
@@ -95,7 +109,7 @@ TEST_F(IgmTest, QuestionsOpenWithNoRowOnTheMenusPanel) {
   for (const Case& c : cases) {
     openMenu();
     choose(c.item);
-    ASSERT_EQ(game->states.gameState, k_stateQuestion);
+    ASSERT_EQ(game->getState(), k_stateQuestion);
     EXPECT_EQ(game->question.title, c.title);
     EXPECT_EQ(game->question.body, k_textQuestionBody);
     EXPECT_EQ(game->question.action, c.action);
@@ -113,7 +127,7 @@ TEST_F(IgmTest, RestartIsHiddenOverTheFrameEnd) {
     game->rules.shotOutcome = kOutWin;
     game->setInGameState(under);
     enterIGM(*game);
-    ASSERT_EQ(game->states.gameState, k_stateIGM);
+    ASSERT_EQ(game->getState(), k_stateIGM);
     const bool hidden = under != k_stateAim;
     EXPECT_EQ(getMenuEntryFlags(*game, k_textIGMRestart) & 1, hidden ? 1u : 0u) << under;
     EXPECT_EQ(game->inGameMenus.invisibleOptions, hidden ? 1 : 0) << under;
@@ -140,7 +154,7 @@ TEST_F(IgmTest, FrameCheatsEndTheFrameThroughItsEnd) {
     game->setInGameState(k_stateCheatMenu);
     takeLog();
     applyCheat(*game, static_cast<int32_t>(c.cheat));
-    EXPECT_EQ(game->states.gameState, c.state);
+    EXPECT_EQ(game->getState(), c.state);
     EXPECT_EQ(game->rules.winner, c.winner);
     if (c.state == k_stateCheatMenu) continue;
     EXPECT_EQ(game->rules.shotOutcome & (kOutWin | kOutLose), c.outcome);
@@ -164,7 +178,7 @@ TEST_F(IgmTest, ProgressCheatsOpenOnlyWhatIsLockedAndSave) {
   game->career.achievementMask = 0x3FF;  // the first category complete
   game->setInGameState(k_stateCheatMenu);
   applyCheat(*game, k_textCheatEverything);
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   EXPECT_EQ(game->career.achievementMask, 0x3FFFFFFFu);
   EXPECT_EQ(game->career.progress.challengeStates[0][0], 1);
   EXPECT_EQ(game->career.progress.challengeStates[0][1], 1);
@@ -190,7 +204,7 @@ TEST_F(IgmTest, ProgressCheatsOpenOnlyWhatIsLockedAndSave) {
     EXPECT_EQ(file[102 + c], c == 2 ? 0 : 1) << c;
   }
   EXPECT_EQ(game->inGameMenus.cheatNotice, 2);
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
 }
 
 TEST_F(IgmTest, QuestionMenuHandsOverAndComesBackToTheQuestion) {
@@ -200,20 +214,20 @@ TEST_F(IgmTest, QuestionMenuHandsOverAndComesBackToTheQuestion) {
   game->rules.shotOutcome = 0;
   game->setInGameState(k_stateAfterShot);
   frame();
-  ASSERT_EQ(game->states.gameState, k_stateQuestionMenu);
+  ASSERT_EQ(game->getState(), k_stateQuestionMenu);
   EXPECT_EQ(game->states.stackDepth, 1);
   frame();
-  ASSERT_EQ(game->states.gameState, k_stateQuestion);
+  ASSERT_EQ(game->getState(), k_stateQuestion);
   EXPECT_TRUE(game->question.menuFlag);
   EXPECT_EQ(game->question.panel, k_interfaceIGM);
   // Back: the in-game menu over the question; resume asks again.
   tap(kKeyBack);
-  ASSERT_EQ(game->states.gameState, k_stateIGM);
+  ASSERT_EQ(game->getState(), k_stateIGM);
   EXPECT_EQ(game->question.pendingAction, 9);
   tap(kKeyRightSoft);
-  EXPECT_EQ(game->states.gameState, k_stateQuestionMenu);
+  EXPECT_EQ(game->getState(), k_stateQuestionMenu);
   frame();
-  EXPECT_EQ(game->states.gameState, k_stateQuestion);
+  EXPECT_EQ(game->getState(), k_stateQuestion);
   EXPECT_EQ(game->question.action, 9);
   EXPECT_EQ(game->states.stackDepth, 1);
   // Yes: the push-out is taken and the shot goes on.

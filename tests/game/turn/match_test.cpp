@@ -12,7 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"
@@ -63,12 +79,11 @@ class MatchTest : public DataTest {
     ASSERT_TRUE(shell->setRootPath((dir.string() + "/").c_str()));
     game = std::make_unique<cGame>(&screen);
     game->init();
-    for (int i = 0; i < 40 && game->states.gameState != k_stateLogo; ++i) frame();
+    for (int i = 0; i < 40 && game->getState() != k_stateLogo; ++i) frame();
     game->loading.logoStartTime = game->frame.gameClock - 5000;
-    for (int i = 0;
-         i < 400 && game->states.gameState != k_stateFirstRunQuestion && game->states.gameState != k_stateMainMenu; ++i)
+    for (int i = 0; i < 400 && game->getState() != k_stateFirstRunQuestion && game->getState() != k_stateMainMenu; ++i)
       frame();
-    ASSERT_TRUE(game->states.gameState == k_stateFirstRunQuestion || game->states.gameState == k_stateMainMenu);
+    ASSERT_TRUE(game->getState() == k_stateFirstRunQuestion || game->getState() == k_stateMainMenu);
     game->match.gameType = gameType;
     game->match.ruleSet = ruleSet;
     game->setup.chosenCharacter[0] = 2;
@@ -117,7 +132,7 @@ class MatchTest : public DataTest {
     Result r;
     int32_t last = -1;
     for (int f = 0; f < maxFrames; ++f) {
-      const int32_t s = game->states.gameState;
+      const int32_t s = game->getState();
       if (s == k_stateResultLines && r.resultFrame.empty()) {
         // The result lines once the HUD has slid over.
         for (int i = 0; i < 60; ++i) frame();
@@ -160,7 +175,7 @@ class MatchTest : public DataTest {
       if (watch && watch()) break;
     }
     r.winner = game->rules.winner;
-    r.finalState = game->states.gameState;
+    r.finalState = game->getState();
     return r;
   }
   std::vector<uint16_t> pixels() {
@@ -249,7 +264,7 @@ TEST_F(MatchTest, TheBallViewWatchesAPottingShot) {
   bool sawPot = false;
   std::vector<uint16_t> shown;
   watch = [&] {
-    const int32_t s = game->states.gameState;
+    const int32_t s = game->getState();
     if (ball < 0 && s == k_stateShotPower && game->match.currentPlayer == 0 && w.breakPlayed &&
         game->rules.rulesMode == RuleState::kModePlay) {
       // One of the human's balls straight in front of the top left pocket,
@@ -317,11 +332,11 @@ TEST_F(MatchTest, MatchWithoutItsDataGoesBackToTheMenus) {
     SCOPED_TRACE(broken);
     std::filesystem::remove(dir / broken);
     loadMatch(k_gameTypeQuickMatch, k_ruleSetEightBall, 5);
-    for (int i = 0; i < 400 && game->states.gameState == k_stateGameLoading; ++i) frame();
-    EXPECT_EQ(game->states.gameState, k_stateMainMenuLoading);
+    for (int i = 0; i < 400 && game->getState() == k_stateGameLoading; ++i) frame();
+    EXPECT_EQ(game->getState(), k_stateMainMenuLoading);
     EXPECT_EQ(game->states.inGame, 0);
-    for (int i = 0; i < 400 && game->states.gameState == k_stateMainMenuLoading; ++i) frame();
-    EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+    for (int i = 0; i < 400 && game->getState() == k_stateMainMenuLoading; ++i) frame();
+    EXPECT_EQ(game->getState(), k_stateMainMenu);
     const char* data = std::getenv("KV_DATA_DIR");
     std::filesystem::copy_file(std::string(data) + "/" + broken, dir / broken);
   }

@@ -1,5 +1,14 @@
 // A question asked over the table covers the table's messages: a rule
 // message still waiting there must not swallow the answer.
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/turn/TurnFixture.h"
 #include "windows_brew/TouchGlue.h"
 
@@ -20,7 +29,7 @@ TEST_F(TurnTest, QuestionOverTheTableAnswersWithAMessageWaiting) {
     SCOPED_TRACE(c.name);
     startQuickMatch(k_ruleSetNineBall);
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateAim);
+    ASSERT_EQ(game->getState(), k_stateAim);
     game->rules.pushOutAvailable = 1;
     game->rules.shotOutcome = 0;
     game->setInGameState(k_stateAfterShot);
@@ -30,7 +39,7 @@ TEST_F(TurnTest, QuestionOverTheTableAnswersWithAMessageWaiting) {
     frames(3);
     game->menu.selection = c.entry;
     tap(kKeyLeftSoft);
-    EXPECT_NE(game->states.gameState, k_stateQuestion);
+    EXPECT_NE(game->getState(), k_stateQuestion);
     EXPECT_EQ(game->rules.pushOutShot != 0, c.pushOutTaken);
     // The message comes back into view with the table, still waiting.
     EXPECT_TRUE(isMessageWaiting(*game));
@@ -43,14 +52,14 @@ TEST_F(TurnTest, QuestionOverTheTableAnswersWithAMessageWaiting) {
 TEST_F(TurnTest, TouchPromptEndsWithWhatAskedForIt) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   showMessageBox(*game, 0, 508);
   frame();
-  ASSERT_EQ(game->states.gameState, k_stateMessageBox);
+  ASSERT_EQ(game->getState(), k_stateMessageBox);
   EXPECT_TRUE(game->turn.touchHint);
   frames(20);
-  for (int i = 0; i < 10 && game->states.gameState == k_stateMessageBox; ++i) tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  for (int i = 0; i < 10 && game->getState() == k_stateMessageBox; ++i) tap(kKeyFire);
+  EXPECT_EQ(game->getState(), k_stateAim);
   EXPECT_FALSE(game->turn.touchHint);
 
   // A scratch: the prompt shows while the crowd's sound holds the turn back.
@@ -59,7 +68,7 @@ TEST_F(TurnTest, TouchPromptEndsWithWhatAskedForIt) {
   game->rules.crowdSoundTime = game->frame.gameClock;
   game->setInGameState(k_stateAfterShot);
   frames(3);
-  EXPECT_EQ(game->states.gameState, k_stateAfterShot);
+  EXPECT_EQ(game->getState(), k_stateAfterShot);
   EXPECT_TRUE(game->turn.touchHint);
   ASSERT_TRUE(runUntil(k_stateAim, 200));
   EXPECT_FALSE(game->turn.touchHint);
@@ -70,7 +79,7 @@ TEST_F(TurnTest, TouchPromptEndsWithWhatAskedForIt) {
 TEST_F(TurnTest, SpinSelectorOpensAndClosesByTouch) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   auto touch = [this](int32_t x, int32_t y) {
     frames(12);
     touchPressed(*game, x, y, static_cast<uint32_t>(wince::nowMicros() / 1000));
@@ -79,11 +88,11 @@ TEST_F(TurnTest, SpinSelectorOpensAndClosesByTouch) {
     frames(3);
   };
   touch(218, 303);
-  ASSERT_EQ(game->states.gameState, k_stateSpinSelector);
+  ASSERT_EQ(game->getState(), k_stateSpinSelector);
   touch(218, 303);  // nothing there while the selector is open
-  EXPECT_EQ(game->states.gameState, k_stateSpinSelector);
+  EXPECT_EQ(game->getState(), k_stateSpinSelector);
   touch(20, 303);  // its "Back"
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
   touch(218, 303);
-  EXPECT_EQ(game->states.gameState, k_stateSpinSelector);
+  EXPECT_EQ(game->getState(), k_stateSpinSelector);
 }

@@ -6,11 +6,26 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/MatchResult.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/BlockFont.h"
 #include "tests/game/turn/TurnFixture.h"
 
@@ -98,10 +113,10 @@ TEST_F(ResultTest, LinesCountUpOneAfterTheOtherAndSelectShowsTheTotals) {
   // Select: every line at once; a second select runs the check.
   tap(kKeyFire);
   EXPECT_EQ(game->matchResult.line, 4);
-  EXPECT_EQ(game->states.gameState, k_stateGameOver);
+  EXPECT_EQ(game->getState(), k_stateGameOver);
   EXPECT_EQ(resultLineValue(*game, 3, game->matchResult.multiPotPointsWon), 500);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_stateChallengeUnlocked);
+  EXPECT_EQ(game->getState(), k_stateChallengeUnlocked);
 }
 
 TEST_F(ResultTest, PrizeAndBetByResult) {
@@ -189,7 +204,7 @@ TEST_F(ResultTest, UnlockCheckGoesWhereTheResultLeads) {
     game->question.menuFlag = 1;
     game->loading.pendingReturnState = -1;
     checkUnlocks(*game);
-    EXPECT_EQ(game->states.gameState, c.state);
+    EXPECT_EQ(game->getState(), c.state);
     EXPECT_EQ(game->loading.pendingReturnState, c.pending);
     if (c.state == k_stateInGameQuestion && c.gameType != kCareer) {
       EXPECT_FALSE(game->question.menuFlag);
@@ -202,7 +217,7 @@ TEST_F(ResultTest, UnlockCheckGoesWhereTheResultLeads) {
   for (int32_t round = 0; round < 2; ++round) {
     finish(kCareer, 8, 0);
     checkUnlocks(*game);
-    EXPECT_EQ(game->states.gameState, round == 0 ? k_stateMainMenuLoading : k_statePostMatchMenu);
+    EXPECT_EQ(game->getState(), round == 0 ? k_stateMainMenuLoading : k_statePostMatchMenu);
     EXPECT_EQ(savedByte(21), 1);
   }
   EXPECT_EQ(game->loading.pendingReturnState, k_stateCareerComplete);
@@ -213,7 +228,7 @@ TEST_F(ResultTest, AnnouncementsPageThenGoBackToTheCheckAndOnToTheMenu) {
   finish(kCareer, 2, 0);
   game->setInGameState(k_stateGameOver);
   checkUnlocks(*game);
-  ASSERT_EQ(game->states.gameState, k_stateChallengeUnlocked);
+  ASSERT_EQ(game->getState(), k_stateChallengeUnlocked);
   // The challenge of the beaten slot opens in every category.
   for (int category = 0; category < 4; ++category) EXPECT_EQ(savedByte(112 + 8 * category + 2), 1) << category;
   EXPECT_EQ(savedByte(184), 0);
@@ -222,12 +237,12 @@ TEST_F(ResultTest, AnnouncementsPageThenGoBackToTheCheckAndOnToTheMenu) {
   EXPECT_TRUE(isElementVisible(*game, k_unlockMorePages));
   tap(kKeyFire);
   EXPECT_EQ(game->matchResult.unlockPage, 1);
-  EXPECT_EQ(game->states.gameState, k_stateChallengeUnlocked);
+  EXPECT_EQ(game->getState(), k_stateChallengeUnlocked);
   frame();
   EXPECT_FALSE(isElementVisible(*game, k_unlockMorePages));
   tap(kKeyFire);
   // Back to the check: the next character, the roster's for slot 3.
-  ASSERT_EQ(game->states.gameState, k_stateCharacterUnlocked);
+  ASSERT_EQ(game->getState(), k_stateCharacterUnlocked);
   const int32_t character = getRivalCharacter(*game, 3);
   EXPECT_EQ(game->matchResult.unlockCharacter, character);
   EXPECT_EQ(game->matchResult.unlockText, k_textCharacterUnlockedPage0 + character);
@@ -236,7 +251,7 @@ TEST_F(ResultTest, AnnouncementsPageThenGoBackToTheCheckAndOnToTheMenu) {
   for (int c = 0; c < 10; ++c) EXPECT_EQ(savedByte(3 + c), c <= 3 || c == 9 ? 1 : 0) << c;
   tap(kKeyFire);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_statePostMatchMenu);
+  EXPECT_EQ(game->getState(), k_statePostMatchMenu);
 }
 
 TEST_F(ResultTest, GappedFlagsStillEndAtTheMenu) {
@@ -248,11 +263,11 @@ TEST_F(ResultTest, GappedFlagsStillEndAtTheMenu) {
   game->career.progress.challengeStates[0][2] = 1;
   game->setInGameState(k_stateGameOver);
   checkUnlocks(*game);
-  ASSERT_EQ(game->states.gameState, k_stateCharacterUnlocked);
+  ASSERT_EQ(game->getState(), k_stateCharacterUnlocked);
   EXPECT_TRUE(game->career.characterAvailable[4]);
   EXPECT_TRUE(game->career.characterAvailable[3]);
-  for (int i = 0; i < 4 && game->states.gameState == k_stateCharacterUnlocked; ++i) tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_statePostMatchMenu);
+  for (int i = 0; i < 4 && game->getState() == k_stateCharacterUnlocked; ++i) tap(kKeyFire);
+  EXPECT_EQ(game->getState(), k_statePostMatchMenu);
 }
 
 TEST_F(ResultTest, AnnouncementsFromThePubGoBackToIt) {
@@ -265,15 +280,15 @@ TEST_F(ResultTest, AnnouncementsFromThePubGoBackToIt) {
     game->career.progress.pendingChallengeIndex = 3;
     game->setState(c.state);
     frame();
-    ASSERT_EQ(game->states.gameState, c.state);
+    ASSERT_EQ(game->getState(), c.state);
     EXPECT_FALSE(game->matchResult.unlockInMatch);
-    for (int i = 0; i < 4 && game->states.gameState == c.state; ++i) tap(kKeyFire);
-    EXPECT_EQ(game->states.gameState, k_statePub);
+    for (int i = 0; i < 4 && game->getState() == c.state; ++i) tap(kKeyFire);
+    EXPECT_EQ(game->getState(), k_statePub);
     // Back outside a match: the main menu.
     game->setState(c.state);
     frame();
     tap(kKeyBack);
-    EXPECT_EQ(game->states.gameState, k_stateMainMenu);
+    EXPECT_EQ(game->getState(), k_stateMainMenu);
   }
 }
 
@@ -295,7 +310,7 @@ TEST_F(ResultTest, SpecialRivalOpenedSavesAndReturnsToTheCheck) {
     updateSpecialRivalOpened(*game);
     game->keys.update();
   }
-  EXPECT_EQ(game->states.gameState, k_stateMainMenuLoading) << "a random match won ends at the main menu";
+  EXPECT_EQ(game->getState(), k_stateMainMenuLoading) << "a random match won ends at the main menu";
 }
 
 TEST_F(ResultTest, AllAchievementsOpenTheSpecialRivalAtTheResult) {
@@ -336,9 +351,9 @@ TEST_F(ResultTest, MenusThatCloseAMatch) {
     selectMenuEntryById(*game, c.item);
     tap(kKeyFire);
     if (c.next == k_stateMatchInit)
-      EXPECT_GE(game->states.gameState, k_stateMatchInit);
+      EXPECT_GE(game->getState(), k_stateMatchInit);
     else
-      EXPECT_EQ(game->states.gameState, c.next);
+      EXPECT_EQ(game->getState(), c.next);
     EXPECT_EQ(game->loading.pendingReturnState, c.pending);
     if (c.item == k_textAnotherMatch) {
       EXPECT_TRUE(game->inGameMenus.anotherMatch);
@@ -354,7 +369,7 @@ TEST_F(ResultTest, MenusThatCloseAMatch) {
   finish(kQuick, 2, 1);
   game->setInGameState(k_stateInGameQuestion);
   tap(kKeyBack);
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   // After the tutorial: with the exit flag the match goes on at its start.
   finish(kTutorial, 2, 1);
   game->tutorial.left = 1;

@@ -7,11 +7,29 @@
 #include <map>
 
 #include "TurnFixture.h"
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRules.h"
+#include "game/Korvane/cGame/cGameSound.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleState.h"
 
 namespace turntest {
 namespace {
@@ -36,7 +54,7 @@ TEST_F(TurnTest, HumanTurnRunsEachStateInOrder) {
   EXPECT_EQ(game->match.currentPlayer, 0);
   EXPECT_FALSE(game->turn.textBoxOn);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_stateShotPower);
+  EXPECT_EQ(game->getState(), k_stateShotPower);
   EXPECT_EQ(game->turn.leftSoftKeyText, k_textPowerBack);
   // A stroke at gauge 0: the miss sound, and the stroke is still made.
   frame(0);
@@ -78,7 +96,7 @@ TEST_F(TurnTest, HumanTurnRunsEachStateInOrder) {
 TEST_F(TurnTest, BallInHandReturnsTheCueBallAndTakesOnlyFreePlaces) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   // The cue ball went down a pocket; the next player has it in hand.
   PhysicalObject* cue = game->world.cueBall;
   cue->pocketed = cue->hidden = cue->dropping = 1;
@@ -133,7 +151,7 @@ TEST_F(TurnTest, ComputerPlacementNeverCyclesOnABlockedRow) {
   game->world.breakPlayed = 1;
   takeLog();
   chooseNextTurnState(*game);
-  ASSERT_EQ(game->states.gameState, k_stateComputerBallInHand);
+  ASSERT_EQ(game->getState(), k_stateComputerBallInHand);
   // The blocked spot walks right to the edge and back to the break position,
   // twice; the second time the first free place from there is taken.
   game->world.cueBall->setPosition(0x158000, -0x328000);
@@ -196,7 +214,7 @@ TEST_F(TurnTest, ComputerBallInHandPlacementSequence) {
     SCOPED_TRACE(c.name);
     startQuickMatch(k_ruleSetEightBall);
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateAim);
+    ASSERT_EQ(game->getState(), k_stateAim);
     int32_t* profile = game->opponent.profiles.loaded[std::clamp(game->match.playerProfile[1], 0, 10)];
     profile[9] = bx * kQ14One;
     profile[10] = by * kQ14One;
@@ -212,7 +230,7 @@ TEST_F(TurnTest, ComputerBallInHandPlacementSequence) {
     game->rules.ballInHand = 1;
     game->world.breakPlayed = 1;
     chooseNextTurnState(*game);
-    ASSERT_EQ(game->states.gameState, k_stateComputerBallInHand);
+    ASSERT_EQ(game->getState(), k_stateComputerBallInHand);
     // The opponent has chosen its spot.
     game->turn.aiPlacingDone = 1;
     game->rules.cueBallPlaced = c.placed ? 1 : 0;
@@ -222,7 +240,7 @@ TEST_F(TurnTest, ComputerBallInHandPlacementSequence) {
     int32_t gliding = 0;
     for (int i = 0; i < 40 && (seen.empty() || seen.back().state != k_stateComputerShot); ++i) {
       frame();
-      const Frame f{game->states.gameState, cue->position.x >> 14, cue->position.y >> 14};
+      const Frame f{game->getState(), cue->position.x >> 14, cue->position.y >> 14};
       if (f.state == k_stateBallInHand) ++gliding;
       if (seen.empty() || !(seen.back() == f)) seen.push_back(f);
     }
@@ -241,7 +259,7 @@ TEST_F(TurnTest, ComputerBallInHandPlacementSequence) {
 TEST_F(TurnTest, BackAndMenuKeysOpenTheMenuBeforeTheStep) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   takeLog();
   // Back with select released: the frame ends at the menu, pushed over the
   // aim, which neither leaves nor runs.
@@ -252,12 +270,12 @@ TEST_F(TurnTest, BackAndMenuKeysOpenTheMenuBeforeTheStep) {
   frame();
   game->keyReleased(kKeyBack);
   frame();
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   EXPECT_EQ(stateUnderMenu(*game), k_stateAim);
   EXPECT_EQ(takeLog(), (std::vector<Step>{{k_stateIGM, 'e'}}));
   // The right soft key closes it: the aim goes on where it was.
   tap(kKeyRightSoft);
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
   EXPECT_EQ(game->states.stackDepth, 0);
   EXPECT_EQ(takeLog(), (std::vector<Step>{{k_stateIGM, 'l'}}));
   // A menu request of the stylus is cleared once seen; the menu opens with
@@ -266,14 +284,14 @@ TEST_F(TurnTest, BackAndMenuKeysOpenTheMenuBeforeTheStep) {
   game->turn.menuRequest = 1;
   frame();
   EXPECT_FALSE(game->turn.menuRequest);
-  EXPECT_EQ(game->states.gameState, k_stateIGM);
+  EXPECT_EQ(game->getState(), k_stateIGM);
   EXPECT_EQ(game->menu.selection, -1);
 }
 
 TEST_F(TurnTest, HeldTurnKeyAcceleratesToSeventyFiveDegrees) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   frames(3);
   game->world.shot.aim.set(0, kQ14One);
   game->keyPressed(kKeyLeft);
@@ -307,7 +325,7 @@ TEST_F(TurnTest, GaugeBouncesWithinZeroAndFull) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateShotPower);
+  ASSERT_EQ(game->getState(), k_stateShotPower);
   // Long frames: every step stays inside, and both ends are reached.
   bool top = false, bottom = false;
   int32_t last = game->world.shot.powerGauge;
@@ -325,7 +343,7 @@ TEST_F(TurnTest, GaugeBouncesWithinZeroAndFull) {
   // Right soft goes back to the aim and keeps the aim as it was.
   const Vector2 aim = game->world.shot.aim;
   tap(kKeyRightSoft);
-  EXPECT_EQ(game->states.gameState, k_stateAim);
+  EXPECT_EQ(game->getState(), k_stateAim);
   EXPECT_EQ(xy(game->world.shot.aim), xy(aim));
 }
 
@@ -344,7 +362,7 @@ TEST_F(TurnTest, ThirdSkippedComputerShotAsksOnce) {
     game->keyReleased(kKeyRightSoft);
     game->keys.update();
     EXPECT_EQ(game->turn.computerSkipCount, shot);
-    EXPECT_EQ(game->states.gameState == k_stateQuestionMenu, shot == 3) << shot;
+    EXPECT_EQ(game->getState() == k_stateQuestionMenu, shot == 3) << shot;
     if (shot == 3) {
       EXPECT_EQ(game->inGameMenus.questionMenuSave.question.title, 678);
       EXPECT_EQ(game->inGameMenus.questionMenuSave.question.body, 679);
@@ -407,12 +425,12 @@ TEST_F(TurnTest, UkBreakChoiceForTheHumanRandomForTheComputer) {
     game->rules.ballInHand = 0;
     runMatchStep(*game, k_stateAfterShot, k_subStateInGameUpdate);
     if (c.expectState >= 0) {
-      EXPECT_EQ(game->states.gameState, c.expectState);
+      EXPECT_EQ(game->getState(), c.expectState);
       EXPECT_TRUE(game->rules.tableOpen);
     } else {
       EXPECT_FALSE(game->rules.tableOpen);
       EXPECT_TRUE(game->rules.solidsPlayer == 0 || game->rules.solidsPlayer == 1);
-      EXPECT_EQ(game->states.gameState, k_stateComputerShot);
+      EXPECT_EQ(game->getState(), k_stateComputerShot);
     }
   }
 }
@@ -420,13 +438,13 @@ TEST_F(TurnTest, UkBreakChoiceForTheHumanRandomForTheComputer) {
 TEST_F(TurnTest, PushOutOfferAndAnswer) {
   startQuickMatch(k_ruleSetNineBall);
   tap(kKeyFire);
-  ASSERT_EQ(game->states.gameState, k_stateAim);
+  ASSERT_EQ(game->getState(), k_stateAim);
   game->rules.pushOutAvailable = 1;
   game->rules.shotOutcome = 0;
   game->setInGameState(k_stateAfterShot);
   takeLog();
   frame();
-  EXPECT_EQ(game->states.gameState, k_stateQuestionMenu);
+  EXPECT_EQ(game->getState(), k_stateQuestionMenu);
   EXPECT_EQ(game->inGameMenus.questionMenuSave.question.action, 9);
   EXPECT_EQ(game->inGameMenus.questionMenuSave.question.body, 675);
   EXPECT_EQ(game->states.stackDepth, 1);
@@ -451,7 +469,7 @@ TEST_F(TurnTest, PushOutOfferAndAnswer) {
   frame();
   EXPECT_FALSE(game->rules.pushOutAnswered);
   EXPECT_EQ(game->match.currentPlayer, 1);
-  EXPECT_EQ(game->states.gameState, k_stateComputerShot);
+  EXPECT_EQ(game->getState(), k_stateComputerShot);
 }
 
 TEST_F(TurnTest, FrameWonUnlocksItsAchievements) {
@@ -509,7 +527,7 @@ TEST_F(TurnTest, FrameWonThenResultLines) {
   EXPECT_EQ(game->match.currentPlayer, 1);
   EXPECT_EQ(game->turn.textBoxText, k_textRivalWon0 + k_textRivalLineStride * 7);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.gameState, k_stateGameOver);
+  EXPECT_EQ(game->getState(), k_stateGameOver);
 }
 
 TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
@@ -526,10 +544,10 @@ TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
     game->rules.shotOutcome = c.winner == 0 ? kOutWin : kOutLose;
     game->setInGameState(k_stateResultLines);
     tap(kKeyFire);
-    ASSERT_EQ(game->states.gameState, k_stateResultLines);
+    ASSERT_EQ(game->getState(), k_stateResultLines);
     EXPECT_EQ(getInterfaceElementAnim(*game, 56, c.element), c.anim);
     tap(kKeyFire);
-    EXPECT_EQ(game->states.gameState, k_stateGameOver);
+    EXPECT_EQ(game->getState(), k_stateGameOver);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/MutableImage.h"
 #include "zul/memory/Debug.h"

@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameFrontEnd.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameText.h"
 #include "tools/spritebank/SpriteBankWriter.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/MutableImage.h"

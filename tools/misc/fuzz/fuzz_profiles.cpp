@@ -4,6 +4,11 @@
 #include <cstring>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameAI.h"
+#include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Opponent.h"
 #include "zul/memory/Debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

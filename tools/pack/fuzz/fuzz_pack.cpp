@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/GameResourceManager/GameResourceManager.h"
+#include "game/Korvane/cGame/cGameResources.h"
 #include "windows_brew/ShellFileSystem.h"
 #include "windows_brew/ShellHost.h"
 #include "zul/memory/Debug.h"

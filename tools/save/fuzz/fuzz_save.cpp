@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameSave.h"
 #include "tools/bar/fuzz/FuzzFile.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameText.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/cGameTable.h"
 #include "zul/memory/Debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
