@@ -28,7 +28,6 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/BallViewScene.h"
@@ -108,8 +107,8 @@ struct Match {
       game->update(nullptr);
     game->match.gameType = k_gameTypeQuickMatch;
     game->match.ruleSet = k_ruleSetEightBall;
-    game->setup.chosenCharacter[0] = 2;
-    game->setup.chosenCharacter[1] = 7;
+    game->match.chosenCharacter[0] = 2;
+    game->match.chosenCharacter[1] = 7;
     enterGameLoading(*game);
     for (int i = 0; i < 400 && !game->states.inGame; ++i) game->update(nullptr);
     ok = game->states.inGame == 1 && game->world.cueBall && game->ballView.renderImage;

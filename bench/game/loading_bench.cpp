@@ -18,7 +18,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellFileSystem.h"
@@ -63,8 +62,8 @@ struct Data {
     updateLogo(*game);
     for (int i = 0; i < 200 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
     game->match.gameType = k_gameTypeQuickMatch;
-    game->setup.chosenCharacter[0] = 1;
-    game->setup.chosenCharacter[1] = 2;
+    game->match.chosenCharacter[0] = 1;
+    game->match.chosenCharacter[1] = 2;
     ok = game->getState() == k_stateFirstRunQuestion;
   }
   ~Data() {

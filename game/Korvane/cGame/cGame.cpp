@@ -34,6 +34,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "game/Korvane/cGamePlay/Tournament.h"
 #include "korvane/gl.h"
 #include "platform/brew/ApplicationImpl.h"
 #include "platform/brew/GameHost.h"
@@ -71,6 +72,7 @@ struct cGame::Records {
   TutorialState tutorial;
   CareerRecord career;
   AchievementNotices notices;
+  Tournament tournament;
 };
 
 cGame::cGame(MutableImage* image) : cGame(image, makeScreenRecords()) {}
@@ -108,6 +110,7 @@ cGame::cGame(MutableImage* image, const MadeScreenRecords& screens)
       tutorial(records->tutorial),
       career(records->career),
       notices(records->notices),
+      tournament(records->tournament),
       screenRecords(screens.owned),
       mainMenu(screens.mainMenu),
       question(screens.question),

@@ -43,6 +43,7 @@ struct ChallengeState;      // cGameChallenge.h
 struct TutorialState;       // cGameTutorial.h
 struct CareerRecord;        // cGameCareer.h
 struct AchievementNotices;  // cGameAchievements.h
+struct Tournament;          // cGamePlay/Tournament.h
 // The screens' own records, each declared with its screen under
 // cGameInterfaces/.
 struct MainMenuScreen;
@@ -110,7 +111,8 @@ class cGame : public GameBase {
   // (cGamePlay/MatchSetup.h), the turn flow (cGamePool.h), the physics world
   // and table layout, the rules and the computer opponent, the table view
   // and the 3D ball view, challenges and the tutorial; the career record
-  // (cGameCareer.h) and the achievements' notices.
+  // (cGameCareer.h), the achievements' notices and the tournament being
+  // played (cGamePlay/Tournament.h).
  private:
   struct Records;
   std::unique_ptr<Records> records;
@@ -150,6 +152,7 @@ class cGame : public GameBase {
 
   CareerRecord& career;
   AchievementNotices& notices;
+  Tournament& tournament;
 
   // --- the screens (cGameInterfaces/): each screen's record beside its rows,
   // made and freed by the screen tables (cGameScreens.cpp), which know every

@@ -21,7 +21,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "korvane/gl.h"
@@ -131,8 +130,8 @@ void load3DView(cGame& game) {
   }
   game.ballView.tableModel =
       needModel(game.engine.resources.get<GL3DASEFileResource>(k_resTableModel), k_resTableModel);
-  game.ballView.tableTexture = textures.getTexture(k_resClothTexture0 + game.setup.tableIndex);
-  need(game.ballView.tableTexture, k_resClothTexture0 + game.setup.tableIndex);
+  game.ballView.tableTexture = textures.getTexture(k_resClothTexture0 + game.match.tableIndex);
+  need(game.ballView.tableTexture, k_resClothTexture0 + game.match.tableIndex);
   if (game.ballView.tableModel) game.ballView.tableModel->setTexture(game.ballView.tableTexture);
   game.ballView.ballModel = needModel(game.engine.resources.get<GL3DASEFileResource>(k_resBallModel), k_resBallModel);
   game.ballView.heldModel = needModel(game.engine.resources.get<GL3DASEFileResource>(k_resHeldModel), k_resHeldModel);

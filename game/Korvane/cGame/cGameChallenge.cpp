@@ -17,6 +17,7 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -25,8 +26,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
@@ -236,7 +235,7 @@ void updateChallengeAfterShot(cGame& game) {
   // A demonstration never records a result.
   if (game.challenges.demo) {
     game.challenges.demo = 0;
-    game.question.menuFlag = 0;
+    clearQuestionMenuAsked(game);
     game.setInGameState(k_stateInGameQuestion);
     return;
   }
@@ -280,7 +279,7 @@ void updateChallengeAfterShot(cGame& game) {
     game.loading.pendingReturnState = k_stateChallengeList;
     game.setState(k_stateMainMenuLoading);
   } else if (attempts <= kRetryAttempts) {
-    game.question.menuFlag = 0;
+    clearQuestionMenuAsked(game);
     game.setInGameState(k_stateInGameQuestion);
   } else {
     enterQuestionMenu(game, k_questionChallengeDemo, false);

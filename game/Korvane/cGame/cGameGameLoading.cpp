@@ -17,14 +17,14 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Tournament.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/SpriteAnimPlayer.h"
@@ -67,15 +67,14 @@ int32_t getOpponentProfile(cGame& game, int32_t type, int32_t character) {
   if (type == k_gameTypeTournament) {
     // Stronger round by round, and in the bigger tournaments: 3 for the two-player
     // final, up to 9 for the final of eight.
-    const int32_t level = std::clamp(game.tournaments.draw.level, 0, 2),
-                  round = std::clamp(game.tournaments.draw.round, 0, 2);
+    const int32_t level = std::clamp(game.tournament.level, 0, 2), round = std::clamp(game.tournament.round, 0, 2);
     return std::clamp(3 + 2 * round + (2 - level), 0, kStrongest);
   }
   if (type == k_gameTypeCareer) {
     // Up the career's ladder of rivals (slots 1-8), a first-class rival one
     // step above a second-class one; the special rival is the strongest.
-    if (game.setup.opponentSlot == kSpecialRival) return kStrongest;
-    const int32_t slot = std::clamp(game.setup.opponentSlot, 0, 8);
+    if (game.match.opponentSlot == kSpecialRival) return kStrongest;
+    const int32_t slot = std::clamp(game.match.opponentSlot, 0, 8);
     const int32_t c = getRivalCharacter(game, slot);
     return std::clamp(slot + (c >= 0 && c < 10 && kRivalClass[c] == 0 ? 1 : 0), 0, kStrongest - 1);
   }
@@ -89,15 +88,15 @@ void freeUnusedSpritesForMatch(cGame& game) {
   for (int32_t s : kMatchSlots) keep[s] = true;
   auto portrait = [&keep](int32_t character) { keep[kPortraitSlot + clampCharacter(character)] = true; };
   if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch) {
-    portrait(game.setup.chosenCharacter[0]);
-    portrait(game.setup.chosenCharacter[1]);
+    portrait(game.match.chosenCharacter[0]);
+    portrait(game.match.chosenCharacter[1]);
   } else if (game.match.gameType == k_gameTypeCareer) {
     portrait(game.career.progress.character);
-    portrait(getRivalCharacter(game, game.setup.rivalIndex));
-    if (game.setup.rivalIndex < 8) portrait(getRivalCharacter(game, game.setup.rivalIndex + 1));
+    portrait(getRivalCharacter(game, game.match.rivalIndex));
+    if (game.match.rivalIndex < 8) portrait(getRivalCharacter(game, game.match.rivalIndex + 1));
   } else {
     portrait(game.career.progress.character);
-    portrait(game.setup.chosenRival);
+    portrait(game.match.chosenRival);
   }
   for (int32_t i = 1; i < k_spriteSlotCount; ++i)
     if (!keep[i]) freeSprite(game, i);
@@ -107,8 +106,8 @@ void freeUnusedSpritesForMatch(cGame& game) {
 void startMatch(cGame& game, int32_t type, int32_t character0, int32_t character1) {
   // A match loaded from the menus is never a challenge's demonstration.
   game.challenges.demo = 0;
-  game.setup.playerCharacter[0] = clampCharacter(character0);
-  game.setup.playerCharacter[1] = clampCharacter(character1);
+  game.match.playerCharacter[0] = clampCharacter(character0);
+  game.match.playerCharacter[1] = clampCharacter(character1);
   game.match.playerProfile[0] = -1;
   game.match.playerProfile[1] = getOpponentProfile(game, type, character1);
   game.setInGameState(k_stateMatchInit);
@@ -123,7 +122,7 @@ void captureTableBackground(cGame& game) {
 
 namespace {
 
-int32_t tableOf(const cGame& game) { return std::clamp(game.setup.tableIndex, 0, 8); }
+int32_t tableOf(const cGame& game) { return std::clamp(game.match.tableIndex, 0, 8); }
 
 // An in-game bank, optionally built with a temporary alpha source and in
 // the raw-colour effect mode.
@@ -237,7 +236,6 @@ void runGameLoadingStep(cGame& game, int32_t step) {
 void startGameLoading(cGame& game) {
   game.loading.step = 0;
   game.loading.stepCount = k_gameLoadingSteps;
-  game.setup.matchAchievementFlag = 0;
   if (game.loading.player) {
     game.loading.player->resetAnim();
     game.loading.player->setAnim(0);
@@ -270,10 +268,9 @@ void updateGameLoading(cGame& game) {
       return;
     }
     if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch)
-      startMatch(game, game.match.gameType, game.setup.chosenCharacter[0], game.setup.chosenCharacter[1]);
+      startMatch(game, game.match.gameType, game.match.chosenCharacter[0], game.match.chosenCharacter[1]);
     else
-      startMatch(game, game.match.gameType, game.career.progress.character, game.setup.chosenRival);
-    game.setup.matchDisplayFlag = 0;
+      startMatch(game, game.match.gameType, game.career.progress.character, game.match.chosenRival);
     return;
   }
   runGameLoadingStep(game, game.loading.step);

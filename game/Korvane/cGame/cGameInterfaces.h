@@ -42,6 +42,9 @@ void paintSpriteElementAltPalette(cGame& game, int32_t i, int32_t dx, int32_t dy
                                   bool forcePalette1);
 void paintRectElement(cGame& game, int32_t i, int32_t dx, int32_t dy, bool backLayerPass);
 void paintPanelElement(cGame& game, int16_t* e);
+// A panel's pub scenery: the wall, the room and, as asked, the parallax
+// layers and the seats, seen from x and shaded (cGameInterfaces/Pub.cpp).
+void paintPubScenery(cGame& game, int32_t x, bool parallax, bool seats, int32_t shade);
 int32_t getElementX(cGame& game, int32_t i);
 int32_t getInterfaceElementX(cGame& game, int32_t id, int32_t i);
 int32_t getElementY(cGame& game, int32_t i);

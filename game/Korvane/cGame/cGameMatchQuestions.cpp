@@ -5,11 +5,10 @@
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStates.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ void skipShotsFromNowOn(cGame& game) {
 
 void keepWatchingShots(cGame& game) {
   setSkipShots(game, false);
-  game.setInGameState(game.question.returnState);
+  game.setInGameState(currentQuestion(game).returnState);
 }
 
 // The note says where the choice can be changed again.

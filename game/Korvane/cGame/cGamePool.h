@@ -22,8 +22,7 @@ struct PottedBalls {
 void updateInGame(cGame& game);
 void paintInGame(cGame& game, Graphics* target);
 bool isMatchOnHold(cGame& game);
-// The table scene (cGamePoolPaint.cpp) and the rival of a career slot
-// (cGameInterfaces/MatchSetup.cpp).
+// The table scene (cGamePoolPaint.cpp) and a player's name.
 void paintTableScene(cGame& game, Graphics* g);
 const char* getPlayerName(cGame& game, int32_t player);
 void answerPushOutOffer(cGame& game, bool take);

@@ -13,7 +13,6 @@
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameTable.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
@@ -102,6 +101,6 @@ void cGamePoolHooks::vibrate() { ::vibrate(game, game.sound.vibrationTime); }
 int32_t cGamePoolHooks::playerCharacter(int32_t player) { return getPlayerCharacter(game, player); }
 // A player's character: the one the match was started with for that seat,
 // whose face and name the table shows.
-int32_t getPlayerCharacter(const cGame& game, int32_t player) { return game.setup.playerCharacter[player & 1]; }
+int32_t getPlayerCharacter(const cGame& game, int32_t player) { return game.match.playerCharacter[player & 1]; }
 uint32_t cGamePoolHooks::tickCount() { return game.host().tickCount(); }
 void cGamePoolHooks::debugLine(const char* line) { debugTrace("%s", line); }

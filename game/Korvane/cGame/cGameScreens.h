@@ -162,7 +162,7 @@ extern const cGameScreen k_screenStart, k_screenLoadInit, k_screenLogo, k_screen
 extern const cGameScreen k_screenMainMenu, k_screenQuestion, k_screenOptions;
 // Achievements.cpp.
 extern const cGameScreen k_screenAchievementMenu, k_screenAchievementList;
-// Match set-up: MatchSetup.cpp.
+// Match set-up: MatchSetupScreens.cpp.
 extern const cGameScreen k_screenRulesChoice, k_screenCharacterSelect, k_screenPlayerChoice, k_screenTableChoice,
     k_screenStakeChoice, k_screenVersus;
 // Career hub: Pub.cpp.

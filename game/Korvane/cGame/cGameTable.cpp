@@ -24,7 +24,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "platform/brew/GameHost.h"
@@ -155,7 +154,7 @@ void resetMatchState(cGame& game) {
 
 void initFrame(cGame& game, bool newMatch) {
   const bool special = game.match.gameType == k_gameTypeChallenge || game.match.gameType == k_gameTypeTutorial ||
-                       (game.match.gameType == k_gameTypeCareer && game.setup.opponentSlot == kSpecialRival);
+                       (game.match.gameType == k_gameTypeCareer && game.match.opponentSlot == kSpecialRival);
   setInterfaceElementVisible(game, kHudInterface, 13, !special);
   setInterfaceElementVisible(game, kHudInterface, 14, special);
   const bool lagging = game.match.gameType != k_gameTypeQuickMatch && game.match.gameType != k_gameTypeChallenge &&

@@ -17,14 +17,13 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -246,7 +245,7 @@ void checkTutorialShotResult(cGame& game) {
     return;
   }
   if (!passed) {
-    game.question.menuFlag = 0;
+    clearQuestionMenuAsked(game);
     game.setInGameState(k_stateInGameQuestion);
   } else if (!game.tutorial.started) {
     game.loading.pendingReturnState = k_stateTutorialChoice;

@@ -11,6 +11,7 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -20,7 +21,6 @@
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 
 const uint32_t k_postMatchMenuItems[4] = {k_textAnotherMatch, k_textVisitShop, k_textPlayChallenges, k_textQuitMatch};
@@ -58,7 +58,7 @@ void updateRetryQuestion(cGame& game) {
   showMenuScrollArrows(game, k_retryArrowUp, k_retryArrowDown);
   if (id < 1) {
     if (game.keys.isPressed(k_keyBack)) {
-      game.question.menuFlag = 0;
+      clearQuestionMenuAsked(game);
       enterIGM(game);
     }
     return;
@@ -187,7 +187,7 @@ void paintContinueScreen(cGame& game, Graphics* g) {
   paintInterface(game);
   // After the tutorial offer was declined no lesson was played: the screen
   // says the match comes next, not that the tutorial is over.
-  drawElementText(game, k_continueText, game.question.menuFlag ? k_textTutorialDeclined : k_textTutorialEnd);
+  drawElementText(game, k_continueText, isQuestionMenuAsked(game) ? k_textTutorialDeclined : k_textTutorialEnd);
 }
 
 // ---------------------------------------------------- touch mapping and rows

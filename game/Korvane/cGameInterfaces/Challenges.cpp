@@ -15,6 +15,7 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -23,7 +24,6 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Challenges.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 
 namespace {
@@ -98,7 +98,7 @@ void updateChallengeCategories(cGame& game) {
       return;
     }
     game.match.gameType = k_gameTypeCareer;
-    game.setup.rivalMatch = 1;
+    game.match.rivalMatch = 1;
     game.setState(k_stateRulesChoice);
   }
 }
@@ -166,9 +166,9 @@ void updateChallengeList(cGame& game) {
   const int32_t entry = game.menu.selection;
   if (id == 0 || entry < 0 || entry >= kPerCategory) return;
   game.match.challengeNumber = categoryOf(game) * kPerCategory + entry;
-  if (!game.career.progress.started) game.career.progress.character = game.setup.chosenCharacter[0];
-  game.setup.opponentSlot = kOpponentSlot;
-  game.setup.chosenRival = kCoach;
+  if (!game.career.progress.started) game.career.progress.character = game.match.chosenCharacter[0];
+  game.match.opponentSlot = kOpponentSlot;
+  game.match.chosenRival = kCoach;
   game.setState(k_stateGameLoading);
 }
 

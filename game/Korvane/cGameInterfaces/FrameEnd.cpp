@@ -14,6 +14,8 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
@@ -23,8 +25,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -59,8 +59,8 @@ bool isHudSpriteShown(cGame& g, int32_t i) {
 
 }  // namespace
 
-bool isTopRivalOfClassA(cGame& game) { return topRivalOfClass(game, 0) == game.setup.opponentSlot; }
-bool isTopRivalOfClassB(cGame& game) { return topRivalOfClass(game, 1) == game.setup.opponentSlot; }
+bool isTopRivalOfClassA(cGame& game) { return topRivalOfClass(game, 0) == game.match.opponentSlot; }
+bool isTopRivalOfClassB(cGame& game) { return topRivalOfClass(game, 1) == game.match.opponentSlot; }
 
 namespace {
 
@@ -71,7 +71,7 @@ void enterFrameWon(cGame& game) {
   const bool humanWon = winner == 0;
   if (game.match.gameType == k_gameTypeSingleMatch) {
     substitutePlayerNames(game, 703);
-    replaceTextTagWithText(game, 391 + std::clamp(game.setup.playerCharacter[winner == 1 ? 1 : 0], 0, 10));
+    replaceTextTagWithText(game, 391 + std::clamp(game.match.playerCharacter[winner == 1 ? 1 : 0], 0, 10));
     showDialogBox(game, 1, game.text.strings.work, nullptr);
     playMusic(game, k_musicWin);
   } else {
@@ -98,7 +98,7 @@ void enterFrameWon(cGame& game) {
 void updateFrameWon(cGame& game) {
   if (game.dialog.life >= 0) return;
   if (game.match.gameType == k_gameTypeSingleMatch) {
-    game.question.menuFlag = 0;
+    clearQuestionMenuAsked(game);
     game.setInGameState(k_stateInGameQuestion);
   } else {
     game.setInGameState(k_stateResultLines);
@@ -111,8 +111,8 @@ void enterResultLines(cGame& game) {
   game.match.currentPlayer = 1;
   const bool rivalWon = game.rules.winner == 1;
   const int32_t character =
-      std::clamp(game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.setup.opponentSlot)
-                                                         : game.setup.playerCharacter[1],
+      std::clamp(game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.match.opponentSlot)
+                                                         : game.match.playerCharacter[1],
                  0, 10);
   openTextBox(game, (rivalWon ? k_textRivalWon0 : k_textRivalLost0) + k_textRivalLineStride * character);
   if (game.match.gameType != k_gameTypeCareer) return;
@@ -124,14 +124,14 @@ void enterResultLines(cGame& game) {
     else if (isTopRivalOfClassB(game))
       unlockAchievement(game, 14);
   }
-  if ((out & ruleids::k_outLose) && game.setup.opponentSlot != kSpecialRival) {
-    const int32_t c = getRivalCharacter(game, game.setup.opponentSlot);
+  if ((out & ruleids::k_outLose) && game.match.opponentSlot != kSpecialRival) {
+    const int32_t c = getRivalCharacter(game, game.match.opponentSlot);
     if (c >= 0 && c < 10) {
       (kRivalClass[c] ? game.career.progress.classBLosses : game.career.progress.classALosses) += 1;
       saveProgress(game);
     }
   }
-  if ((out & ruleids::k_outWin) && game.setup.opponentSlot == 8 && game.career.progress.classALosses == 0 &&
+  if ((out & ruleids::k_outWin) && game.match.opponentSlot == 8 && game.career.progress.classALosses == 0 &&
       game.career.progress.classBLosses == 0)
     unlockAchievement(game, 13);
 }
@@ -160,7 +160,7 @@ void updateResultLines(cGame& game) {
     if (!shown) {
       game.turn.prizeTime = game.frame.gameClock;
       playSound(game, k_soundCash, 0, 100, 100);
-      const int32_t a = std::clamp(game.setup.betPosition, 0, 2);
+      const int32_t a = std::clamp(game.match.betPosition, 0, 2);
       const int32_t element = rivalWon ? k_elPrizeLost : k_elPrizeWon;
       setInterfaceElementVisible(game, kHudInterface, element, true);
       setInterfaceElementAnim(game, kHudInterface, element, rivalWon ? a + 3 : a);
@@ -177,7 +177,7 @@ void updateResultLines(cGame& game) {
 void paintPrizeLine(cGame& game) {
   const bool lost = isHudSpriteShown(game, k_elPrizeLost);
   if (!lost && !isHudSpriteShown(game, k_elPrizeWon)) return;
-  setTextParam(game, 0, game.setup.currentBet);
+  setTextParam(game, 0, game.match.currentBet);
   drawElementTextRaw(game, k_elPrizeLine, nullptr, 0, lost ? k_textMoneyLost : k_textMoneyWon, game.table.hudOffset, 0,
                      lost ? kPaletteLost : kPaletteWon);
 }

@@ -26,7 +26,6 @@
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Help.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -95,8 +94,7 @@ void updateHelpMenu(cGame& game) {
   switch (id) {
     case k_textHelpControls:
     case k_textHelpMoney:
-      game.setup.helpSubject = id;
-      goToScreen(game, k_stateHelpText);
+      openHelpPage(game, id);
       break;
     case k_textHelpRules:
       goToScreen(game, k_stateRulesChoice);
@@ -131,6 +129,11 @@ void buildHelpMoneyText(cGame& game) {
   game.help.filledLength = n;
 }
 
+void openHelpPage(cGame& game, int32_t subject) {
+  game.help.subject = subject;
+  goToScreen(game, k_stateHelpText);
+}
+
 void enterHelpPage(cGame& game) {
   game.help.page = 0;
   game.help.arrowKeys = 0;
@@ -141,7 +144,7 @@ void enterHelpPage(cGame& game) {
   game.help.title = k_textHelpControls;
   game.help.body = k_textHelpControlsBody;
   for (const HelpSubject& h : kSubjects)
-    if (h.subject == game.setup.helpSubject) {
+    if (h.subject == game.help.subject) {
       game.help.title = h.title;
       game.help.body = h.body;
     }
@@ -260,8 +263,8 @@ void updateTutorialSelection(cGame& game) {
   game.match.gameType = k_gameTypeTutorial;
   // The lesson is played with the career's character, or else the one of
   // the quick match.
-  if (!game.career.progress.started) game.career.progress.character = game.setup.chosenCharacter[0];
-  game.setup.chosenRival = kTutorialOpponent;
+  if (!game.career.progress.started) game.career.progress.character = game.match.chosenCharacter[0];
+  game.match.chosenRival = kTutorialOpponent;
   game.setState(k_stateGameLoading);
 }
 

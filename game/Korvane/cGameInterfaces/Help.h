@@ -9,6 +9,7 @@
 constexpr int32_t k_aboutBufferSize = 32768;
 
 struct HelpScreens {
+  int32_t subject = 0;  // the text id of the subject shown
   int32_t page = 0;
   int32_t pageCount = 1;
   int32_t title = 49;
@@ -39,6 +40,9 @@ class Graphics;
 void enterHelpMenu(cGame& game);
 void updateHelpMenu(cGame& game);
 void paintHelpMenu(cGame& game, Graphics* g);
+// Shows the help text of a subject (a text id of the help menu or a rule
+// set's).
+void openHelpPage(cGame& game, int32_t subject);
 void enterHelpPage(cGame& game);
 void updateHelpPage(cGame& game);
 void paintHelpPage(cGame& game, Graphics* g);

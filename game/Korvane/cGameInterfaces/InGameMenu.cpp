@@ -16,6 +16,7 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
@@ -27,7 +28,6 @@
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/MainMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
@@ -316,7 +316,7 @@ void paintCheatMenu(cGame& game, Graphics* g) {
 
 void enterQuestionMenu(cGame& game, const Question& question, bool push) {
   captureTableBackground(game);
-  game.question.menuFlag = 0;
+  game.inGameMenus.questionAsked = 0;
   game.inGameMenus.questionMenuSave.state = game.states.gameState;
   game.inGameMenus.questionMenuSave.subState = game.states.subState;
   game.inGameMenus.questionMenuSave.music = game.sound.currentMusicId;
@@ -349,8 +349,8 @@ void backFromQuestionMenu(cGame& game) {
 }
 
 void setUpQuestionMenu(cGame& game) {
-  if (game.question.menuFlag) {
-    game.question.menuFlag = 0;
+  if (game.inGameMenus.questionAsked) {
+    game.inGameMenus.questionAsked = 0;
     backFromQuestionMenu(game);
     return;
   }
@@ -359,16 +359,14 @@ void setUpQuestionMenu(cGame& game) {
 }
 
 void updateQuestionMenu(cGame& game) {
-  game.question.menuFlag = 1;
+  game.inGameMenus.questionAsked = 1;
   Question question = game.inGameMenus.questionMenuSave.question;
   question.panel = k_interfaceIGM;
   openQuestion(game, question);
 }
 
-void openMenuOverQuestion(cGame& game) {
-  game.question.pendingAction = game.question.action;
-  enterIGM(game);
-}
+bool isQuestionMenuAsked(const cGame& game) { return game.inGameMenus.questionAsked != 0; }
+void clearQuestionMenuAsked(cGame& game) { game.inGameMenus.questionAsked = 0; }
 
 void paintQuestionMenu(cGame& game, Graphics* g) {
   game.resetClip(g);

@@ -15,6 +15,7 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
@@ -24,9 +25,7 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/MainMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "platform/brew/AppletGameBridge.h"
@@ -118,7 +117,6 @@ void enterMainMenu(cGame& game) {
   s.count = kMainMenuCount;
   s.music = k_musicTitle;
   setUpScreen(game, s);
-  game.inGameMenus.entry199Shown = 0;
   game.mainMenu.slide = MainMenuScreen::Slide();
   game.mainMenu.slide.restX = getElementX(game, k_mainMenuMarker);
   game.mainMenu.tick = game.host().tickCount();

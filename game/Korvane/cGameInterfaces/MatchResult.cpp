@@ -11,6 +11,8 @@
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
@@ -20,8 +22,6 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchResult.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "zul/memory/Debug.h"
@@ -59,17 +59,17 @@ void enterMatchResult(cGame& game) {
                            game.matchResult.streakPointsWon + game.matchResult.multiPotPointsWon;
   const bool humanWon = game.rules.winner == 0;
   if (humanWon) {
-    if (game.setup.opponentSlot == kSpecialRival) {
+    if (game.match.opponentSlot == kSpecialRival) {
       c.specialRivalBeaten = 1;
-    } else if (game.matchResult.career && game.setup.opponentSlot >= 0 && game.setup.opponentSlot < kLastRival) {
-      c.pendingUnlockSlot = game.setup.opponentSlot + 1;
-      c.pendingChallengeIndex = game.setup.opponentSlot;
+    } else if (game.matchResult.career && game.match.opponentSlot >= 0 && game.match.opponentSlot < kLastRival) {
+      c.pendingUnlockSlot = game.match.opponentSlot + 1;
+      c.pendingChallengeIndex = game.match.opponentSlot;
       c.pendingCharacterUnlock = 1;
       c.pendingChallengeUnlock = 1;
     }
   }
   game.matchResult.betResult =
-      game.matchResult.career ? (humanWon ? game.setup.currentBet : -game.setup.currentBet) : 0;
+      game.matchResult.career ? (humanWon ? game.match.currentBet : -game.match.currentBet) : 0;
   // A lost bet takes the money to 0 at most.
   addCareerMoney(game, int64_t{game.matchResult.total} + game.matchResult.betResult);
   updateAchievementPercentages(game);
@@ -136,7 +136,7 @@ void paintMatchResult(cGame& game, Graphics* g) {
     if (game.matchResult.career) {
       drawElementText(game, k_resultBetLabel, k_textResultBet);
       drawElementText(game, k_resultBetResultLabel, k_textResultBetResult);
-      setTextParam(game, 0, game.setup.currentBet);
+      setTextParam(game, 0, game.match.currentBet);
       drawElementText(game, k_resultBet, k_textMoney);
       // A lost bet reads "-$25".
       const int32_t bet = game.matchResult.betResult;
@@ -160,7 +160,7 @@ void checkUnlocks(cGame& game) {
     game.loading.pendingReturnState = state;
     game.setState(k_stateMainMenuLoading);
   };
-  if (game.setup.opponentSlot == kSpecialRival && game.match.gameType != k_gameTypeQuickMatch) {
+  if (game.match.opponentSlot == kSpecialRival && game.match.gameType != k_gameTypeQuickMatch) {
     if (humanWon) {
       c.specialRivalBeaten = 1;
       saveProgress(game);
@@ -172,12 +172,12 @@ void checkUnlocks(cGame& game) {
     if (game.match.gameType == k_gameTypeQuickMatch && humanWon) {
       leaveFor(k_stateMainMenu);
     } else {
-      game.question.menuFlag = 0;
+      clearQuestionMenuAsked(game);
       game.setInGameState(k_stateInGameQuestion);
     }
     return;
   }
-  const int32_t s = std::clamp(game.setup.opponentSlot, 0, kLastRival);
+  const int32_t s = std::clamp(game.match.opponentSlot, 0, kLastRival);
   if (!humanWon) {
     if (!canAffordStake(game, stakeLevelOfSlot(s)))
       leaveFor(k_stateStakeChoice);

@@ -16,12 +16,13 @@
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 
 const int32_t k_coinFaces[4] = {0, 1, 0, 1};
@@ -47,19 +48,19 @@ const uint32_t kBreakChoiceItems[] = {k_textYellows, k_textReds, k_textViewTable
 // than the player has. Every way into a career match refuses one the player
 // cannot afford, so the level's minimum holds.
 int32_t getBetMinimum(cGame& game) {
-  const int32_t level = stakeLevelOfSlot(game.setup.opponentSlot);
+  const int32_t level = stakeLevelOfSlot(game.match.opponentSlot);
   return std::min<int32_t>(k_stakePrices[level], getCareerMoney(game));
 }
 
 int32_t getBetMaximum(cGame& game) {
-  const int32_t level = stakeLevelOfSlot(game.setup.opponentSlot);
+  const int32_t level = stakeLevelOfSlot(game.match.opponentSlot);
   return std::max(std::min<int32_t>(k_betMaximums[level], getCareerMoney(game)), getBetMinimum(game));
 }
 
 void enterBetScreen(cGame& game) {
   selectInterface(game, kBetInterface);
-  game.setup.currentBet = getBetMinimum(game);
-  game.setup.betPosition = 0;
+  game.match.currentBet = getBetMinimum(game);
+  game.match.betPosition = 0;
   // No soft key looks pressed before the pen is on one.
   game.stylus.leftSoftHighlight = game.stylus.rightSoftHighlight = 0;
   setElementVisible(game, k_betLess, false);
@@ -78,24 +79,24 @@ void updateBetScreen(cGame& game) {
     return;
   }
   if (game.keys.isPressed(kBetMore)) {
-    game.setup.currentBet = std::min(game.setup.currentBet + step, high);
-    if (game.setup.currentBet >= high) {
-      game.setup.betPosition = 2;
+    game.match.currentBet = std::min(game.match.currentBet + step, high);
+    if (game.match.currentBet >= high) {
+      game.match.betPosition = 2;
       setElementVisible(game, k_betMore, false);
     } else {
-      game.setup.betPosition = 1;
+      game.match.betPosition = 1;
     }
-    if (game.setup.currentBet > low) setElementVisible(game, k_betLess, true);
+    if (game.match.currentBet > low) setElementVisible(game, k_betLess, true);
     game.keys.lock(5);
   } else if (game.keys.isPressed(kBetLess)) {
-    game.setup.currentBet = std::max(game.setup.currentBet - step, low);
-    if (game.setup.currentBet <= low) {
-      game.setup.betPosition = 0;
+    game.match.currentBet = std::max(game.match.currentBet - step, low);
+    if (game.match.currentBet <= low) {
+      game.match.betPosition = 0;
       setElementVisible(game, k_betLess, false);
     } else {
-      game.setup.betPosition = 1;
+      game.match.betPosition = 1;
     }
-    if (game.setup.currentBet < high) setElementVisible(game, k_betMore, true);
+    if (game.match.currentBet < high) setElementVisible(game, k_betMore, true);
     game.keys.lock(5);
   } else if (game.keys.isPressed(k_keySelect)) {
     game.setInGameState(k_stateOpponentIntro);
@@ -112,8 +113,8 @@ void paintBetScreen(cGame& game, Graphics* g) {
     setTextParam(game, 0, value);
     drawElementText(game, label + 1, k_textMoney);
   };
-  const int32_t level = stakeLevelOfSlot(game.setup.opponentSlot);
-  money(k_betLabel, k_textBet, game.setup.currentBet);
+  const int32_t level = stakeLevelOfSlot(game.match.opponentSlot);
+  money(k_betLabel, k_textBet, game.match.currentBet);
   money(k_betMinimumLabel, k_textBetMinimum, k_stakePrices[level]);
   money(k_betMaximumLabel, k_textBetMaximum, k_betMaximums[level]);
   money(k_betMoneyLabel, k_textBetMoney, getCareerMoney(game));

@@ -11,6 +11,8 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
@@ -19,8 +21,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 
@@ -48,11 +48,11 @@ void startNewMatch(cGame& game) {
   game.table.hudOffset = 0;
   selectInterface(game, kHudInterface);
   clearPottedBallLists(game);
-  setInterfaceElementSprite(game, kHudInterface, 12, 13 + std::clamp(game.setup.playerCharacter[0], 0, 10));
-  const int32_t rival = game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.setup.opponentSlot)
-                                                                : game.setup.playerCharacter[1];
+  setInterfaceElementSprite(game, kHudInterface, 12, 13 + std::clamp(game.match.playerCharacter[0], 0, 10));
+  const int32_t rival = game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.match.opponentSlot)
+                                                                : game.match.playerCharacter[1];
   setInterfaceElementSprite(game, kHudInterface, 13, 13 + std::clamp(rival, 0, 10));
-  setElementPalette(game, 11, std::clamp(game.setup.tableIndex, 0, 8));
+  setElementPalette(game, 11, std::clamp(game.match.tableIndex, 0, 8));
   clearMessages(game);
   game.dialog.life = -1;
   game.turn.messageText = -1;
@@ -130,8 +130,8 @@ void startDispatch(cGame& game) {
 void enterOpponentIntro(cGame& game) {
   game.match.currentPlayer = 1;
   const int32_t character =
-      std::clamp(game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.setup.opponentSlot)
-                                                         : game.setup.playerCharacter[1],
+      std::clamp(game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.match.opponentSlot)
+                                                         : game.match.playerCharacter[1],
                  0, 10);
   openTextBox(game, k_textRivalGreeting0 + k_textRivalLineStride * character);
 }

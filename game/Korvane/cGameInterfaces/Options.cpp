@@ -8,12 +8,12 @@
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 
 namespace {
 const uint32_t kOptionsItems[] = {k_textOptionSound, k_textOptionAimingGuide, k_textOptionSkipShots, k_textResetAll,

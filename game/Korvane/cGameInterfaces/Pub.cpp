@@ -17,6 +17,7 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
@@ -25,7 +26,6 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
@@ -409,7 +409,7 @@ void updatePub(cGame& game) {
       switch (k_pubSpots[std::clamp(game.career.pubSpot, 0, k_pubSpotCount - 1)]) {
         case 61:
           game.match.gameType = k_gameTypeTournament;
-          game.tournaments.draw.pickedCount = 0;
+          game.tournament.pickedCount = 0;
           game.setState(k_stateRulesChoice);
           break;
         case 38:
@@ -417,7 +417,7 @@ void updatePub(cGame& game) {
           break;
         case 62:
           game.match.gameType = k_gameTypeCareer;
-          game.setup.rivalMatch = 0;
+          game.match.rivalMatch = 0;
           game.setState(k_stateRulesChoice);
           break;
         case 63:
@@ -455,6 +455,22 @@ void updatePub(cGame& game) {
   selectInterface(game, k_interfacePubCaptions);
   updateMenuArrows(game, k_pubArrowLeft, k_pubArrowRight, true);
   selectInterface(game, k_interfacePubWall);
+}
+
+void resetPubView(cGame& game) {
+  game.pub.arrivedTime = 0;
+  game.pub.scroll = 0;
+  game.pub.targetX = 0;
+  game.pub.speed = 0;
+  game.pub.ringOffset = 0;
+}
+
+void aimPubView(cGame& game, int32_t x) { game.pub.targetX = x; }
+
+int32_t pubViewX(const cGame& game) { return floorDiv256(game.pub.scroll); }
+
+int32_t pubSeatCharacter(const cGame& game, int32_t seat) {
+  return seat >= 0 && seat < k_pubSeatCount ? game.pub.seatCharacter[seat] : -1;
 }
 
 void paintPubScenery(cGame& game, int32_t x, bool parallax, bool seats, int32_t shade) {

@@ -22,7 +22,6 @@ struct PubScreen {
 class cGame;
 class Graphics;
 
-void paintPubScenery(cGame& game, int32_t x, bool parallax, bool seats, int32_t shade);
 // career hub (cGameInterfaces/Pub.cpp): the career character choice
 // (150), the introduction (160) and the pub (110), a wide scene scrolled
 // between six spots with the beaten rivals seated in it.
@@ -49,6 +48,13 @@ void seatPubRivals(cGame& game);
 // The ring of the wall, the room, the seats and the parallax layers as
 // seen from the scroll position (the pub and the tournament pick).
 void paintPubBackdrop(cGame& game, Graphics* g);
+// The scene as the tournament pick shows it over the pub: the view back at
+// the start, turned towards an x (pixels), the view's x and the character
+// on a seat (-1 none).
+void resetPubView(cGame& game);
+void aimPubView(cGame& game, int32_t x);
+int32_t pubViewX(const cGame& game);
+int32_t pubSeatCharacter(const cGame& game, int32_t seat);
 // Opens the screen of a pending unlock; false when none is pending.
 bool openPendingUnlock(cGame& game);
 void showCareerCharacter(cGame& game);

@@ -9,6 +9,8 @@
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
@@ -69,6 +71,8 @@ void updateQuestion(cGame& game) {
     answer(game, game.question.back);
 }
 
+const Question& currentQuestion(const cGame& game) { return game.question; }
+
 void leaveQuestion(cGame& game, int32_t state) {
   if (game.states.inGame == 1)
     game.setInGameState(state);
@@ -98,6 +102,11 @@ void paintQuestion(cGame& game, Graphics* g) {
   paintMenu(game);
 }
 
+void openMenuOverQuestion(cGame& game) {
+  game.question.pendingAction = game.question.action;
+  enterIGM(game);
+}
+
 // ---------------------------------------------------- touch mapping and rows
 
 namespace {
@@ -108,7 +117,7 @@ using namespace touch;
 // left pending, the question menu asks it again.
 void returnToQuestion(cGame& game) {
   if (game.question.pendingAction == k_actionNone) return;
-  game.question.menuFlag = 0;
+  clearQuestionMenuAsked(game);
   game.setInGameState(k_stateQuestionMenu);
   game.question.pendingAction = k_actionNone;
 }

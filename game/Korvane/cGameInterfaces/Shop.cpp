@@ -13,13 +13,13 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -58,7 +58,7 @@ void paintBuyQuestion(cGame& game) {
     paintRatingBar(game, k_interfaceQuestion, k_questionRatingBars + c, c);
     drawElementText(game, k_questionCategories + c, k_textShopCategory0 + c);
   }
-  drawElementText(game, k_questionTitle, game.question.title);
+  drawElementText(game, k_questionTitle, currentQuestion(game).title);
   textBufferSetString(game, k_textBuyBody);
   replaceTextTagWithText(game, getShopItemNameText(game, game.shop.currentItem));
   replaceTextTagWithText(game, k_textMoney);

@@ -12,11 +12,11 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
@@ -42,7 +42,7 @@ int32_t pickSlot(int32_t level, int32_t i) {
 
 int32_t tournamentFieldChoiceOr(const cGame& game, int32_t otherwise) {
   const int32_t won = countWonCharacters(game);
-  const int32_t level = game.tournaments.draw.level;
+  const int32_t level = game.tournament.level;
   if ((level == 2 && won >= 2) || (level == 1 && won >= 4)) return k_stateTournamentFieldChoice;
   return otherwise;
 }
@@ -75,9 +75,9 @@ void updateTournamentSelection(cGame& game) {
     return;
   }
   if (id == 0) return;
-  game.tournaments.draw.round = -1;
-  game.tournaments.draw.pickedCount = 0;
-  game.tournaments.draw.level = id == k_textTournamentDuel ? 2 : id == k_textTournamentFour ? 1 : 0;
+  game.tournament.round = -1;
+  game.tournament.pickedCount = 0;
+  game.tournament.level = id == k_textTournamentDuel ? 2 : id == k_textTournamentFour ? 1 : 0;
   game.setState(tournamentFieldChoiceOr(game, k_stateTournamentStage));
 }
 
@@ -108,8 +108,8 @@ void updateTournamentFieldChoice(cGame& game) {
     return;
   }
   if (id == 0) return;
-  game.tournaments.draw.round = -1;
-  game.tournaments.draw.pickedCount = 0;
+  game.tournament.round = -1;
+  game.tournament.pickedCount = 0;
   game.setState(id == k_textPickField ? k_stateTournamentCharacterSelect : k_stateTournamentStage);
 }
 
@@ -122,7 +122,7 @@ void paintTournamentFieldChoice(cGame& game, Graphics* g) {
 // ---- opponent pick (190)
 
 bool isPickedCharacter(const cGame& game, int32_t c) {
-  const Tournament& t = game.tournaments.draw;
+  const Tournament& t = game.tournament;
   const int32_t n = std::clamp(t.pickedCount + (t.pickBlink >= 0 ? 1 : 0), 0, Tournament::kMaxPicks);
   for (int32_t i = 0; i < n; ++i)
     if (t.picked[i] == c) return true;
@@ -130,13 +130,13 @@ bool isPickedCharacter(const cGame& game, int32_t c) {
 }
 
 void movePickCursor(cGame& game, int32_t step) {
-  Tournament& t = game.tournaments.draw;
+  Tournament& t = game.tournament;
   // One turn round the seats at most; the cursor stays when none is free.
   // Leftwards from seat 0 (or from none) the walk goes on at seat 9.
   int32_t seat = t.cursorSeat;
   for (int32_t n = 0; n < kSeatCount; ++n) {
     seat = seat < 0 && step < 0 ? kSeatCount - 1 : (seat + step + kSeatCount) % kSeatCount;
-    const int32_t c = game.pub.seatCharacter[seat];
+    const int32_t c = pubSeatCharacter(game, seat);
     if (c >= 0 && !isPickedCharacter(game, c)) {
       t.cursorSeat = seat;
       t.cursorElement = seat;
@@ -152,11 +152,11 @@ void movePickCursor(cGame& game, int32_t step) {
   const int32_t bank = e[F::kWordParams + F::kSpriteBank];
   if (bank >= 0 && bank < k_spriteSlotCount && game.loading.sprites[bank])
     halfWidth = game.loading.sprites[bank]->getFrameWidth(e[F::kWordParams + F::kSpriteFrame]) / 2;
-  game.pub.targetX = getInterfaceElementX(game, k_interfacePubSeats, t.cursorElement) + halfWidth - 120;
+  aimPubView(game, getInterfaceElementX(game, k_interfacePubSeats, t.cursorElement) + halfWidth - 120);
 }
 
 void layOutPickSlots(cGame& game) {
-  const int32_t level = game.tournaments.draw.level;
+  const int32_t level = game.tournament.level;
   for (int32_t e = k_pickSlotDuel; e <= k_pickSlotDuel + 1; ++e)
     setInterfaceElementVisible(game, k_interfaceTournamentPick, e, level == 2);
   for (int32_t e = k_pickSlotFour; e < k_pickSlotFour + 3 * k_pickSlotStride; ++e)
@@ -169,21 +169,17 @@ void layOutPickSlots(cGame& game) {
 }
 
 void resetTournamentPicks(cGame& game) {
-  game.tournaments.draw.pickedCount = 0;
-  game.tournaments.draw.pickBlink = -1;
+  game.tournament.pickedCount = 0;
+  game.tournament.pickBlink = -1;
   layOutPickSlots(game);
 }
 
 void enterTournamentOpponentSelection(cGame& game) {
-  Tournament& t = game.tournaments.draw;
+  Tournament& t = game.tournament;
   selectInterface(game, k_interfaceTournamentPick);
   startInterfaceAnimation(game);
-  game.pub.arrivedTime = 0;
+  resetPubView(game);
   t.pickBlink = -1;
-  game.pub.scroll = 0;
-  game.pub.targetX = 0;
-  game.pub.speed = 0;
-  game.pub.ringOffset = 0;
   // The wall's ring as the pub fills it, for the view at 0.
   selectInterface(game, k_interfacePubWall);
   if (game.frontEnd.backLayer) {
@@ -202,7 +198,7 @@ void enterTournamentOpponentSelection(cGame& game) {
 }
 
 void updateTournamentOpponentSelection(cGame& game) {
-  Tournament& t = game.tournaments.draw;
+  Tournament& t = game.tournament;
   const int32_t needed = t.level == 2 ? 1 : 3;
   selectInterface(game, k_interfaceTournamentPick);
   updateInterfaceTimers(game);
@@ -271,11 +267,11 @@ void updateTournamentOpponentSelection(cGame& game) {
 }
 
 void paintTournamentOpponentSelection(cGame& game, Graphics* g) {
-  const Tournament& t = game.tournaments.draw;
+  const Tournament& t = game.tournament;
   // The pub as seen from the view, and the cursor's seat once more in front
   // of the scene.
   paintPubBackdrop(game, g);
-  const int32_t x = game.pub.scroll >= 0 ? game.pub.scroll / 256 : -((-game.pub.scroll + 255) / 256);
+  const int32_t x = pubViewX(game);
   if (t.cursorElement >= 0) {
     selectInterface(game, k_interfacePubSeats);
     paintSpriteElementAt(game, t.cursorElement, -x, 0, false);
@@ -297,7 +293,7 @@ void paintTournamentOpponentSelection(cGame& game, Graphics* g) {
 // ---- field confirmation (420)
 
 void enterTournamentFieldConfirm(cGame& game) {
-  const Tournament& t = game.tournaments.draw;
+  const Tournament& t = game.tournament;
   FrontEndScreen s;
   s.interfaceId = k_interfaceFieldConfirm;
   s.menu = kConfirmItems;

@@ -31,6 +31,9 @@ void enterTournamentPrize(cGame& game);
 void updateTournamentPrize(cGame& game);
 void paintTournamentPrize(cGame& game, Graphics* g);
 void makeBracket(cGame& game, bool withPickedField);
+// The bracket picks up where it was when it is entered next (back from the
+// versus screen).
+void resumeTournamentBracket(cGame& game);
 void computeTournamentPrize(cGame& game);
 // A won cup's prize into the money, saved; however the bracket is left.
 void payTournamentPrize(cGame& game);
@@ -54,9 +57,8 @@ void layOutPickSlots(cGame& game);
 void movePickCursor(cGame& game, int32_t step);
 bool isPickedCharacter(const cGame& game, int32_t c);
 
-// The tournament being played (the draw) and whether the bracket picks
-// up where it was.
+// Whether the bracket picks up where it was (the draw is the game's
+// tournament record).
 struct TournamentScreens {
-  Tournament draw;
   uint8_t bracketResumes = 0;
 };

@@ -13,6 +13,8 @@
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -20,8 +22,6 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
@@ -52,7 +52,7 @@ int32_t entryFrame(int32_t entry, int32_t stage) {
 // Yes to quitting the tournament: a won cup is paid and its prize shown
 // first, else the tournament choice.
 void quitTournament(cGame& game) {
-  if (game.tournaments.draw.isFinished()) {
+  if (game.tournament.isFinished()) {
     payTournamentPrize(game);
     leaveQuestion(game, k_stateTournamentPrize);
   } else {
@@ -75,7 +75,7 @@ void backFromQuitTournament(cGame& game) {
 
 void paintQuitTournament(cGame& game) {
   paintQuestionText(game);
-  paintQuestionNote(game, game.tournaments.draw.isFinished() ? k_textCupKeptNote : k_textTournamentNote);
+  paintQuestionNote(game, game.tournament.isFinished() ? k_textCupKeptNote : k_textTournamentNote);
 }
 
 }  // namespace
@@ -102,16 +102,16 @@ void paintTournamentMatchNote(cGame& game) {
 
 void makeBracket(cGame& game, bool withPickedField) {
   Random fallback;
-  makeTournamentBracket(game.tournaments.draw, game.engine.random ? *game.engine.random : fallback,
+  makeTournamentBracket(game.tournament, game.engine.random ? *game.engine.random : fallback,
                         game.career.progress.character, game.career.progress.won, withPickedField);
 }
 
 void computeTournamentPrize(cGame& game) {
-  game.tournaments.draw.prize = tournamentPrize(game.tournaments.draw, k_stakePrices, k_betMaximums);
+  game.tournament.prize = tournamentPrize(game.tournament, k_stakePrices, k_betMaximums);
 }
 
 void drawTournamentStages(cGame& game, int32_t last) {
-  const Tournament& t = game.tournaments.draw;
+  const Tournament& t = game.tournament;
   last = std::min(last, kLastStage);
   for (int32_t s = std::clamp(t.level, 0, 2); s <= last; ++s)
     for (int32_t i = 0; i < k_tournamentRoundSizes[s]; ++i)
@@ -120,16 +120,18 @@ void drawTournamentStages(cGame& game, int32_t last) {
 
 void playTournamentRound(cGame& game) {
   Random fallback;
-  const int32_t decided = game.tournaments.draw.stage();
-  ::playTournamentRound(game.tournaments.draw, game.engine.random ? *game.engine.random : fallback,
+  const int32_t decided = game.tournament.stage();
+  ::playTournamentRound(game.tournament, game.engine.random ? *game.engine.random : fallback,
                         game.career.progress.character);
   drawTournamentStages(game, decided);
 }
 
 // ---- bracket (200)
 
+void resumeTournamentBracket(cGame& game) { game.tournaments.bracketResumes = 1; }
+
 void enterTournamentBracket(cGame& game) {
-  Tournament& t = game.tournaments.draw;
+  Tournament& t = game.tournament;
   selectInterface(game, k_interfaceBracket);
   startInterfaceAnimation(game);
   if (game.frontEnd.backLayer) {
@@ -181,7 +183,7 @@ void enterTournamentBracket(cGame& game) {
 }
 
 void updateTournamentBracket(cGame& game) {
-  Tournament& t = game.tournaments.draw;
+  Tournament& t = game.tournament;
   updateInterfaceTimers(game);
   const int32_t s = std::min(t.stage(), kLastStage);
   const int32_t m = k_tournamentRoundSizes[s];
@@ -231,9 +233,9 @@ void updateTournamentBracket(cGame& game) {
     } else {
       const int32_t p = std::clamp(t.playerPosition, 0, m - 1);
       const int32_t c = tournamentCharacter(t.entries[s][(p & 1) ? p - 1 : p + 1]);
-      game.setup.opponentSlot = std::clamp(c, 0, Tournament::kCharacterCount - 1);
-      game.setup.chosenRival = game.setup.opponentSlot;
-      setTable(game, getHomeTable(game, game.setup.opponentSlot));
+      game.match.opponentSlot = std::clamp(c, 0, Tournament::kCharacterCount - 1);
+      game.match.chosenRival = game.match.opponentSlot;
+      setMatchTable(game, getHomeTable(game, game.match.opponentSlot));
       game.setState(k_stateVersus);
     }
   }
@@ -241,12 +243,12 @@ void updateTournamentBracket(cGame& game) {
 }
 
 void payTournamentPrize(cGame& game) {
-  addCareerMoney(game, std::max(game.tournaments.draw.prize, 0));
+  addCareerMoney(game, std::max(game.tournament.prize, 0));
   saveProgress(game);
 }
 
 void paintTournamentBracket(cGame& game, Graphics* g) {
-  const Tournament& t = game.tournaments.draw;
+  const Tournament& t = game.tournament;
   selectInterface(game, k_interfaceBracket);
   setButtonFrames(game, k_bracketBack, -1);
   game.resetClip(g);
@@ -309,7 +311,7 @@ void paintTournamentPrize(cGame& game, Graphics* g) {
   }
   drawElementText(game, k_prizePrizeLabel, k_textPrizeLabel);
   drawElementText(game, k_prizeMoneyLabel, k_textMoneyLabel);
-  setTextParam(game, 0, game.tournaments.draw.prize);
+  setTextParam(game, 0, game.tournament.prize);
   drawElementText(game, k_prizePrize, k_textMoney);
   setTextParam(game, 0, getCareerMoney(game));
   drawElementText(game, k_prizeMoney, k_textMoney);

@@ -5,9 +5,11 @@
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 
 TEST_F(GameTest, InitEntersStateZeroWithKeysLocked) {
@@ -148,11 +150,11 @@ TEST_F(GameTest, PopToQuestionWithPendingActionOpensQuestionMenu) {
   game->setInGameState(k_stateQuestion);
   game->pushState(k_stateMessageBox);
   game->question.pendingAction = 6;
-  game->question.menuFlag = 1;
+  game->inGameMenus.questionAsked = 1;
   game->popState();
   EXPECT_EQ(game->getState(), k_stateQuestionMenu);
   EXPECT_EQ(game->question.pendingAction, -1);
-  EXPECT_EQ(game->question.menuFlag, 0);
+  EXPECT_FALSE(isQuestionMenuAsked(*game));
   // Later, with no action pending, a pop to the question resumes it.
   game->setInGameState(k_stateQuestion);
   game->pushState(k_stateMessageBox);

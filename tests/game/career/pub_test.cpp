@@ -23,7 +23,6 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
@@ -272,18 +271,18 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
     game->career.pubSpot = a.spot;
     game->match.gameType = k_gameTypeNone;
     game->career.progress.shopExplanationPending = a.shopExplanation;
-    game->setup.rivalMatch = 1;
-    game->tournaments.draw.pickedCount = 3;
+    game->match.rivalMatch = 1;
+    game->tournament.pickedCount = 3;
     start(k_statePub);
     frame();
     frame({kSelect});
     EXPECT_EQ(game->getState(), a.state) << a.spot;
     EXPECT_EQ(game->match.gameType, a.gameType) << a.spot;
     if (a.spot == 2) {
-      EXPECT_EQ(game->setup.rivalMatch, 0);
+      EXPECT_EQ(game->match.rivalMatch, 0);
     }
     if (a.spot == 0) {
-      EXPECT_EQ(game->tournaments.draw.pickedCount, 0);
+      EXPECT_EQ(game->tournament.pickedCount, 0);
     }
   }
   game->career.pubSpot = 3;

@@ -14,12 +14,12 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -131,11 +131,11 @@ TEST_F(ChallengeFlow, DecidedDemonstrationRecordsNothing) {
     challengeState(*game, 3) = 1 | 2 << 2;
     const uint32_t money = game->career.progress.money;
     game->challenges.demo = 1;
-    game->question.menuFlag = 1;
+    game->inGameMenus.questionAsked = 1;
     decide(3, outcome | kStart, false);
     EXPECT_EQ(game->getState(), k_stateInGameQuestion);
     EXPECT_EQ(game->challenges.demo, 0);
-    EXPECT_EQ(game->question.menuFlag, 0);
+    EXPECT_FALSE(isQuestionMenuAsked(*game));
     EXPECT_EQ(challengeState(*game, 3), 1 | 2 << 2);
     EXPECT_EQ(game->career.progress.money, money);
     EXPECT_EQ(game->messages.count, 0);

@@ -14,7 +14,6 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Challenges.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
@@ -51,7 +50,7 @@ TEST_F(ChallengeScreens, RivalMatchVeiledUntilUnlockedAndRefusedWithoutItsStake)
     game->career.specialRivalOpen = c.unlocked;
     game->career.progress.money = c.money;
     game->match.gameType = -1;
-    game->setup.rivalMatch = 0;
+    game->match.rivalMatch = 0;
     start(k_stateChallengeMenu);
     EXPECT_EQ(getMenuEntryFlags(*game, k_textRivalMatch), c.unlocked ? 0u : 4u);
     selectMenuEntryById(*game, k_textRivalMatch);
@@ -60,7 +59,7 @@ TEST_F(ChallengeScreens, RivalMatchVeiledUntilUnlockedAndRefusedWithoutItsStake)
     frame({kSelect});
     EXPECT_EQ(game->getState(), c.plays ? k_stateRulesChoice : k_stateChallengeMenu);
     EXPECT_EQ(game->match.gameType, c.plays ? k_gameTypeCareer : -1);
-    EXPECT_EQ(game->setup.rivalMatch, c.plays ? 1 : 0);
+    EXPECT_EQ(game->match.rivalMatch, c.plays ? 1 : 0);
     EXPECT_EQ(game->challenges.rivalRefused, c.unlocked && !c.plays);
     if (!game->challenges.rivalRefused) continue;
     paintChallengeCategories(*game, game->getGraphics());
@@ -129,7 +128,7 @@ TEST_F(ChallengeScreens, RowMarksFollowThePageAndLockedRowsCannotStart) {
   frame({kSelect});
   EXPECT_EQ(game->getState(), k_stateGameLoading);
   EXPECT_EQ(game->match.challengeNumber, 12);
-  EXPECT_EQ(game->setup.opponentSlot, 1);
+  EXPECT_EQ(game->match.opponentSlot, 1);
 }
 
 TEST_F(ChallengeScreens, ConfirmPendingHidesThePageButton) {

@@ -10,6 +10,7 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
@@ -18,7 +19,7 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
+#include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
@@ -91,7 +92,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     game->career.progress.lessonsPassed = 0;
     game->rules.shotOutcome = k.outcome | kStart;
     game->turn.messageDone = k.done;
-    game->question.menuFlag = 1;
+    game->inGameMenus.questionAsked = 1;
     checkTutorialShotResult(*game);
     switch (k.next) {
       case kText:
@@ -105,7 +106,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
         break;
       case kRetry:
         EXPECT_EQ(game->getState(), k_stateInGameQuestion);
-        EXPECT_EQ(game->question.menuFlag, 0);
+        EXPECT_FALSE(isQuestionMenuAsked(*game));
         break;
       case kChoice:
         EXPECT_EQ(game->getState(), k_stateMainMenuLoading);

@@ -27,7 +27,6 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tools/bar/BarWriter.h"
 #include "windows_brew/OggSoundPlayer.h"
@@ -253,9 +252,9 @@ TEST_F(Loading, MatchLoadingFillsTheMatchBanksAndStartsTheMatch) {
   reachMainMenuLoading();
   runUntilLeft(k_stateMainMenuLoading);
   game->match.gameType = k_gameTypeQuickMatch;
-  game->setup.chosenCharacter[0] = 2;
-  game->setup.chosenCharacter[1] = 7;
-  game->setup.tableIndex = 4;
+  game->match.chosenCharacter[0] = 2;
+  game->match.chosenCharacter[1] = 7;
+  game->match.tableIndex = 4;
   game->career.equippedLevel[1] = 3;
   ASprite* badge8 = game->loading.sprites[8];
   enterGameLoading(*game);
@@ -296,8 +295,8 @@ TEST_F(Loading, MatchLoadingFillsTheMatchBanksAndStartsTheMatch) {
   // The new match runs on to the opponent's introduction.
   EXPECT_EQ(game->states.previousState, k_stateStartDispatch);
   EXPECT_EQ(game->getState(), k_stateOpponentIntro);
-  EXPECT_EQ(game->setup.playerCharacter[0], 2);
-  EXPECT_EQ(game->setup.playerCharacter[1], 7);
+  EXPECT_EQ(game->match.playerCharacter[0], 2);
+  EXPECT_EQ(game->match.playerCharacter[1], 7);
   EXPECT_EQ(game->match.playerProfile[0], -1);
   EXPECT_EQ(game->match.playerProfile[1], 8);  // character 7, eighth of the ten rivals by rank
   // The menus again: the match banks are released, slot 1 stays.
@@ -424,11 +423,11 @@ TEST_F(Loading, UnusedSpritesForMatchKeepTheSetOfTheGameType) {
       game->loading.sprites[s] = new ASprite();
     }
     game->match.gameType = c.type;
-    game->setup.chosenCharacter[0] = c.c0;
-    game->setup.chosenCharacter[1] = c.c1;
+    game->match.chosenCharacter[0] = c.c0;
+    game->match.chosenCharacter[1] = c.c1;
     game->career.progress.character = c.career;
-    game->setup.chosenRival = c.rival;
-    game->setup.rivalIndex = c.rivalIndex;
+    game->match.chosenRival = c.rival;
+    game->match.rivalIndex = c.rivalIndex;
     freeUnusedSpritesForMatch(*game);
     std::set<int> keep = {0, 1, 2, 3, 6, 8, 9, 10, 12, 24, 28};
     for (int p : c.portraits) keep.insert(13 + p);
@@ -477,7 +476,7 @@ TEST_F(Loading, MissingAndDamagedArchivesLeaveSlotsEmpty) {
   EXPECT_EQ(game->getState(), k_stateFirstRunQuestion);
   for (int s = 0; s < k_spriteSlotCount; ++s) EXPECT_EQ(game->loading.sprites[s], nullptr) << s;
   game->match.gameType = k_gameTypeQuickMatch;
-  game->setup.tableIndex = 12;  // out of range: table 8
+  game->match.tableIndex = 12;  // out of range: table 8
   enterGameLoading(*game);
   EXPECT_LE(runUntilLeft(k_stateGameLoading), 60);
   EXPECT_EQ(game->states.inGame, 1);

@@ -27,7 +27,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
@@ -148,7 +147,7 @@ void toTheMatch(int state, int held) {
         noteIf(plateOnly(pixels, 20, 222, 220, 232), "plate");
         touch(215, 300);  // MENU
       } else {
-        note("bet=" + std::to_string(g.setup.currentBet));
+        note("bet=" + std::to_string(g.match.currentBet));
         touch(30, 300);  // SELECT
       }
     }
@@ -356,7 +355,7 @@ TEST(CareerScreensProgram, ABetWonOrLostReadsAsMoneyWonOrLostClearOfTheRivalsWor
   scripted::run(dir, 8000, [](cGame& g, int state, int held, const uint16_t* pixels) {
     if (state == k_stateMainMenu && held == 20) {
       // A two-player tournament whose final the career character won.
-      Tournament& t = g.tournaments.draw;
+      Tournament& t = g.tournament;
       t.level = 2;
       t.round = 1;
       t.entries[2][0] = 0;

@@ -20,7 +20,7 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
@@ -119,8 +119,8 @@ void tapThroughTheEnd(int state, int held, const uint16_t* pixels) {
       started = true;
       g.match.gameType = k_gameTypeQuickMatch;
       g.match.ruleSet = k_ruleSetEightBall;
-      g.setup.chosenCharacter[0] = 0;
-      g.setup.chosenCharacter[1] = 1;
+      g.match.chosenCharacter[0] = 0;
+      g.match.chosenCharacter[1] = 1;
       setTable(g, 0);
       enterGameLoading(g);
       return;
@@ -270,8 +270,8 @@ namespace {
       started = true;
       g.match.gameType = k_gameTypeQuickMatch;
       g.match.ruleSet = k_ruleSetEightBall;
-      g.setup.chosenCharacter[0] = 0;
-      g.setup.chosenCharacter[1] = 1;
+      g.match.chosenCharacter[0] = 0;
+      g.match.chosenCharacter[1] = 1;
       setTable(g, 0);
       enterGameLoading(g);
       return;

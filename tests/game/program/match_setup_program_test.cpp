@@ -18,10 +18,11 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
@@ -111,9 +112,9 @@ void matchFrame(cGame& g, int state, int held, const uint16_t* pixels) {
         if (state == k_stateRulesChoice && g.menu.selection == 0) save("rules_row.png", pixels);
         if (state == k_stateVersus && held == kCapture) {
           save("versus.png", pixels);
-          note("player", g.setup.chosenCharacter[0]);
-          note("opponent", g.setup.chosenCharacter[1]);
-          note("table", g.setup.tableIndex);
+          note("player", g.match.chosenCharacter[0]);
+          note("opponent", g.match.chosenCharacter[1]);
+          note("table", g.match.tableIndex);
         }
         if (state == k_stateGameLoading && held == 1) note("tossArmed", g.turn.coinTossPending);
         matchFrame(g, state, held, pixels);
@@ -130,16 +131,16 @@ void matchFrame(cGame& g, int state, int held, const uint16_t* pixels) {
           // The player's and the opponent's steps run as these sub-states.
           const bool player = g.states.subState == k_subStateDestroy,
                      opponent = g.states.subState == k_subStateInGameUpdate;
-          if (player && g.setup.chosenCharacter[0] == 0 && held == kCapture) save("player_0.png", pixels);
-          if (player && g.setup.chosenCharacter[0] == 9) save("player_9.png", pixels);
+          if (player && g.match.chosenCharacter[0] == 0 && held == kCapture) save("player_0.png", pixels);
+          if (player && g.match.chosenCharacter[0] == 9) save("player_9.png", pixels);
           if (opponent) save("opponent.png", pixels);
         }
-        if (state == k_stateTableChoice && g.setup.tableIndex == 0 && held == kCapture) save("table_0.png", pixels);
-        if (state == k_stateTableChoice && g.setup.tableIndex == 1) save("table_1.png", pixels);
+        if (state == k_stateTableChoice && g.match.tableIndex == 0 && held == kCapture) save("table_0.png", pixels);
+        if (state == k_stateTableChoice && g.match.tableIndex == 1) save("table_1.png", pixels);
         if (state == k_stateGameLoading && held == 1) {
-          note("player", g.setup.chosenCharacter[0]);
-          note("opponent", g.setup.chosenCharacter[1]);
-          note("table", g.setup.tableIndex);
+          note("player", g.match.chosenCharacter[0]);
+          note("opponent", g.match.chosenCharacter[1]);
+          note("table", g.match.tableIndex);
           note("rules", g.match.ruleSet);
           note("tossArmed", g.turn.coinTossPending);
         }
@@ -167,19 +168,19 @@ void matchFrame(cGame& g, int state, int held, const uint16_t* pixels) {
           g.career.progress.money = 1000;
           g.career.progress.tutorialOfferPending = 0;  // not its first match: no tutorial question
           g.match.gameType = k_gameTypeCareer;
-          g.setup.rivalMatch = 0;
+          g.match.rivalMatch = 0;
           g.setState(k_stateRulesChoice);
         }
         if (state == k_stateStakeChoice && g.setup.stakeLevel == 1) {
           if (2 * g.frame.paintFrameCount % 63 == 62) save("stake.png", pixels);  // the glow at its brightest
-          note("slot", g.setup.opponentSlot);
+          note("slot", g.match.opponentSlot);
         }
-        if (state == k_stateTableChoice && held == kCapture) note("table", g.setup.tableIndex);
+        if (state == k_stateTableChoice && held == kCapture) note("table", g.match.tableIndex);
         if (state == k_stateVersus && held == kCapture) save("versus.png", pixels);
         if (state == k_stateBet) {
           if (held == kCapture) save("bet.png", pixels);
-          note("bet", g.setup.currentBet);
-          note("betPosition", g.setup.betPosition);
+          note("bet", g.match.currentBet);
+          note("betPosition", g.match.betPosition);
         }
         matchFrame(g, state, held, pixels);
         // A look at the UK break choice over the first turn's table.

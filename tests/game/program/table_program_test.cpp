@@ -37,7 +37,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/DataSet.h"
@@ -57,8 +57,8 @@ constexpr const char* kStartUp = "9000 down 118 135\n9100 up 118 135\n11000 down
 void startMatch(cGame& g, int32_t type, int32_t rules) {
   g.match.gameType = type;
   g.match.ruleSet = rules;
-  g.setup.chosenCharacter[0] = 0;
-  g.setup.chosenCharacter[1] = 1;
+  g.match.chosenCharacter[0] = 0;
+  g.match.chosenCharacter[1] = 1;
   setTable(g, 0);
   armCoinToss(g);
   enterGameLoading(g);

@@ -23,7 +23,6 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
-#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
 #include "tests/DataSet.h"
@@ -86,7 +85,7 @@ void winAtOnce(cGame& g, int32_t state, int32_t step) {
     g.turn.matchStepHook = winAtOnce;
     if (state == k_stateTournamentStage && held == kCaptureFrame) {
       std::ofstream(workDir() / "bracket.txt", std::ios::app)
-          << g.tournaments.draw.round << ' ' << g.tournaments.draw.prize << '\n';
+          << g.tournament.round << ' ' << g.tournament.prize << '\n';
     }
     if ((state == k_stateTournamentCharacterSelect || state == k_stateTournamentStage) && held == kCaptureFrame &&
         pixels && !fs::exists(scripted::screenFile(workDir(), state)))
@@ -230,7 +229,7 @@ TEST(TournamentProgram, EightPlayerBracketShowsItsMoneyLinesWholeAboveTheRail) {
   EXPECT_EXIT(scripted::run(bracketDir(), 3000,
                             [](cGame& g, int state, int held, const uint16_t* pixels) {
                               if (state != k_stateTournamentStage || held != 100 || !pixels) return;
-                              const Tournament& draw = g.tournaments.draw;
+                              const Tournament& draw = g.tournament;
                               std::ofstream out(bracketDir() / "lines.txt");
                               out << draw.level;
                               const struct {

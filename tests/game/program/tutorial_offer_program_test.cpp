@@ -17,12 +17,12 @@
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
@@ -95,7 +95,7 @@ void writeRun() {
           if (t.state == state && held % 40 == 30) tapSoon(t.x, t.y);
         if (state == k_stateQuestion && held == 30) tapSoon(124, r.accept ? 146 : 190);
         if (state == k_stateContinue && held == 20) {
-          r.declinedText = g.question.menuFlag ? k_textTutorialDeclined : k_textTutorialEnd;
+          r.declinedText = isQuestionMenuAsked(g) ? k_textTutorialDeclined : k_textTutorialEnd;
           if (pixels) wince::writePng((runDir(r.accept) / "continue.png").string(), pixels, 240, 320);
         }
         if (state == k_stateTutorialLessonIntro && held == 1) {

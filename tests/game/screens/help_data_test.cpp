@@ -12,7 +12,6 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Help.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 #include "zul/2d/ASprite.h"
 
@@ -145,7 +144,7 @@ TEST_F(HelpData, HelpPagesFitTheBodyBox) {
     game->text.layout.cacheKey = 0;
     EXPECT_EQ(drawElementWrappedText(*game, k_helpPageBody, id), parts) << id;
   }
-  game->setup.helpSubject = k_textHelpMoney;
+  game->help.subject = k_textHelpMoney;
   buildHelpMoneyText(*game);
   const std::string filled(game->help.filled, static_cast<size_t>(game->help.filledLength));
   int parts = 1;

@@ -17,7 +17,6 @@
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Help.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
@@ -51,7 +50,7 @@ class Help : public FrontEndTest {
   // Enters the help page from `from` with a subject.
   void openHelpPage(int from, int subject) {
     start(from);
-    game->setup.helpSubject = subject;
+    game->help.subject = subject;
     start(k_stateHelpText);
   }
   // A paused match under the menus, the in-game options on top.
@@ -79,13 +78,13 @@ TEST_F(Help, MenuEntriesLeadToTheirScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    game->setup.helpSubject = -1;
+    game->help.subject = -1;
     start(k_stateHelpMenu);
     EXPECT_EQ(game->menu.count, 4);
     EXPECT_EQ(getMenuEntryFlags(*game, k_textHelpTutorial), 0u);
     choose(c.entry);
     EXPECT_EQ(game->getState(), c.state);
-    EXPECT_EQ(game->setup.helpSubject, c.subject);
+    EXPECT_EQ(game->help.subject, c.subject);
   }
   start(k_stateHelpMenu);
   frame({kRightSoft});
@@ -154,7 +153,7 @@ TEST_F(Help, PagingThroughAThreePageText) {
 
 TEST_F(Help, AOnePageTextShowsNoArrowAndIgnoresUpAndDown) {
   start(k_stateRulesChoice);
-  game->setup.helpSubject = k_textRuleSet0;
+  game->help.subject = k_textRuleSet0;
   start(k_stateHelpText);
   EXPECT_EQ(game->help.title, k_textRulesTitle0);
   EXPECT_EQ(game->help.pageCount, 1);
@@ -182,7 +181,7 @@ TEST_F(Help, BackReturnsToTheScreenThatOpenedThePage) {
 TEST_F(Help, OverAPausedMatchThePageReturnsWithoutClearingTheStack) {
   pauseMatch();
   game->setInGameState(k_stateHelpMenu);
-  game->setup.helpSubject = k_textHelpControls;
+  game->help.subject = k_textHelpControls;
   game->setInGameState(k_stateHelpText);
   EXPECT_EQ(game->states.subState, k_subStateInGameUpdate);
   frame({kRightSoft});
@@ -224,7 +223,7 @@ TEST_F(Help, EachLessonStartsAsATutorialMatch) {
       SCOPED_TRACE(testing::Message() << "lesson " << lesson << " career " << career);
       game->career.progress.started = career;
       game->career.progress.character = 7;
-      game->setup.chosenCharacter[0] = 3;
+      game->match.chosenCharacter[0] = 3;
       game->tutorial.started = 1;
       start(k_stateTutorialChoice);
       EXPECT_EQ(game->menu.count, 5);
@@ -232,7 +231,7 @@ TEST_F(Help, EachLessonStartsAsATutorialMatch) {
       EXPECT_EQ(game->getState(), k_stateGameLoading);
       EXPECT_EQ(game->match.lessonNumber, lesson);
       EXPECT_EQ(game->match.gameType, k_gameTypeTutorial);
-      EXPECT_EQ(game->setup.chosenRival, 10);
+      EXPECT_EQ(game->match.chosenRival, 10);
       EXPECT_EQ(game->tutorial.started, 0);
       EXPECT_EQ(game->career.progress.character, career ? 7 : 3);
     }

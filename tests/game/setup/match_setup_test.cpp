@@ -13,13 +13,15 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Help.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/game/turn/TurnFixture.h"
 
@@ -158,14 +160,14 @@ TEST_F(MatchSetup, QuickMatchPicksTwoCharactersAndTheOpponentsHomeTable) {
     game->turn.coinTossPending = 0;
     chooseRules(k_gameTypeQuickMatch, static_cast<int32_t>(seed % 3));
     ASSERT_EQ(game->getState(), k_stateVersus);
-    const int32_t player = game->setup.chosenCharacter[0], opponent = game->setup.chosenCharacter[1];
+    const int32_t player = game->match.chosenCharacter[0], opponent = game->match.chosenCharacter[1];
     if (seed == 1) {
       EXPECT_EQ(player, 9) << "the first quick match";
       EXPECT_EQ(game->career.firstQuickMatch, 0);
       EXPECT_EQ(readBytes("save.sav").at(24), 0) << "saved";
     }
     EXPECT_NE(player, opponent);
-    EXPECT_EQ(game->setup.tableIndex, k_characterHomeTable[opponent]);
+    EXPECT_EQ(game->match.tableIndex, k_characterHomeTable[opponent]);
     EXPECT_EQ(game->match.ruleSet, static_cast<int32_t>(seed % 3));
     tap(kKeyFire);
     ASSERT_EQ(game->getState(), k_stateGameLoading);
@@ -211,7 +213,7 @@ TEST_F(MatchSetup, RuleSetsHelpOverAPausedMatchKeepsItsStack) {
   selectMenuEntryById(*game, k_textRuleSet0 + 2);
   tap(kKeyFire);
   EXPECT_EQ(game->getState(), k_stateHelpText);
-  EXPECT_EQ(game->setup.helpSubject, k_textRuleSet0 + 2);
+  EXPECT_EQ(game->help.subject, k_textRuleSet0 + 2);
   EXPECT_EQ(game->states.inGame, 1);
   EXPECT_EQ(game->states.stackDepth, 1);
   game->setInGameState(k_stateRulesChoice);
@@ -235,12 +237,12 @@ TEST_F(MatchSetup, TableWrapsAndTurnsOnlyInASingleMatch) {
     enter(k_stateTableChoice);
     EXPECT_EQ(shown(k_ifTableChoice, k_tableArrowRight), type == k_gameTypeSingleMatch);
     tap(kKeyRight);
-    EXPECT_EQ(game->setup.tableIndex, type == k_gameTypeSingleMatch ? 0 : 8);
+    EXPECT_EQ(game->match.tableIndex, type == k_gameTypeSingleMatch ? 0 : 8);
     tap(kKeyLeft);
     tap(kKeyLeft);
-    EXPECT_EQ(game->setup.tableIndex, type == k_gameTypeSingleMatch ? 7 : 8);
+    EXPECT_EQ(game->match.tableIndex, type == k_gameTypeSingleMatch ? 7 : 8);
     EXPECT_EQ(getInterfaceElement(*game, k_ifTableChoice, k_tablePlan)[F::kWordParams + F::kSpriteBank],
-              k_slotTablePlan0 + game->setup.tableIndex);
+              k_slotTablePlan0 + game->match.tableIndex);
   }
 }
 
@@ -250,24 +252,24 @@ TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
   ASSERT_EQ(game->getState(), k_stateCharacterSelect);
   EXPECT_EQ(game->states.subState, kPlayerStep);
   tap(kKeyRight);
-  EXPECT_EQ(game->setup.chosenCharacter[0], 5);
+  EXPECT_EQ(game->match.chosenCharacter[0], 5);
   tap(kKeyFire);
   EXPECT_EQ(game->states.subState, kOpponentStep);
-  EXPECT_EQ(game->setup.chosenCharacter[1], 0) << "the character before the player";
+  EXPECT_EQ(game->match.chosenCharacter[1], 0) << "the character before the player";
   // Stepping skips the player.
   tap(kKeyRight);
-  EXPECT_EQ(game->setup.chosenCharacter[1], 9);
+  EXPECT_EQ(game->match.chosenCharacter[1], 9);
   tap(kKeyLeft);
-  EXPECT_EQ(game->setup.chosenCharacter[1], 0);
+  EXPECT_EQ(game->match.chosenCharacter[1], 0);
   tap(kKeyFire);
   ASSERT_EQ(game->getState(), k_stateTableChoice);
-  EXPECT_EQ(game->setup.tableIndex, 0);
+  EXPECT_EQ(game->match.tableIndex, 0);
   tap(kKeyBack);
   ASSERT_EQ(game->getState(), k_stateCharacterSelect);
   frame();
   EXPECT_EQ(game->states.subState, kOpponentStep) << "back at the opponent step";
-  EXPECT_EQ(game->setup.chosenCharacter[0], 5);
-  EXPECT_EQ(game->setup.chosenCharacter[1], 0);
+  EXPECT_EQ(game->match.chosenCharacter[0], 5);
+  EXPECT_EQ(game->match.chosenCharacter[1], 0);
   EXPECT_TRUE(shown(k_ifCharacterChoice, k_charOpponentName));
   EXPECT_TRUE(shown(k_ifCharacterChoice, k_charPlayerName));
   // Back from the opponent step to the player step, then to the rules.
@@ -302,8 +304,8 @@ TEST_F(MatchSetup, StakeSeatsLeaveOutTheCareerCharactersAndSitOnTheirTouchBoxes)
       game->pointerY = e[F::kWordY] + 17;
       frame();
       EXPECT_EQ(game->setup.stakeLevel, level) << "seat " << seat;
-      EXPECT_EQ(game->setup.opponentSlot, level + 1);
-      EXPECT_EQ(game->setup.tableIndex, k_characterHomeTable[getRivalCharacter(*game, level + 1)]);
+      EXPECT_EQ(game->match.opponentSlot, level + 1);
+      EXPECT_EQ(game->match.tableIndex, k_characterHomeTable[getRivalCharacter(*game, level + 1)]);
       EXPECT_TRUE(shown(k_ifStakeChoice, k_stakeMark0 + seat));
       EXPECT_EQ(frameOf(k_ifStakeChoice, k_stakeGlow), level == 0 ? seat : 0);
       EXPECT_EQ(shown(k_ifStakeDetails, k_stakeRival), level == 0);
@@ -355,11 +357,11 @@ TEST_F(MatchSetup, StakeSelectWhenLockedShortOfMoneyOrPaid) {
   tap(kKeyFire);
   EXPECT_EQ(game->sound.lastId, 0);
   ASSERT_EQ(game->getState(), k_stateTableChoice);
-  EXPECT_EQ(game->setup.opponentSlot, 2);
+  EXPECT_EQ(game->match.opponentSlot, 2);
   const int32_t home = k_characterHomeTable[getRivalCharacter(*game, 2)];
-  EXPECT_EQ(game->setup.tableIndex, home);
+  EXPECT_EQ(game->match.tableIndex, home);
   tap(kKeyRight);
-  EXPECT_EQ(game->setup.tableIndex, home);
+  EXPECT_EQ(game->match.tableIndex, home);
   tap(kKeyBack);
   EXPECT_EQ(game->getState(), k_stateStakeChoice);
   frame();
@@ -396,7 +398,7 @@ TEST_F(MatchSetup, CareerMatchThroughStakeTableAndVersusToTheLoading) {
   career(0, {9, 5});
   available({0, 1, 5, 9});
   game->career.progress.money = 1000;
-  game->setup.rivalMatch = 0;
+  game->match.rivalMatch = 0;
   chooseRules(k_gameTypeCareer, k_ruleSetUK);
   ASSERT_EQ(game->getState(), k_stateStakeChoice);
   EXPECT_EQ(game->setup.stakeLevel, 1);
@@ -410,13 +412,13 @@ TEST_F(MatchSetup, CareerMatchThroughStakeTableAndVersusToTheLoading) {
   EXPECT_EQ(frameOf(k_ifVersus, k_versusNameLeft), 0);
   tap(kKeyFire);
   EXPECT_EQ(game->getState(), k_stateGameLoading);
-  EXPECT_EQ(game->setup.opponentSlot, 2);
+  EXPECT_EQ(game->match.opponentSlot, 2);
   EXPECT_EQ(game->turn.coinTossPending, 1) << "UK rules play no lag";
   // The rival match goes straight to the loading against slot 10.
-  game->setup.rivalMatch = 1;
+  game->match.rivalMatch = 1;
   chooseRules(k_gameTypeCareer, k_ruleSetEightBall);
   EXPECT_EQ(game->getState(), k_stateGameLoading);
-  EXPECT_EQ(game->setup.opponentSlot, 10);
+  EXPECT_EQ(game->match.opponentSlot, 10);
   EXPECT_EQ(getRivalCharacter(*game, 10), 10);
   EXPECT_EQ(game->turn.coinTossPending, 0);
   // Back from the rule choice of a career goes to the pub.

@@ -10,10 +10,11 @@
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGamePoolHooks.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/turn/TurnFixture.h"
@@ -58,7 +59,7 @@ TEST_F(MatchStart, RulesNameTheCharacterTheTableShows) {
     SCOPED_TRACE(c.slot);
     game->match.gameType = c.type;
     game->career.progress.character = c.own;
-    game->setup.opponentSlot = c.slot;
+    game->match.opponentSlot = c.slot;
     startMatch(*game, c.type, c.own, c.type == k_gameTypeCareer ? getRivalCharacter(*game, c.slot) : c.rival);
     EXPECT_EQ(game->poolHooks.playerCharacter(0), c.own);
     EXPECT_EQ(game->poolHooks.playerCharacter(1), c.rival);
@@ -149,28 +150,28 @@ TEST_F(MatchStart, BetStepsAreATenthOfTheRangeCappedByTheMoney) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     game->match.gameType = k_gameTypeCareer;
-    game->setup.opponentSlot = c.slot;
+    game->match.opponentSlot = c.slot;
     game->career.progress.money = c.money;
     game->setInGameState(k_stateBet);
-    EXPECT_EQ(game->setup.currentBet, c.min);
-    EXPECT_EQ(game->setup.betPosition, 0);
+    EXPECT_EQ(game->match.currentBet, c.min);
+    EXPECT_EQ(game->match.betPosition, 0);
     std::vector<int32_t> bets;
-    for (int i = 0; i < 30 && game->setup.betPosition != 2; ++i) {
+    for (int i = 0; i < 30 && game->match.betPosition != 2; ++i) {
       tap(kKeyRight);
-      bets.push_back(game->setup.currentBet);
+      bets.push_back(game->match.currentBet);
     }
-    EXPECT_EQ(game->setup.currentBet, c.max);
-    EXPECT_LE(game->setup.currentBet, static_cast<int32_t>(c.money));
+    EXPECT_EQ(game->match.currentBet, c.max);
+    EXPECT_LE(game->match.currentBet, static_cast<int32_t>(c.money));
     if (c.max > c.min) {
       EXPECT_EQ(bets[0], std::min(c.min + c.step, c.max));
-      EXPECT_EQ(game->setup.betPosition, 2);
+      EXPECT_EQ(game->match.betPosition, 2);
       EXPECT_FALSE(shown(11, 16)) << "the more arrow goes";
       EXPECT_TRUE(shown(11, 17));
       tap(kKeyLeft);
-      EXPECT_EQ(game->setup.betPosition, 1);
-      EXPECT_EQ(game->setup.currentBet, std::max(c.max - c.step, c.min));
-      for (int i = 0; i < 30 && game->setup.betPosition != 0; ++i) tap(kKeyLeft);
-      EXPECT_EQ(game->setup.currentBet, c.min);
+      EXPECT_EQ(game->match.betPosition, 1);
+      EXPECT_EQ(game->match.currentBet, std::max(c.max - c.step, c.min));
+      for (int i = 0; i < 30 && game->match.betPosition != 0; ++i) tap(kKeyLeft);
+      EXPECT_EQ(game->match.currentBet, c.min);
       EXPECT_FALSE(shown(11, 17));
     }
   }

@@ -23,7 +23,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Loading.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/DataFixture.h"
@@ -51,9 +50,9 @@ class SceneTest : public DataTest {
     updateLogo(*game);
     for (int i = 0; i < 100 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
     game->match.gameType = k_gameTypeQuickMatch;
-    game->setup.chosenCharacter[0] = 2;
-    game->setup.chosenCharacter[1] = 7;
-    game->setup.tableIndex = 0;
+    game->match.chosenCharacter[0] = 2;
+    game->match.chosenCharacter[1] = 7;
+    game->match.tableIndex = 0;
     game->career.equippedLevel[0] = 2;
     game->career.equippedLevel[1] = 2;
     game->career.equippedLevel[2] = 2;

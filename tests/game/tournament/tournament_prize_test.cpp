@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
 
 namespace {

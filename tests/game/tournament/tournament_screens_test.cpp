@@ -6,11 +6,11 @@
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMenu.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
@@ -48,7 +48,7 @@ class TournamentScreens : public FrontEndTest {
     return uint32_t{savedByte(offset)} << 24 | uint32_t{savedByte(offset + 1)} << 16 |
            uint32_t{savedByte(offset + 2)} << 8 | savedByte(offset + 3);
   }
-  Tournament& t() { return game->tournaments.draw; }
+  Tournament& t() { return game->tournament; }
   // A bracket at a given round without playing one.
   void resumeBracket(int level, int round) {
     t().level = level;
@@ -230,8 +230,8 @@ TEST_F(TournamentScreens, BracketRevealsOneEntryEveryThreeHundredMillisecondsBef
   EXPECT_EQ(frameOf(44, 21 + t().playerPosition), k_headFrameCharacter0);
   frame({kSelect});
   EXPECT_EQ(game->getState(), k_stateVersus);
-  EXPECT_EQ(game->setup.opponentSlot, rival);
-  EXPECT_EQ(game->setup.tableIndex, getHomeTable(*game, rival));
+  EXPECT_EQ(game->match.opponentSlot, rival);
+  EXPECT_EQ(game->match.tableIndex, getHomeTable(*game, rival));
 }
 
 TEST_F(TournamentScreens, BracketBackAndRightSoftKeyBeforeAndAfterTheFirstRound) {

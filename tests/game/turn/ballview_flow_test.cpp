@@ -15,7 +15,6 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
@@ -217,7 +216,7 @@ TEST_F(BallViewFlow, BallTexturesByRuleSetAndTheirRelease) {
     EXPECT_EQ(textures.getCount(), 0);
     EXPECT_EQ(game->ballView.tableModel, nullptr);
     game->match.ruleSet = rules;
-    game->setup.tableIndex = 4;
+    game->match.tableIndex = 4;
     load3DView(*game);
     for (int32_t i = 0; i < 16; ++i) {
       const int32_t uk = i == 0 ? 0 : i < 8 ? 3 : i == 8 ? 8 : 1;
@@ -230,7 +229,7 @@ TEST_F(BallViewFlow, BallTexturesByRuleSetAndTheirRelease) {
   }
   // A match after a match holds as many textures as the first.
   game->match.ruleSet = k_ruleSetEightBall;
-  game->setup.tableIndex = 0;
+  game->match.tableIndex = 0;
   releaseBallViewData(*game);
   load3DView(*game);
   EXPECT_EQ(textures.getCount(), loaded);

@@ -13,6 +13,7 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
@@ -218,7 +219,7 @@ TEST_F(IgmTest, QuestionMenuHandsOverAndComesBackToTheQuestion) {
   EXPECT_EQ(game->states.stackDepth, 1);
   frame();
   ASSERT_EQ(game->getState(), k_stateQuestion);
-  EXPECT_TRUE(game->question.menuFlag);
+  EXPECT_TRUE(isQuestionMenuAsked(*game));
   EXPECT_EQ(game->question.panel, k_interfaceIGM);
   // Back: the in-game menu over the question; resume asks again.
   tap(kKeyBack);

@@ -26,7 +26,6 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
@@ -86,10 +85,10 @@ class MatchTest : public DataTest {
     ASSERT_TRUE(game->getState() == k_stateFirstRunQuestion || game->getState() == k_stateMainMenu);
     game->match.gameType = gameType;
     game->match.ruleSet = ruleSet;
-    game->setup.chosenCharacter[0] = 2;
-    game->setup.chosenCharacter[1] = 7;
-    game->setup.chosenRival = 7;
-    game->setup.tableIndex = 1;
+    game->match.chosenCharacter[0] = 2;
+    game->match.chosenCharacter[1] = 7;
+    game->match.chosenRival = 7;
+    game->match.tableIndex = 1;
     // The rack is jittered as the match starts, at the end of the loading.
     game->engine.random->setSeed(seed);
     enterGameLoading(*game);

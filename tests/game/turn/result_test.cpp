@@ -14,6 +14,8 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGameQuestion.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
@@ -22,8 +24,6 @@
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGameInterfaces/MatchResult.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/BlockFont.h"
@@ -55,7 +55,7 @@ class ResultTest : public TurnTest {
     startQuickMatch(k_ruleSetEightBall);
     tap(kKeyFire);
     game->match.gameType = gameType;
-    game->setup.opponentSlot = slot;
+    game->match.opponentSlot = slot;
     game->rules.winner = winner;
     game->rules.shotOutcome = winner == 0 ? kOutWin : kOutLose;
     clearMessages(*game);
@@ -77,7 +77,7 @@ class ResultTest : public TurnTest {
 TEST_F(ResultTest, LinesCountUpOneAfterTheOtherAndSelectShowsTheTotals) {
   career(500);
   finish(kCareer, 2, 0);
-  game->setup.currentBet = 100;
+  game->match.currentBet = 100;
   game->rules.bankShotCount = 2;
   game->rules.comboShotCount = 1;
   game->rules.streakPoints = 3;
@@ -139,7 +139,7 @@ TEST_F(ResultTest, PrizeAndBetByResult) {
     SCOPED_TRACE(c.money);
     career(c.money);
     finish(c.gameType, 2, c.winner);
-    game->setup.currentBet = c.bet;
+    game->match.currentBet = c.bet;
     game->rules.streakPoints = c.money == 50 ? 0 : 3;
     game->setInGameState(k_stateGameOver);
     EXPECT_EQ(game->matchResult.betResult, c.betResult);
@@ -201,13 +201,13 @@ TEST_F(ResultTest, UnlockCheckGoesWhereTheResultLeads) {
     finish(c.gameType, c.slot, c.winner);
     if (c.slot < 8) game->career.progress.challengeStates[0][c.slot] = c.challenge0;
     if (c.slot < 9) game->career.characterAvailable[c.slot + 1] = c.nextFlag;
-    game->question.menuFlag = 1;
+    game->inGameMenus.questionAsked = 1;
     game->loading.pendingReturnState = -1;
     checkUnlocks(*game);
     EXPECT_EQ(game->getState(), c.state);
     EXPECT_EQ(game->loading.pendingReturnState, c.pending);
     if (c.state == k_stateInGameQuestion && c.gameType != kCareer) {
-      EXPECT_FALSE(game->question.menuFlag);
+      EXPECT_FALSE(isQuestionMenuAsked(*game));
     }
     EXPECT_EQ(game->career.progress.specialRivalBeaten, c.slot == 10 && c.winner == 0 && c.gameType != kQuick ? 1 : 0);
   }

@@ -24,8 +24,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
-#include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
@@ -539,7 +537,7 @@ TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
     game->match.ruleSet = k_ruleSetEightBall;
     game->career.progress.tutorialOfferPending = 0;
     startMatch(*game, k_gameTypeCareer, 1, 4);
-    game->setup.betPosition = c.bet;
+    game->match.betPosition = c.bet;
     game->rules.winner = c.winner;
     game->rules.shotOutcome = c.winner == 0 ? kOutWin : kOutLose;
     game->setInGameState(k_stateResultLines);
@@ -600,8 +598,8 @@ TEST_F(TurnTest, RivalsPlayWithTheProfileOfTheirRank) {
     int32_t level, round, profile;
   } rounds[] = {{2, 0, 3}, {1, 0, 4}, {1, 1, 6}, {0, 0, 5}, {0, 1, 7}, {0, 2, 9}};
   for (const auto& r : rounds) {
-    game->tournaments.draw.level = r.level;
-    game->tournaments.draw.round = r.round;
+    game->tournament.level = r.level;
+    game->tournament.round = r.round;
     EXPECT_EQ(getOpponentProfile(*game, 2, 0), r.profile) << r.level << " " << r.round;
   }
   // The career: up the ladder of rivals, the special rival the strongest.
@@ -609,14 +607,14 @@ TEST_F(TurnTest, RivalsPlayWithTheProfileOfTheirRank) {
     game->career.progress.character = career;
     last = 0;
     for (int32_t slot = 0; slot <= 8; ++slot) {
-      game->setup.opponentSlot = slot;
+      game->match.opponentSlot = slot;
       const int32_t p = getOpponentProfile(*game, 3, 0);
       EXPECT_GE(p, last) << career << " " << slot;
       EXPECT_LT(p, 10) << career << " " << slot;
       last = p;
     }
     EXPECT_GE(last, 8) << career;
-    game->setup.opponentSlot = 10;
+    game->match.opponentSlot = 10;
     EXPECT_EQ(getOpponentProfile(*game, 3, 0), 10);
   }
 }

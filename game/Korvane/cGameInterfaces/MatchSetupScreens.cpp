@@ -1,8 +1,6 @@
 // Match set-up: the rule-set choice (80), the two characters of a single
 // match (90), the career character pair (100), the table (220), the career
 // stake (230) and the face-to-face screen (210) before the match loading.
-// Also the character roster: rivals of each career character, home tables,
-// the stake prices and the bet limits.
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,6 +18,7 @@
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameSound.h"
@@ -28,25 +27,14 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
-#include "game/Korvane/cGameInterfaces/MatchSetup.h"
+#include "game/Korvane/cGameInterfaces/Help.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/3d/Angles.h"
 #include "zul/lm/Q14.h"
-
-// clang-format off
-const uint8_t k_rivalRoster[10][9] = {
-    {9, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 2, 3, 4, 5, 0, 6, 7, 8}, {9, 1, 3, 4, 5, 0, 6, 7, 8},
-    {0, 1, 2, 4, 5, 9, 6, 7, 8}, {9, 1, 2, 3, 5, 0, 6, 7, 8}, {0, 1, 2, 3, 4, 9, 6, 7, 8},
-    {0, 1, 2, 3, 4, 5, 9, 7, 8}, {9, 1, 2, 3, 4, 5, 0, 6, 8}, {0, 1, 2, 3, 4, 5, 9, 6, 7},
-    {0, 1, 2, 3, 4, 5, 6, 7, 8},
-};
-// clang-format on
-const uint8_t k_characterHomeTable[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0};
-const int32_t k_stakePrices[8] = {10, 50, 100, 150, 200, 300, 400, 500};
-const int32_t k_betMaximums[8] = {160, 200, 300, 750, 1000, 2500, 5000, 7500};
 
 namespace F = interfaceformat;
 
@@ -65,40 +53,6 @@ constexpr int32_t kOpponentGroup[] = {4, 20, 11, 12, 13, 14};
 int32_t portraitOf(int32_t character) { return k_slotPortrait0 + std::clamp(character, 0, k_specialCharacter); }
 
 }  // namespace
-
-// ---- the roster
-
-int32_t getRivalCharacter(cGame& game, int32_t slot) {
-  if (slot == k_rivalMatchSlot) return k_rivalMatchSlot;
-  const int32_t row = std::clamp(game.career.progress.character, 0, k_characterCount - 1);
-  return k_rivalRoster[row][std::clamp(slot, 0, 8)];
-}
-
-int32_t getHomeTable(const cGame& /*game*/, int32_t character) {
-  return k_characterHomeTable[std::clamp(character, 0, k_characterCount - 1)];
-}
-
-int32_t stakeLevelOfSlot(int32_t slot) { return std::clamp(slot - 1, 0, k_stakeLevelCount - 1); }
-
-bool canAffordStake(const cGame& game, int32_t level) {
-  return getCareerMoney(game) >= k_stakePrices[std::clamp(level, 0, k_stakeLevelCount - 1)];
-}
-
-int32_t countWonCharacters(const cGame& game) {
-  int32_t n = 0;
-  for (uint8_t w : game.career.progress.won) n += w ? 1 : 0;
-  return n;
-}
-
-int32_t countAvailableCharacters(const cGame& game) {
-  int32_t n = 0;
-  for (uint8_t a : game.career.characterAvailable) n += a ? 1 : 0;
-  return n;
-}
-
-bool isCharacterAvailable(const cGame& game, int32_t c) {
-  return c >= 0 && c < k_characterCount && game.career.characterAvailable[c] != 0;
-}
 
 int32_t stepCharacter(const cGame& game, int32_t c, int32_t direction) {
   if (game.career.progress.started && countWonCharacters(game) != 1) {
@@ -129,10 +83,11 @@ int32_t randomCharacter(cGame& game, int32_t exclude) {
   return c;
 }
 
+// The table choice's neighbours of the match's table.
 void setTable(cGame& game, int32_t t) {
-  game.setup.tableIndex = std::clamp(t, 0, k_tableCount - 1);
-  game.setup.nextTable = (game.setup.tableIndex + 1) % k_tableCount;
-  game.setup.previousTable = game.setup.tableIndex == 0 ? k_tableCount - 1 : game.setup.tableIndex - 1;
+  setMatchTable(game, t);
+  game.setup.nextTable = (game.match.tableIndex + 1) % k_tableCount;
+  game.setup.previousTable = game.match.tableIndex == 0 ? k_tableCount - 1 : game.match.tableIndex - 1;
 }
 
 void armCoinToss(cGame& game) {
@@ -180,8 +135,7 @@ void updateRulesSelection(cGame& game) {
     return;
   }
   if (game.setup.fromHelp) {
-    game.setup.helpSubject = id;
-    goToScreen(game, k_stateHelpText);
+    openHelpPage(game, id);
     return;
   }
   game.match.ruleSet = id - k_textRuleSet0;
@@ -195,9 +149,9 @@ void updateRulesSelection(cGame& game) {
       } else {
         player = randomCharacter(game, -1);
       }
-      game.setup.chosenCharacter[0] = player;
-      game.setup.chosenCharacter[1] = randomCharacter(game, player);
-      setTable(game, getHomeTable(game, game.setup.chosenCharacter[1]));
+      game.match.chosenCharacter[0] = player;
+      game.match.chosenCharacter[1] = randomCharacter(game, player);
+      setTable(game, getHomeTable(game, game.match.chosenCharacter[1]));
       game.setState(k_stateVersus);
       break;
     }
@@ -208,10 +162,10 @@ void updateRulesSelection(cGame& game) {
       game.setState(k_stateTournamentMenu);
       break;
     case k_gameTypeCareer:
-      if (game.setup.rivalMatch) {
-        game.setup.opponentSlot = k_rivalMatchSlot;
-        game.setup.rivalIndex = 8;
-        game.setup.chosenRival = k_rivalMatchSlot;
+      if (game.match.rivalMatch) {
+        game.match.opponentSlot = k_rivalMatchSlot;
+        game.match.rivalIndex = 8;
+        game.match.chosenRival = k_rivalMatchSlot;
         armCoinToss(game);
         enterGameLoading(game);
       } else {
@@ -233,15 +187,15 @@ void paintRulesSelection(cGame& game, Graphics* g) {
 // ---- character choice (90)
 
 void showSetupPlayer(cGame& game) {
-  setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.setup.chosenCharacter[0]));
-  setElementFrame(game, k_charPlayerName, game.setup.chosenCharacter[0]);
+  setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.match.chosenCharacter[0]));
+  setElementFrame(game, k_charPlayerName, game.match.chosenCharacter[0]);
   setElementVisible(game, k_charPlayerName, true);
   for (int32_t e : {3, k_charOpponentPortrait, k_charOpponentName, 5}) setElementVisible(game, e, false);
 }
 
 void showSetupOpponent(cGame& game) {
-  setInterfaceElementSprite(game, -1, k_charOpponentPortrait, portraitOf(game.setup.chosenCharacter[1]));
-  setElementFrame(game, k_charOpponentName, game.setup.chosenCharacter[1]);
+  setInterfaceElementSprite(game, -1, k_charOpponentPortrait, portraitOf(game.match.chosenCharacter[1]));
+  setElementFrame(game, k_charOpponentName, game.match.chosenCharacter[1]);
   setElementVisible(game, k_charOpponentPortrait, true);
   setElementVisible(game, k_charOpponentName, true);
   setElementVisible(game, 5, false);
@@ -261,11 +215,11 @@ void enterCharacterSelection(cGame& game) {
   if (fromTable) {
     setUpScreen(game, s);
     showCharacterStep(game, kStepOpponent);
-    setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.setup.chosenCharacter[0]));
-    setElementFrame(game, k_charPlayerName, game.setup.chosenCharacter[0]);
+    setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.match.chosenCharacter[0]));
+    setElementFrame(game, k_charPlayerName, game.match.chosenCharacter[0]);
     showSetupOpponent(game);
   } else {
-    game.setup.chosenCharacter[0] = game.career.progress.started ? game.career.progress.character : 0;
+    game.match.chosenCharacter[0] = game.career.progress.started ? game.career.progress.character : 0;
     setUpScreen(game, s);
     showCharacterStep(game, kStepPlayer);
     showSetupPlayer(game);
@@ -280,8 +234,8 @@ void updateCharacterSelection(cGame& game) {
   const bool right = game.keys.isPressed(k_keyRight);
   const bool left = game.keys.isPressed(k_keyLeft);
   const bool back = game.keys.isPressed(k_keyRightSoft | k_keyBack);
-  int32_t& player = game.setup.chosenCharacter[0];
-  int32_t& opponent = game.setup.chosenCharacter[1];
+  int32_t& player = game.match.chosenCharacter[0];
+  int32_t& opponent = game.match.chosenCharacter[1];
   if (game.states.subState == kStepPlayer) {
     if (select) {
       opponent = previousCharacter(game, player);
@@ -378,8 +332,8 @@ void paintPlayerChoice(cGame& game, Graphics* g) {
 // ---- table choice (220)
 
 void showSetupTable(cGame& game) {
-  setInterfaceElementSprite(game, -1, k_tablePicture, k_slotTablePicture0 + game.setup.tableIndex);
-  setInterfaceElementSprite(game, -1, k_tablePlan, k_slotTablePlan0 + game.setup.tableIndex);
+  setInterfaceElementSprite(game, -1, k_tablePicture, k_slotTablePicture0 + game.match.tableIndex);
+  setInterfaceElementSprite(game, -1, k_tablePlan, k_slotTablePlan0 + game.match.tableIndex);
   setInterfaceElementSprite(game, -1, k_tablePrevious, k_slotTablePicture0 + game.setup.previousTable);
   setInterfaceElementSprite(game, -1, k_tableNext, k_slotTablePicture0 + game.setup.nextTable);
   setElementVisible(game, k_tableArrowLeft, game.match.gameType == k_gameTypeSingleMatch);
@@ -390,7 +344,7 @@ void enterTableSelection(cGame& game) {
   FrontEndScreen s;
   s.interfaceId = k_ifTableChoice;
   selectInterface(game, k_ifTableChoice);
-  setTable(game, game.setup.tableIndex);
+  setTable(game, game.match.tableIndex);
   showSetupTable(game);
   setUpScreen(game, s);
 }
@@ -413,10 +367,10 @@ void updateTableSelection(cGame& game) {
 void paintTableSelection(cGame& game, Graphics* g) {
   paintScreen(game, g, k_tableBack, k_tablePlay);
   textBufferSetString(game, k_textTableHeading);
-  replaceTextTagWithText(game, k_textTableName0 + game.setup.tableIndex);
-  replaceTextTagWithText(game, k_textTableNote0 + game.setup.tableIndex);
+  replaceTextTagWithText(game, k_textTableName0 + game.match.tableIndex);
+  replaceTextTagWithText(game, k_textTableNote0 + game.match.tableIndex);
   drawElementStringLen(game, k_tableName, game.text.strings.work, game.text.strings.workLength, -1);
-  drawElementText(game, k_tableExtra, k_textTableLine0 + game.setup.tableIndex);
+  drawElementText(game, k_tableExtra, k_textTableLine0 + game.match.tableIndex);
 }
 
 // ---- stake choice (230)
@@ -434,10 +388,10 @@ bool isStakeLevelUnlocked(const cGame& game, int32_t level) { return level < cou
 
 void refreshStakeSelection(cGame& game) {
   game.setup.stakeLevel = std::clamp(game.setup.stakeLevel, 0, k_stakeLevelCount - 1);
-  game.setup.opponentSlot = game.setup.stakeLevel + 1;
-  game.setup.rivalIndex = game.setup.opponentSlot;
-  game.setup.chosenRival = getRivalCharacter(game, game.setup.opponentSlot);
-  setTable(game, getHomeTable(game, game.setup.chosenRival));
+  game.match.opponentSlot = game.setup.stakeLevel + 1;
+  game.match.rivalIndex = game.match.opponentSlot;
+  game.match.chosenRival = getRivalCharacter(game, game.match.opponentSlot);
+  setTable(game, getHomeTable(game, game.match.chosenRival));
   if (game.setup.previousStakeLevel >= 0 && game.setup.previousStakeLevel < k_stakeLevelCount) {
     setInterfaceElementVisible(game, k_ifStakeChoice,
                                k_stakeMark0 + game.setup.stakeSeats[game.setup.previousStakeLevel], false);
@@ -449,7 +403,7 @@ void refreshStakeSelection(cGame& game) {
   setInterfaceElementVisible(game, k_ifStakeDetails, k_stakeListMark0 + seat, true);
   if (isStakeLevelUnlocked(game, game.setup.stakeLevel)) {
     setInterfaceElementVisible(game, k_ifStakeDetails, k_stakeRival, true);
-    setInterfaceElementSprite(game, k_ifStakeDetails, k_stakeRival, portraitOf(game.setup.chosenRival));
+    setInterfaceElementSprite(game, k_ifStakeDetails, k_stakeRival, portraitOf(game.match.chosenRival));
     setInterfaceElementFrame(game, k_ifStakeChoice, k_stakeGlow, seat);
   } else {
     setInterfaceElementVisible(game, k_ifStakeDetails, k_stakeRival, false);
@@ -579,12 +533,12 @@ void enterVersus(cGame& game) {
   selectInterface(game, k_ifVersus);
   int32_t left = game.career.progress.character, right = 0;
   if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch) {
-    left = game.setup.chosenCharacter[0];
-    right = game.setup.chosenCharacter[1];
+    left = game.match.chosenCharacter[0];
+    right = game.match.chosenCharacter[1];
   } else if (game.match.gameType == k_gameTypeTournament) {
-    right = game.setup.opponentSlot;
+    right = game.match.opponentSlot;
   } else {
-    right = getRivalCharacter(game, game.setup.opponentSlot);
+    right = getRivalCharacter(game, game.match.opponentSlot);
   }
   left = std::clamp(left, 0, k_specialCharacter);
   right = std::clamp(right, 0, k_specialCharacter);
@@ -599,7 +553,7 @@ void updateVersus(cGame& game) {
   updateInterfaceTimers(game);
   // The back button (the right soft key) goes back; any other key plays.
   if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
-    if (game.states.previousState == k_stateTournamentStage) game.tournaments.bracketResumes = 1;
+    if (game.states.previousState == k_stateTournamentStage) resumeTournamentBracket(game);
     game.setState(game.states.previousState);
   } else if (game.keys.isAnyPressed() && !game.keys.isPressed(k_keyExtra22)) {
     armCoinToss(game);
