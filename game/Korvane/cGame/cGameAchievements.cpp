@@ -69,7 +69,7 @@ void unlockAchievement(cGame& game, int32_t id) {
   updateAchievementPercentages(game);
   int32_t before[k_achievementCategories];
   std::copy(std::begin(game.notices.percent), std::end(game.notices.percent), before);
-  game.career.achievementMask |= bit;
+  markAchievementsUnlocked(game, bit);
   updateAchievementPercentages(game);
   for (int32_t c = 0; c < k_achievementCategories; ++c)
     if (game.notices.percent[c] == 100 && before[c] != 100) queueCompletionNotice(game, c);

@@ -28,6 +28,56 @@ void buyItem(cGame& game, int32_t item, int32_t price);
 void updateEquippedItems(cGame& game);
 void resetEquippedItems(cGame& game);  // all three levels 5, the mask kept
 
+// The saved options.
+void setAimGuide(cGame& game, bool on);
+void setSkipComputerShots(cGame& game, bool on);
+// The first quick match has been played (it is the one with a set player).
+void clearFirstQuickMatch(cGame& game);
+
+// The career's character and its start: a character chosen afresh has
+// beaten nobody.
+void setCareerCharacter(cGame& game, int32_t character);
+void startCareer(cGame& game);
+void clearRivalsBeaten(cGame& game);
+void markRivalBeaten(cGame& game, int32_t character);         // 0-9; others are ignored
+void makeCharacterAvailable(cGame& game, int32_t character);  // 0-9; others are ignored
+// The pub spot the career stands at, held within the six spots.
+void setPubSpot(cGame& game, int32_t spot);
+// What the career has been told once: the shop's explanation, the
+// tutorial's offer, the career complete.
+void markShopExplained(cGame& game);
+void clearTutorialOffer(cGame& game);
+void markCareerCompleteShown(cGame& game);
+// The special rival: open to play, and beaten.
+void openSpecialRival(cGame& game);
+void markSpecialRivalBeaten(cGame& game);
+// Losses: in the current tournament (three end it), and in the career to
+// rivals of the first class or the second.
+void addTournamentLoss(cGame& game);
+void clearTournamentLosses(cGame& game);
+void addRivalClassLoss(cGame& game, bool secondClass);
+// A frame won with the rival potting nothing, counted for the achievements.
+void addWhitewash(cGame& game);
+void markAchievementsUnlocked(cGame& game, uint32_t bits);
+void markLessonPassed(cGame& game, int32_t lesson);  // 0-31
+
+// Challenge states (low 2 bits 0 locked, 1 open, 2 won; failed attempts
+// above them) of challenges 0-31 (category * 8 + place). Every locked
+// challenge opens; a challenge's state is set (a number out of range sets
+// nothing).
+void openLockedChallenges(cGame& game);
+void setChallengeState(cGame& game, int32_t challenge, int32_t state);
+
+// A beaten career rival's unlocks wait until their screens have been shown:
+// queued for the rival slot, the challenge's carried out, and dropped when
+// the record cannot carry them out (an index out of range, the challenge
+// already open or the character already available).
+void queueCareerUnlocks(cGame& game, int32_t slot);
+void unlockPendingChallenge(cGame& game);
+void clearPendingCharacterUnlock(cGame& game);
+void dropStalePendingChallenge(cGame& game);
+void dropStalePendingCharacter(cGame& game);
+
 struct CareerProgress {
   uint8_t started = 0;
   int32_t character = 0;

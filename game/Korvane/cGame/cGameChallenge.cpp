@@ -80,11 +80,8 @@ void launchChallengeDemo(cGame& game) {
   game.setInGameState(k_stateMatchInit);
 }
 
-int32_t& challengeState(cGame& game, int32_t challenge) {
-  if (!isChallenge(challenge)) {
-    game.challenges.scratchChallengeState = 0;
-    return game.challenges.scratchChallengeState;
-  }
+int32_t challengeState(const cGame& game, int32_t challenge) {
+  if (!isChallenge(challenge)) return 0;
   return game.career.progress.challengeStates[challenge / kPerCategory][challenge % kPerCategory];
 }
 
@@ -225,7 +222,7 @@ void updateChallengeAfterShot(cGame& game) {
   const bool won = (out & ruleids::k_outWin) != 0;
   const bool lost = !won && (out & ruleids::k_outLose) != 0;
   const int32_t c = game.match.challengeNumber;
-  int32_t& state = challengeState(game, c);
+  const int32_t state = challengeState(game, c);
   const int32_t prize = k_challengePrizes[std::clamp(c, 0, kChallenges - 1) % kPerCategory];
   if (!won && !lost) {
     if (game.challenges.demoCurrentShot + 1 < getChallengeDemoShotCount(game)) game.challenges.demoCurrentShot += 1;
@@ -255,7 +252,7 @@ void updateChallengeAfterShot(cGame& game) {
         if (game.turn.prizeShown == 1) {
           game.turn.prizeShown = 2;
           addCareerMoney(game, prize);
-          state = attempts << 2 | kStateWon;
+          setChallengeState(game, c, attempts << 2 | kStateWon);
           saveProgress(game);
           if (isAllChallengesWon(game))
             unlockAchievement(game, kAchievementAll);
@@ -266,7 +263,7 @@ void updateChallengeAfterShot(cGame& game) {
       }
     } else {
       const int32_t failures = std::min(attempts + 1, kMaxAttempts);
-      state = failures << 2 | (state & 3);
+      setChallengeState(game, c, failures << 2 | (state & 3));
       const int32_t text = failures < 3   ? k_textChallengeFailed0 + std::max(c, 0) % 11
                            : failures < 6 ? k_textChallengeFailedLater0 + std::clamp(c, 0, kChallenges - 1)
                                           : k_textChallengeFailedOften;

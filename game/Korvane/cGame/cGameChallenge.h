@@ -31,8 +31,8 @@ void startScriptedFrame(cGame& game, int32_t mode, bool hasLayout);
 int32_t getChallengeDemoShotValue(const cGame& game, int32_t word);
 int32_t getChallengeDemoShotCount(const cGame& game);
 // The state word of a challenge (low 2 bits 0 locked, 1 open, 2 won; the
-// failed attempts above them); a number out of range gives a scratch word.
-int32_t& challengeState(cGame& game, int32_t challenge);
+// failed attempts above them); 0 for a number out of range.
+int32_t challengeState(const cGame& game, int32_t challenge);
 int32_t countWonChallenges(const cGame& game);
 bool isHalfChallengesWon(const cGame& game);
 bool isAllChallengesWon(const cGame& game);
@@ -41,7 +41,6 @@ struct ChallengeState {
   int32_t demoCurrentShot = 0;
   int32_t category = 0;   // 0-3, chosen on the categories screen
   int32_t demoTimer = 0;  // ms of the demonstration's current step
-  int32_t scratchChallengeState = 0;
   // (170) and the eight challenges of one category (180).
   int32_t listFirst = 0;     // the first visible row as last seen
   uint8_t ended = 0;         // the challenge's result is decided

@@ -35,7 +35,7 @@ void passPushOutBack(cGame& game) {
 }
 
 void setSkipShots(cGame& game, bool on) {
-  game.career.skipComputerShots = on ? 1 : 0;
+  setSkipComputerShots(game, on);
   saveSettings(game);
 }
 

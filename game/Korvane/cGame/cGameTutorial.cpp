@@ -234,7 +234,7 @@ void checkTutorialShotResult(cGame& game) {
     if ((passed || failed) && isMatchOnHold(game)) return;
     if (passed) {
       // Saved before the coach says so.
-      if (isLesson(game.match.lessonNumber)) game.career.progress.lessonsPassed |= 1u << game.match.lessonNumber;
+      if (isLesson(game.match.lessonNumber)) markLessonPassed(game, game.match.lessonNumber);
       saveProgress(game);
       showTutorialMessage(game, getTutorialLessonText(game, k_lessonPassed), true);
     } else if (failed) {

@@ -121,11 +121,11 @@ void updatePostMatchMenu(cGame& game) {
       next = k_stateStakeChoice;
       break;
     case k_textPlayChallenges:
-      game.career.pubSpot = kPubSpotChallenges;
+      setPubSpot(game, kPubSpotChallenges);
       next = k_stateChallengeMenu;
       break;
     case k_textVisitShop:
-      game.career.pubSpot = kPubSpotShop;
+      setPubSpot(game, kPubSpotShop);
       next = game.career.progress.shopExplanationPending ? k_stateShopExplanation : k_stateShop;
       break;
     case k_textQuitMatch:

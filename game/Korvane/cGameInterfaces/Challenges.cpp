@@ -166,7 +166,7 @@ void updateChallengeList(cGame& game) {
   const int32_t entry = game.menu.selection;
   if (id == 0 || entry < 0 || entry >= kPerCategory) return;
   game.match.challengeNumber = categoryOf(game) * kPerCategory + entry;
-  if (!game.career.progress.started) game.career.progress.character = game.match.chosenCharacter[0];
+  if (!game.career.progress.started) setCareerCharacter(game, game.match.chosenCharacter[0]);
   game.match.opponentSlot = kOpponentSlot;
   game.match.chosenRival = kCoach;
   game.setState(k_stateGameLoading);

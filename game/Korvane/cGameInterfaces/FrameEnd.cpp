@@ -86,7 +86,7 @@ void enterFrameWon(cGame& game) {
     unlockAchievement(game, 12);
   if (!game.rules.humanFouled) unlockAchievement(game, 24);
   if (game.match.playerProfile[1 - winner] == 0 && !game.rules.rivalPotted) {
-    game.career.achievementCounter += 1;
+    addWhitewash(game);
     saveSettings(game);
     unlockAchievement(game, 19);
     if (game.career.achievementCounter == 3) unlockAchievement(game, 22);
@@ -127,7 +127,7 @@ void enterResultLines(cGame& game) {
   if ((out & ruleids::k_outLose) && game.match.opponentSlot != kSpecialRival) {
     const int32_t c = getRivalCharacter(game, game.match.opponentSlot);
     if (c >= 0 && c < 10) {
-      (kRivalClass[c] ? game.career.progress.classBLosses : game.career.progress.classALosses) += 1;
+      addRivalClassLoss(game, kRivalClass[c] != 0);
       saveProgress(game);
     }
   }
@@ -141,7 +141,7 @@ void updateResultLines(cGame& game) {
   const bool rivalWon = game.rules.winner == 1;
   if (game.match.gameType == k_gameTypeTournament) {
     if (rivalWon) {
-      game.career.progress.tournamentLosses += 1;
+      addTournamentLoss(game);
       saveProgress(game);
       if (game.career.progress.tournamentLosses >= 3) {
         game.loading.pendingReturnState = k_statePub;

@@ -263,7 +263,7 @@ void updateTutorialSelection(cGame& game) {
   game.match.gameType = k_gameTypeTutorial;
   // The lesson is played with the career's character, or else the one of
   // the quick match.
-  if (!game.career.progress.started) game.career.progress.character = game.match.chosenCharacter[0];
+  if (!game.career.progress.started) setCareerCharacter(game, game.match.chosenCharacter[0]);
   game.match.chosenRival = kTutorialOpponent;
   game.setState(k_stateGameLoading);
 }

@@ -43,8 +43,6 @@ namespace {
 constexpr uint32_t kHidden = 1;
 constexpr int32_t kCharacters = 10;
 
-bool isLocked(int32_t challengeState) { return (challengeState & 3) == 0; }
-
 // Yes to quitting the match: the main menu, a tutorial counted as left.
 void quitMatch(cGame& game) {
   if (game.match.gameType == k_gameTypeTutorial) {
@@ -249,11 +247,11 @@ void applyCheat(cGame& game, int32_t id) {
     updateAchievementPercentages(game);
     int32_t before[k_achievementCategories];
     std::copy(std::begin(game.notices.percent), std::end(game.notices.percent), before);
-    game.career.achievementMask |= (1u << k_achievementCount) - 1;
+    markAchievementsUnlocked(game, (1u << k_achievementCount) - 1);
     updateAchievementPercentages(game);
     for (int32_t c = 0; c < k_achievementCategories; ++c)
       if (before[c] != 100) queueCompletionNotice(game, c);
-    game.career.specialRivalOpen = 1;
+    openSpecialRival(game);
     saveSettings(game);
   };
   switch (id) {
@@ -273,8 +271,8 @@ void applyCheat(cGame& game, int32_t id) {
     }
     case k_textCheatCharacters:
       for (int32_t c = 0; c < kCharacters; ++c) {
-        game.career.characterAvailable[c] = 1;
-        if (c != game.career.progress.character) game.career.progress.won[c] = 1;
+        makeCharacterAvailable(game, c);
+        if (c != game.career.progress.character) markRivalBeaten(game, c);
       }
       saveSettings(game);
       saveProgress(game);
@@ -285,9 +283,7 @@ void applyCheat(cGame& game, int32_t id) {
       allAchievements();
       notice(4);
       // Locked challenges open; won and tried ones keep their state.
-      for (auto& category : game.career.progress.challengeStates)
-        for (int32_t& s : category)
-          if (isLocked(s)) s = (s & ~3) | 1;
+      openLockedChallenges(game);
       saveProgress(game);
       notice(3);
       game.setInGameState(k_stateIGM);

@@ -49,7 +49,6 @@ void enterMatchResult(cGame& game) {
     paintInterfaceLayer(game, true);
   }
   game.matchResult.career = game.match.gameType == k_gameTypeCareer ? 1 : 0;
-  CareerProgress& c = game.career.progress;
   game.matchResult.moneyBefore = getCareerMoney(game);
   game.matchResult.bankPoints = game.rules.bankShotCount * 100;
   game.matchResult.comboPoints = game.rules.comboShotCount * 200;
@@ -60,12 +59,9 @@ void enterMatchResult(cGame& game) {
   const bool humanWon = game.rules.winner == 0;
   if (humanWon) {
     if (game.match.opponentSlot == kSpecialRival) {
-      c.specialRivalBeaten = 1;
+      markSpecialRivalBeaten(game);
     } else if (game.matchResult.career && game.match.opponentSlot >= 0 && game.match.opponentSlot < kLastRival) {
-      c.pendingUnlockSlot = game.match.opponentSlot + 1;
-      c.pendingChallengeIndex = game.match.opponentSlot;
-      c.pendingCharacterUnlock = 1;
-      c.pendingChallengeUnlock = 1;
+      queueCareerUnlocks(game, game.match.opponentSlot);
     }
   }
   game.matchResult.betResult =
@@ -74,7 +70,7 @@ void enterMatchResult(cGame& game) {
   addCareerMoney(game, int64_t{game.matchResult.total} + game.matchResult.betResult);
   updateAchievementPercentages(game);
   if (!game.career.specialRivalOpen && countCompletedCategories(game) == k_achievementCategories) {
-    game.career.specialRivalOpen = 1;
+    openSpecialRival(game);
     saveSettings(game);  // the flag is a settings byte
   }
   saveProgress(game);
@@ -153,7 +149,7 @@ void paintMatchResult(cGame& game, Graphics* g) {
 // ---- the unlock check
 
 void checkUnlocks(cGame& game) {
-  CareerProgress& c = game.career.progress;
+  const CareerProgress& c = game.career.progress;
   const bool humanWon = game.rules.winner == 0;
   auto leaveFor = [&game](int32_t state) {
     game.frontEnd.menusOverMatch = 0;
@@ -162,7 +158,7 @@ void checkUnlocks(cGame& game) {
   };
   if (game.match.opponentSlot == kSpecialRival && game.match.gameType != k_gameTypeQuickMatch) {
     if (humanWon) {
-      c.specialRivalBeaten = 1;
+      markSpecialRivalBeaten(game);
       saveProgress(game);
     }
     leaveFor(k_statePub);
@@ -186,7 +182,7 @@ void checkUnlocks(cGame& game) {
     return;
   }
   const int32_t rival = getRivalCharacter(game, s);
-  if (rival >= 0 && rival < kCharacters) c.won[rival] = 1;
+  markRivalBeaten(game, rival);
   saveProgress(game);
   if (s < kLastRival && (c.challengeStates[0][s] & 3) == 0) {
     debugTrace("\n challengeToUnlock");
@@ -197,7 +193,7 @@ void checkUnlocks(cGame& game) {
   } else {
     debugTrace("\n LAST_CHARACTER_TO_UNLOCK");
     if (s + 1 == 9 && game.career.characterAvailable[9] && !game.career.completeShown) {
-      game.career.completeShown = 1;
+      markCareerCompleteShown(game);
       saveSettings(game);
       leaveFor(k_stateCareerComplete);
     } else {

@@ -144,7 +144,7 @@ void updateRulesSelection(cGame& game) {
       int32_t player;
       if (game.career.firstQuickMatch) {
         player = 9;
-        game.career.firstQuickMatch = 0;
+        clearFirstQuickMatch(game);
         saveSettings(game);
       } else {
         player = randomCharacter(game, -1);
@@ -302,7 +302,7 @@ void markPlayerChoice(cGame& game, bool second) {
 void enterPlayerChoice(cGame& game) {
   FrontEndScreen s;
   s.interfaceId = k_ifCareerPair;
-  game.career.progress.character = 0;
+  setCareerCharacter(game, 0);
   setUpScreen(game, s);
   markPlayerChoice(game, false);
 }
@@ -314,11 +314,11 @@ void updatePlayerChoice(cGame& game) {
   } else if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
     game.setState(k_stateMainMenu);
   } else if (game.keys.isPressed(k_keyRight)) {
-    game.career.progress.character = 9;
+    setCareerCharacter(game, 9);
     markPlayerChoice(game, true);
     game.keys.lock(5);
   } else if (game.keys.isPressed(k_keyLeft)) {
-    game.career.progress.character = 0;
+    setCareerCharacter(game, 0);
     markPlayerChoice(game, false);
     game.keys.lock(5);
   }

@@ -96,7 +96,7 @@ void updateMatchNotices(cGame& game) {
 
 void startDispatch(cGame& game) {
   if (game.match.gameType == k_gameTypeCareer && game.career.progress.tutorialOfferPending) {
-    game.career.progress.tutorialOfferPending = 0;
+    clearTutorialOffer(game);
     saveProgress(game);
     // The match the offer interrupts: the tutorial, or the screen after a
     // "no", comes back to it.

@@ -84,8 +84,10 @@ void updateOptions(cGame& game) {
       break;
     case k_textOptionAimingGuide:
     case k_textOptionSkipShots: {
-      uint8_t& option = id == k_textOptionSkipShots ? game.career.skipComputerShots : game.career.aimGuideOn;
-      option = option ? 0 : 1;
+      if (id == k_textOptionSkipShots)
+        setSkipComputerShots(game, !game.career.skipComputerShots);
+      else
+        setAimGuide(game, !game.career.aimGuideOn);
       playSound(game, k_soundBreakHard, 0, 50, 100);
       saveSettings(game);
       showOptionStates(game);

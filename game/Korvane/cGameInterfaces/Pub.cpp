@@ -27,8 +27,8 @@
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
-#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/Tournament.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/3d/Angles.h"
@@ -52,8 +52,7 @@ constexpr int32_t kPortraitSlot = 13;
 constexpr int32_t kScreenW = 240, kLayoutH = 378;
 constexpr int32_t kRingUnits = kScreenW * 256;
 constexpr int32_t kSeatOfCharacter6 = 9;
-constexpr int32_t kRivalSlots = 9;  // rival slots 0-8 of the roster
-constexpr int32_t kChallengeCategories = 4, kChallengesPerCategory = 8;
+constexpr int32_t kRivalSlots = 9;    // rival slots 0-8 of the roster
 constexpr int32_t kGlowDistance = 5;  // pixels from the target within which the spot glows
 constexpr int32_t kAnchorLeftTop = 16 | 0x100;
 // Parallax factors (1/65536) of interfaces 22-25 by scroll in 1/256 pixel,
@@ -110,7 +109,7 @@ void showCareerCharacterLock(cGame& game) {
 
 void enterCareerCharacterSelection(cGame& game) {
   game.pub.careerChoiceIndex = 0;
-  game.career.progress.character = k_careerCharacterOrder[0];
+  setCareerCharacter(game, k_careerCharacterOrder[0]);
   game.frontEnd.touchPrompt = 0;
   FrontEndScreen s;
   s.interfaceId = k_interfaceCareerCharacter;
@@ -125,10 +124,10 @@ void updateCareerCharacterSelection(cGame& game) {
   if (game.keys.isPressed(k_keySelect)) {
     if (game.pub.careerChoiceIndex < kOpenCharacters) {
       // A second choice (back from the introduction) starts afresh.
-      for (uint8_t& w : game.career.progress.won) w = 0;
+      clearRivalsBeaten(game);
       const int32_t c = game.career.progress.character;
       const int32_t rival = c == 9 ? 0 : c == 0 ? 9 : k_startingRivalSide[c] == 0 ? 9 : 0;
-      game.career.progress.won[rival] = 1;
+      markRivalBeaten(game, rival);
       saveProgress(game);
       game.setState(k_stateCareerIntro);
       return;
@@ -136,7 +135,7 @@ void updateCareerCharacterSelection(cGame& game) {
   } else if (game.keys.isPressed(k_keyRight) || game.keys.isPressed(k_keyLeft)) {
     const int32_t step = game.keys.isPressed(k_keyRight) ? 1 : kCharacterCount - 1;
     game.pub.careerChoiceIndex = (game.pub.careerChoiceIndex + step) % kCharacterCount;
-    game.career.progress.character = k_careerCharacterOrder[game.pub.careerChoiceIndex];
+    setCareerCharacter(game, k_careerCharacterOrder[game.pub.careerChoiceIndex]);
     showCareerCharacter(game);
     game.keys.lock(1);
   } else if (game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
@@ -190,8 +189,8 @@ void updateCareerIntro(cGame& game) {
       ++game.pub.introPage;
       game.keys.lock(5);
     } else if (select) {
-      game.career.progress.started = 1;
-      game.career.pubSpot = 2;
+      startCareer(game);
+      setPubSpot(game, 2);
       saveProgress(game);
       game.frontEnd.touchPrompt = 0;
       game.setState(k_statePub);
@@ -359,22 +358,13 @@ void seatPubRivals(cGame& game) {
 }
 
 bool openPendingUnlock(cGame& game) {
-  CareerProgress& c = game.career.progress;
-  // Pending values come from the save file: an index out of range unlocks nothing.
-  const int64_t challenge = c.pendingChallengeIndex;
-  if (challenge < 0 || challenge >= kChallengesPerCategory) c.pendingChallengeUnlock = 0;
-  for (int32_t category = 0; category < kChallengeCategories && challenge >= 0 && challenge < kChallengesPerCategory;
-       ++category) {
-    const int32_t state = c.challengeStates[category][challenge];
-    debugTrace("\n Challenge to unlock: %d", state);
-    if (state != 0) c.pendingChallengeUnlock = 0;
-  }
+  const CareerProgress& c = game.career.progress;
+  dropStalePendingChallenge(game);
   if (c.pendingChallengeUnlock) {
     game.setState(k_stateChallengeUnlocked);
     return true;
   }
-  const int64_t slot = c.pendingUnlockSlot;
-  if (slot < 0 || slot >= kCharacterCount || game.career.characterAvailable[slot]) c.pendingCharacterUnlock = 0;
+  dropStalePendingCharacter(game);
   if (c.pendingCharacterUnlock) {
     debugTrace(" s_isCharacterNeedUnlock is true");
     game.setState(k_stateCharacterUnlocked);
@@ -385,7 +375,7 @@ bool openPendingUnlock(cGame& game) {
 
 void enterPub(cGame& game) {
   selectInterface(game, k_interfacePubWall);
-  game.career.pubSpot = std::clamp(game.career.pubSpot, 0, k_pubSpotCount - 1);
+  setPubSpot(game, game.career.pubSpot);
   game.pub.arrivedTime = 0;
   game.pub.targetX = getPubSpotX(game, game.career.pubSpot);
   game.pub.scroll = game.pub.targetX * 256;
@@ -438,18 +428,18 @@ void updatePub(cGame& game) {
     return;
   } else if (game.keys.isPressed(k_keyRight)) {
     if (game.career.pubSpot < k_pubSpotCount - 1) {
-      ++game.career.pubSpot;
+      setPubSpot(game, game.career.pubSpot + 1);
       game.pub.arrivedTime = 0;
       game.keys.lock(5);
     }
   } else if (game.keys.isPressed(k_keyLeft)) {
     if (game.career.pubSpot >= 1) {
-      --game.career.pubSpot;
+      setPubSpot(game, game.career.pubSpot - 1);
       game.pub.arrivedTime = 0;
       game.keys.lock(5);
     }
   }
-  game.career.pubSpot = std::clamp(game.career.pubSpot, 0, k_pubSpotCount - 1);
+  setPubSpot(game, game.career.pubSpot);
   game.pub.targetX = getPubSpotX(game, game.career.pubSpot);
   scrollPub(game);
   selectInterface(game, k_interfacePubCaptions);

@@ -331,7 +331,7 @@ void updateShopExplanation(cGame& game) {
   }
   // Seen to its second page: the explanation is not shown again.
   if (game.shop.explanationPage == 1 && game.career.progress.shopExplanationPending) {
-    game.career.progress.shopExplanationPending = 0;
+    markShopExplained(game);
     saveProgress(game);
   }
 }

@@ -169,7 +169,7 @@ void enterTournamentBracket(cGame& game) {
     makeBracket(game, t.pickedCount >= 1);
     computeTournamentPrize(game);
     t.round = 0;
-    game.career.progress.tournamentLosses = 0;
+    clearTournamentLosses(game);
   } else if (game.tournaments.bracketResumes) {
     game.tournaments.bracketResumes = 0;
     drawTournamentStages(game, t.stage());
@@ -284,7 +284,7 @@ void enterTournamentPrize(cGame& game) {
   }
   if (!game.career.specialRivalOpen && countCompletedCategories(game) == k_achievementCategories) {
     debugTrace("\n unlock categories");
-    game.career.specialRivalOpen = 1;
+    openSpecialRival(game);
     saveSettings(game);
   }
   game.states.subState = k_subStateUpdate;

@@ -128,16 +128,8 @@ void paintAnnouncement(cGame& g, Graphics* target, int32_t interfaceId, int32_t 
 
 void enterChallengeUnlocked(cGame& game) {
   debugTrace("\n Challenge  s_challengeUnlocked");
-  CareerProgress& c = game.career.progress;
-  const int32_t index = c.pendingChallengeIndex;
-  if (index >= 0 && index < 8) {
-    for (auto& category : c.challengeStates)
-      if (category[index] == 0) {
-        debugTrace("\n Challenge to unlock: %d", index);
-        category[index] = 1;
-      }
-  }
-  c.pendingChallengeUnlock = 0;
+  const int32_t index = game.career.progress.pendingChallengeIndex;
+  unlockPendingChallenge(game);
   saveProgress(game);
   startAnnouncement(game, {k_interfaceChallengeUnlocked, k_textChallengeUnlockedPages, std::clamp(index, 0, 7) + 1});
 }
@@ -155,17 +147,16 @@ void paintChallengeUnlocked(cGame& game, Graphics* g) {
 // ---- character unlocked (350)
 
 void enterCharacterUnlocked(cGame& game) {
-  CareerProgress& c = game.career.progress;
   const int32_t flag = countAvailableCharacters(game) - 1;
-  if (flag >= 0 && flag < kCharacters) game.career.characterAvailable[flag] = 1;
+  makeCharacterAvailable(game, flag);
   // The check reads the flag of the beaten slot + 1: with gaps in the
   // flags, setting only the count's would bring it back here for ever.
-  const int32_t slot = c.pendingUnlockSlot;
-  if (slot >= 1 && slot <= 8) game.career.characterAvailable[slot] = 1;
+  const int32_t slot = game.career.progress.pendingUnlockSlot;
+  if (slot >= 1 && slot <= 8) makeCharacterAvailable(game, slot);
   game.matchResult.unlockCharacter = std::clamp(getRivalCharacter(game, std::clamp(slot, 1, 8)), 0, kCharacters - 1);
   setInterfaceElementSprite(game, k_interfaceCharacterUnlocked, k_unlockPortrait,
                             kPortraitSlot0 + game.matchResult.unlockCharacter);
-  c.pendingCharacterUnlock = 0;
+  clearPendingCharacterUnlock(game);
   saveSettings(game);
   saveProgress(game);
   startAnnouncement(game,
@@ -184,7 +175,7 @@ void paintCharacterUnlocked(cGame& game, Graphics* g) {
 void updateSpecialRivalOpened(cGame& game) {
   if (game.states.subState == k_subStateDestroy) return;
   if (game.states.subState == k_subStateInit) {
-    game.career.specialRivalOpen = 1;
+    openSpecialRival(game);
     saveSettings(game);
     saveProgress(game);
     startAnnouncement(game, {k_interfaceChallengeUnlocked, k_textSpecialRivalPages, 0});

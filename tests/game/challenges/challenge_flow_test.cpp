@@ -49,7 +49,7 @@ class ChallengeFlow : public FlowTest {
 TEST_F(ChallengeFlow, FirstWinQueuesThePrizeOnceThenPaysAndSaves) {
   const int32_t c = 13;  // index 5 of category 1: prize 175
   enterMatch(c);
-  challengeState(*game, c) = 1;
+  setChallengeState(*game, c, 1);
   const uint32_t money = game->career.progress.money;
   game->turn.prizeShown = 0;
   decide(c, kWin | kStart, false);
@@ -99,7 +99,7 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.before);
-    challengeState(*game, 5) = k.before;
+    setChallengeState(*game, 5, k.before);
     game->setInGameState(k_stateAfterShot);
     clearMessages(*game);
     decide(5, kLose | kStart, false);
@@ -118,9 +118,9 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
     }
   }
   // The saved word survives a load.
-  challengeState(*game, 5) = 1 | 31 << 2;
+  setChallengeState(*game, 5, 1 | 31 << 2);
   saveProgress(*game);
-  challengeState(*game, 5) = 0;
+  setChallengeState(*game, 5, 0);
   loadProgress(*game);
   EXPECT_EQ(challengeState(*game, 5), 1 | 31 << 2);
 }
@@ -128,7 +128,7 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
 TEST_F(ChallengeFlow, DecidedDemonstrationRecordsNothing) {
   for (const uint32_t outcome : {kWin, kLose}) {
     enterMatch(3);
-    challengeState(*game, 3) = 1 | 2 << 2;
+    setChallengeState(*game, 3, 1 | 2 << 2);
     const uint32_t money = game->career.progress.money;
     game->challenges.demo = 1;
     game->inGameMenus.questionAsked = 1;
@@ -160,8 +160,8 @@ TEST_F(ChallengeFlow, WinningTheSixteenthAndTheLastChallenge) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.others);
     enterMatch(0);
-    for (int n = 1; n < 32; ++n) challengeState(*game, n) = n <= k.others ? 2 : 1;
-    challengeState(*game, 0) = 1;
+    for (int n = 1; n < 32; ++n) setChallengeState(*game, n, n <= k.others ? 2 : 1);
+    setChallengeState(*game, 0, 1);
     game->career.achievementMask = 0;
     game->turn.prizeShown = 1;
     decide(0, kWin | kStart, false);
