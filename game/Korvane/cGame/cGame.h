@@ -80,6 +80,9 @@ class cGame : public GameBase {
   void changeInGameState(int32_t state, bool runInit, bool runLeave);
   void pushState(int32_t state);
   void popState();
+  // Back in an in-game state in the sub-state it was left in, without its
+  // entry step (the question menu's return).
+  void resumeInGameState(int32_t state, int32_t subState);
   // A front-end state entered in this frame runs its entry step at once
   // (an in-game change has run it already).
   void enterNow();

@@ -29,7 +29,6 @@ void setUpScreen(cGame& game, const FrontEndScreen& screen) {
   }
   if (screen.music >= 0) playMusic(game, screen.music);
   game.menu.selection = -1;
-  game.states.subState = game.states.inGame == 1 ? k_subStateInGameUpdate : k_subStateUpdate;
 }
 
 int32_t updateScreen(cGame& game, bool runMenu) {

@@ -10,7 +10,7 @@
 //     s.listElement = 10;
 //     s.count = 4;                       // rows stay -1: every entry has a row
 //     s.music = k_musicTitle;            // or -1
-//     setUpScreen(game, s);              // ends in the running sub-state, selection -1
+//     setUpScreen(game, s);              // selection -1; the machine then runs the screen
 //     setMenuEntryFlags(game, 40, 1);    // entry flags after the set-up
 //   }                                    // (or go on: updateExample(game))
 //
@@ -54,7 +54,7 @@ struct FrontEndScreen {
 
 // front-end screen pattern (cGameFrontEnd.cpp; how to use: cGameFrontEnd.h)
 // First frame: capture over a match, interface, slide-in, menu, back
-// layer, music, selection -1, running sub-state.
+// layer, music, selection -1.
 void setUpScreen(cGame& game, const FrontEndScreen& screen);
 // Every frame: the slide-in timers, then the list (0 nothing, -1 back, the
 // chosen text id); 0 without a list or when runMenu is false.

@@ -245,7 +245,6 @@ void startGameLoading(cGame& game) {
   game.loading.pendingSetByMatchLoading = 0;
   game.frontEnd.loadingScreenUp = 1;
   selectInterface(game, 58);
-  game.states.subState = k_subStateUpdate;
   updateGameLoading(game);
 }
 

@@ -184,7 +184,6 @@ bool takeCharMap(cGame& game, uint8_t* map, int32_t size) {
 void startLoadInit(cGame& game) {
   game.loading.step = 0;
   game.loading.stepCount = k_loadInitSteps;
-  game.states.subState = k_subStateUpdate;
 }
 
 bool updateLoadInit(cGame& game) {

@@ -205,7 +205,6 @@ void startMainMenuLoading(cGame& game) {
   clearAchievementNotices(game);
   pickLoadingHint(game);
   game.frontEnd.loadingScreenUp = 1;
-  game.states.subState = k_subStateUpdate;
   updateMainMenuLoading(game);
 }
 

@@ -91,13 +91,14 @@ enum class ScreenResume : uint8_t {
 
 struct cGameScreen {
   int32_t state;
-  // The steps the state machine runs. enter: the first step (sub-state 0);
-  // in the front end it runs in the frame after the change, in place of
-  // update, and moves the screen on to its running sub-state (setUpScreen
-  // does); in game it runs at the change, which then moves on itself.
-  // update: every frame after. leave: the last step (sub-state 20) of an
-  // in-game change; a front-end change has none. A front-end row without
-  // enter starts in its running step.
+  // The steps the state machine runs, which moves the sub-state on itself.
+  // enter: the set-up (sub-state 0); in the front end it runs in the frame
+  // after the change, in place of update, and the screen runs (10) from the
+  // next frame on, unless the set-up moved to another state or to a phase
+  // of the screen's own; in game it runs at the change, and the screen runs
+  // at 30. update: every frame after. leave: the last step (sub-state 20)
+  // of an in-game change; a front-end change has none. A front-end row
+  // without enter starts in its running step.
   void (*update)(cGame& game);
   void (*paint)(cGame& game, Graphics* target);
   // Turns this frame's touches into keys; null: the match state's row's

@@ -17,10 +17,15 @@
 
 namespace {
 
-// A front-end screen's first step; a screen without one starts running.
+// A front-end screen's set-up (sub-state 0), after which it runs (10) from
+// the next frame on, unless the set-up moved to another state or to a
+// phase of the screen's own; a screen without one starts running at once.
 void runEntryStep(cGame& game, const cGameScreen& screen) {
   if (screen.enter) {
+    const int32_t state = game.states.gameState;
     screen.enter(game);
+    if (game.states.inGame == 0 && game.states.gameState == state && game.states.subState == k_subStateInit)
+      game.states.subState = k_subStateUpdate;
     return;
   }
   game.states.subState = k_subStateUpdate;
@@ -94,6 +99,12 @@ void cGame::popState() {
   const int32_t t = states.stateStack[states.stackDepth];
   changeInGameState(t, false, true);
   if (const auto back = screenOf(*this, t).onReturn) back(*this);
+}
+
+void cGame::resumeInGameState(int32_t state, int32_t subState) {
+  states.inGame = 1;
+  states.gameState = state;
+  states.subState = subState;
 }
 
 void cGame::updateCurrentState() {

@@ -7,8 +7,10 @@
 
 #include "game/Korvane/cGame/cGameStates.h"
 
-// Sub-states: front-end screens run Init then Update; in-game states run
-// Init (entry), InGameUpdate (running) and Destroy (leave).
+// Sub-states, moved on by the machine: front-end screens run Init (set-up)
+// then Update; in-game states run Init (entry), InGameUpdate (running) and
+// Destroy (leave). A screen may give its running step phases of its own
+// (the character choice's 20 and 30).
 constexpr int32_t k_subStateInit = 0;
 constexpr int32_t k_subStateUpdate = 10;
 constexpr int32_t k_subStateDestroy = 20;

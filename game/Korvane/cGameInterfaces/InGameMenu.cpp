@@ -335,9 +335,7 @@ void backFromQuestionMenu(cGame& game) {
   if (game.inGameMenus.questionMenuSave.pushed && game.states.stackDepth > 0 &&
       game.states.stateStack[game.states.stackDepth - 1] == game.inGameMenus.questionMenuSave.state)
     game.states.stackDepth -= 1;
-  game.states.inGame = 1;
-  game.states.gameState = game.inGameMenus.questionMenuSave.state;
-  game.states.subState = game.inGameMenus.questionMenuSave.subState;
+  game.resumeInGameState(game.inGameMenus.questionMenuSave.state, game.inGameMenus.questionMenuSave.subState);
   game.sound.currentMusicId = game.inGameMenus.questionMenuSave.music;
   game.match.gameType = game.inGameMenus.questionMenuSave.gameType;
   game.match.ruleSet = game.inGameMenus.questionMenuSave.ruleSet;

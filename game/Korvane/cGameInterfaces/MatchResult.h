@@ -38,6 +38,7 @@ void paintChallengeUnlocked(cGame& game, Graphics* g);
 void enterCharacterUnlocked(cGame& game);
 void updateCharacterUnlocked(cGame& game);
 void paintCharacterUnlocked(cGame& game, Graphics* g);
+void enterSpecialRivalOpened(cGame& game);
 void updateSpecialRivalOpened(cGame& game);
 void paintSpecialRivalOpened(cGame& game, Graphics* g);
 void enterCareerComplete(cGame& game);

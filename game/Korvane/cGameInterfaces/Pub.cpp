@@ -387,7 +387,6 @@ void enterPub(cGame& game) {
     paintPubWallColumns(game, game.pub.targetX, kScreenW, 0);
   }
   seatPubRivals(game);
-  game.states.subState = k_subStateUpdate;
   openPendingUnlock(game);
 }
 

@@ -194,7 +194,6 @@ void enterTournamentOpponentSelection(cGame& game) {
   t.cursorElement = -1;
   t.cursorCharacter = -1;
   movePickCursor(game, 1);
-  game.states.subState = k_subStateUpdate;
 }
 
 void updateTournamentOpponentSelection(cGame& game) {

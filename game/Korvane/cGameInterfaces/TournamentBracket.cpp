@@ -179,7 +179,6 @@ void enterTournamentBracket(cGame& game) {
   if (t.isFinished()) unlockAchievement(game, kCupAchievement[std::clamp(t.level, 0, 2)]);
   t.revealed = 0;
   t.revealTimer = 0;
-  game.states.subState = k_subStateUpdate;
 }
 
 void updateTournamentBracket(cGame& game) {
@@ -287,7 +286,6 @@ void enterTournamentPrize(cGame& game) {
     openSpecialRival(game);
     saveSettings(game);
   }
-  game.states.subState = k_subStateUpdate;
 }
 
 void updateTournamentPrize(cGame& game) {

@@ -84,7 +84,6 @@ void startAnnouncement(cGame& g, const Announcement& a) {
   g.matchResult.unlockPageCount =
       std::clamp(drawElementWrappedText(g, k_unlockText, a.textId), 1, TextLayoutData::kMaxPages);
   g.text.layout.cacheKey = 0;
-  g.states.subState = g.states.inGame == 1 ? k_subStateInGameUpdate : k_subStateUpdate;
 }
 
 // Pages, and on the last one select goes on: back to the check in a match,
@@ -172,17 +171,14 @@ void paintCharacterUnlocked(cGame& game, Graphics* g) {
 
 // ---- special rival opened (no state of its own)
 
-void updateSpecialRivalOpened(cGame& game) {
-  if (game.states.subState == k_subStateDestroy) return;
-  if (game.states.subState == k_subStateInit) {
-    openSpecialRival(game);
-    saveSettings(game);
-    saveProgress(game);
-    startAnnouncement(game, {k_interfaceChallengeUnlocked, k_textSpecialRivalPages, 0});
-    return;
-  }
-  runAnnouncement(game, k_interfaceChallengeUnlocked);
+void enterSpecialRivalOpened(cGame& game) {
+  openSpecialRival(game);
+  saveSettings(game);
+  saveProgress(game);
+  startAnnouncement(game, {k_interfaceChallengeUnlocked, k_textSpecialRivalPages, 0});
 }
+
+void updateSpecialRivalOpened(cGame& game) { runAnnouncement(game, k_interfaceChallengeUnlocked); }
 
 void paintSpecialRivalOpened(cGame& game, Graphics* g) {
   paintAnnouncement(game, g, k_interfaceChallengeUnlocked, 0, k_textSpecialRivalOpened);
@@ -201,7 +197,6 @@ void enterCareerComplete(cGame& game) {
   setInterfaceElementSprite(game, k_interfaceCareerComplete, k_careerEndPortrait,
                             kPortraitSlot0 + std::clamp(game.career.progress.character, 0, kCharacters - 1));
   game.matchResult.careerSecondPage = 0;
-  game.states.subState = k_subStateUpdate;
 }
 
 void updateCareerComplete(cGame& game) {

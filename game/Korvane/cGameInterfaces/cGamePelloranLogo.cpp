@@ -30,7 +30,6 @@ void enterLogo(cGame& game) {
     game.loading.logoPlayer->setAnim(0);
   }
   game.loading.logoStartTime = game.frame.gameClock;
-  game.states.subState = k_subStateUpdate;
 }
 
 void updateLogo(cGame& game) {

@@ -37,15 +37,38 @@ TEST_F(GameTest, StartRunsZeroFiveTen) {
   game->update(nullptr);
   EXPECT_EQ(game->getState(), k_stateLogo);
   EXPECT_EQ(game->states.previousState, k_stateLoadInit);
-  // The frame that entered the logo paints nothing; the next one runs its screen.
+  // The frame that entered the logo paints nothing; the next one sets its
+  // screen up at sub-state 0 and paints it running (10).
   EXPECT_TRUE(takeLog().empty());
   game->update(nullptr);
   // clang-format off
   std::vector<ScreenCall> expected = {
       {'u', false, k_stateLogo, k_subStateInit},
-      {'p', false, k_stateLogo, k_subStateInit}};
+      {'p', false, k_stateLogo, k_subStateUpdate}};
   // clang-format on
   EXPECT_EQ(takeLog(), expected);
+}
+
+// A front-end screen is set up once, at sub-state 0, and runs at 10 every
+// frame after, whether its row has a set-up step or not: the machine moves
+// it on, not the step.
+TEST_F(GameTest, AScreenIsSetUpOnceThenRuns) {
+  for (const bool withEnter : {true, false}) {
+    SCOPED_TRACE(withEnter);
+    cGameScreen row = recordingRow(k_stateMainMenu, false);
+    if (!withEnter) row.enter = nullptr;
+    const cGameScreen* rows[] = {&row};
+    const cGameScreenTable table{rows, 1};
+    game->setScreenTables(&table, recordingInGame());
+    game->setState(k_stateMainMenu);
+    for (int i = 0; i < 4; ++i) game->update(nullptr);
+    std::vector<ScreenCall> expected;
+    for (int i = 0; i < 4; ++i) {
+      expected.push_back({'u', false, k_stateMainMenu, withEnter && i == 0 ? k_subStateInit : k_subStateUpdate});
+      expected.push_back({'p', false, k_stateMainMenu, k_subStateUpdate});
+    }
+    EXPECT_EQ(takeLog(), expected);
+  }
 }
 
 TEST_F(GameTest, SetStatePreviousSkipsLoadingAndVersus) {
@@ -208,14 +231,14 @@ TEST_F(GameTest, SetStateFramePaintsNothingInGameChangeDoesNot) {
   settle();
   screenAction() = [](cGame& g) { g.setState(k_stateRulesChoice); };
   game->update(nullptr);
-  std::vector<ScreenCall> expected = {{'u', false, k_stateMainMenu, k_subStateInit}};
+  std::vector<ScreenCall> expected = {{'u', false, k_stateMainMenu, k_subStateUpdate}};
   EXPECT_EQ(takeLog(), expected);
   screenAction() = nullptr;
   game->update(nullptr);  // the wait counter has run out: the rule-set choice runs and paints
   // clang-format off
   std::vector<ScreenCall> next = {
       {'u', false, k_stateRulesChoice, k_subStateInit},
-      {'p', false, k_stateRulesChoice, k_subStateInit}};
+      {'p', false, k_stateRulesChoice, k_subStateUpdate}};
   // clang-format on
   EXPECT_EQ(takeLog(), next);
 

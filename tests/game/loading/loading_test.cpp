@@ -76,7 +76,7 @@ class Loading : public DataTest {
     runUntilLeft(k_stateStart);
     ASSERT_EQ(runUntilLeft(k_stateLoadInit), 7);
     ASSERT_EQ(game->getState(), k_stateLogo);
-    enterLogo(*game);
+    game->enterNow();  // the logo's set-up
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
     ASSERT_EQ(game->getState(), k_stateMainMenuLoading);
@@ -95,7 +95,7 @@ class Loading : public DataTest {
   void runSteps(int n) {
     for (int i = 0; i < n; ++i) {
       if (game->states.subState == k_subStateInit)
-        startMainMenuLoading(*game);
+        game->enterNow();  // the loading's set-up and first step
       else
         updateMainMenuLoading(*game);
     }
@@ -126,7 +126,7 @@ TEST_F(Loading, StartUpFillsTheFontsBarAndBackground) {
 TEST_F(Loading, LogoHoldsFourAndAHalfSecondsThenLoadsTheMenus) {
   runUntilLeft(k_stateStart);
   runUntilLeft(k_stateLoadInit);
-  enterLogo(*game);
+  game->enterNow();  // the logo's set-up
   ASSERT_NE(game->loading.logoPlayer, nullptr);
   EXPECT_EQ(game->loading.logoPlayer->getAnim(), 0);
   EXPECT_NE(game->loading.logoPlayer->flags & SpriteAnimPlayer::kHold, 0u);
@@ -146,7 +146,7 @@ TEST_F(Loading, LogoHoldsFourAndAHalfSecondsThenLoadsTheMenus) {
 TEST_F(Loading, LogoPaintShowsTheLogoAndItsLine) {
   runUntilLeft(k_stateStart);
   runUntilLeft(k_stateLoadInit);
-  enterLogo(*game);
+  game->enterNow();  // the logo's set-up
   for (int i = 0; i < 40; ++i) paintLogo(*game, screen.getGraphics());
   int lit = 0, text = 0;
   for (int y = 120; y < 180; ++y)
@@ -227,7 +227,7 @@ TEST_F(Loading, MainMenuLoadingWaitsForTheStepsAndTheAnimationAndLoadsSoundsOnce
 
 TEST_F(Loading, BackQuitsOnTheFirstLoadingAndLaterDropsThePendingState) {
   reachMainMenuLoading();
-  startMainMenuLoading(*game);
+  game->enterNow();  // the loading's set-up and first step
   pressBack();
   updateMainMenuLoading(*game);
   EXPECT_EQ(game->loading.quitRequested, 1);
@@ -258,7 +258,7 @@ TEST_F(Loading, MatchLoadingFillsTheMatchBanksAndStartsTheMatch) {
   game->career.equippedLevel[1] = 3;
   ASprite* badge8 = game->loading.sprites[8];
   enterGameLoading(*game);
-  startGameLoading(*game);
+  game->enterNow();  // the loading's set-up and first step
   for (int i = 1; i < 41; ++i) updateGameLoading(*game);
   EXPECT_EQ(game->loading.step, 40);
   for (int s = 100; s <= 110; ++s) EXPECT_EQ(game->loading.sprites[s] != nullptr, s != 103) << s;
@@ -318,7 +318,7 @@ TEST_F(Loading, CancelledMatchLoadingReturnsToTheScreenBefore) {
     game->setState(c.from);
     game->match.gameType = k_gameTypeTutorial;
     enterGameLoading(*game);
-    startGameLoading(*game);
+    game->enterNow();  // the loading's set-up and first step
     for (int i = 1; i < 4; ++i) updateGameLoading(*game);
     pressBack();
     updateGameLoading(*game);
@@ -468,7 +468,7 @@ TEST_F(Loading, MissingAndDamagedArchivesLeaveSlotsEmpty) {
   EXPECT_EQ(runUntilLeft(k_stateLoadInit), 7);
   EXPECT_EQ(game->loading.bank, nullptr);
   EXPECT_EQ(game->text.fonts[0], nullptr);
-  enterLogo(*game);
+  game->enterNow();  // the logo's set-up
   game->loading.logoStartTime = game->frame.gameClock - 5000;
   updateLogo(*game);
   ASSERT_EQ(game->getState(), k_stateMainMenuLoading);

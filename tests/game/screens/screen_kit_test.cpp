@@ -50,7 +50,7 @@ class ScreenKit : public MenuTest {
   }
 };
 
-TEST_F(ScreenKit, SetUpFillsTheListPaintsTheBackLayerAndRuns) {
+TEST_F(ScreenKit, SetUpFillsTheListAndPaintsTheBackLayer) {
   loadScreen();
   back->getGraphics()->setColor(0xFF000000);
   back->getGraphics()->fillRect(0, 0, 240, 320);
@@ -60,7 +60,6 @@ TEST_F(ScreenKit, SetUpFillsTheListPaintsTheBackLayerAndRuns) {
     g->setColor(0xFFFFFFFF);
     g->fillRect(0, 0, 20, 20);
   };
-  game->states.subState = k_subStateInit;
   setUpScreen(*game, s);
   EXPECT_EQ(game->interfaces.currentInterface, 4);
   EXPECT_EQ(game->menu.table, kItems);
@@ -69,7 +68,6 @@ TEST_F(ScreenKit, SetUpFillsTheListPaintsTheBackLayerAndRuns) {
   EXPECT_EQ(getMenuCount(*game), 3);
   EXPECT_EQ(game->menu.flags[0], 0u);
   EXPECT_EQ(getMenuSelection(*game), -1);
-  EXPECT_EQ(game->states.subState, k_subStateUpdate);
   // The backdrop lies under the back-layer element, which was painted once.
   const uint16_t* px = static_cast<const uint16_t*>(back->getPixels());
   const int pitch = back->getPitch() / 2;
@@ -85,7 +83,6 @@ TEST_F(ScreenKit, OverAPausedMatchElementsStandInPlace) {
   game->states.inGame = 1;
   setUpScreen(*game, screenOf());
   EXPECT_EQ(p(1, F::kSpriteTimer), 0);
-  EXPECT_EQ(game->states.subState, k_subStateInGameUpdate);
 }
 
 TEST_F(ScreenKit, UpdateCountsTimersDownAndRunsTheList) {

@@ -45,7 +45,7 @@ class SceneTest : public DataTest {
     game = std::make_unique<cGame>(&screen);
     game->init();
     for (int i = 0; i < 50 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
-    enterLogo(*game);
+    game->enterNow();  // the logo's set-up
     game->loading.logoStartTime = game->frame.gameClock - 5000;
     updateLogo(*game);
     for (int i = 0; i < 100 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
@@ -57,7 +57,7 @@ class SceneTest : public DataTest {
     game->career.equippedLevel[1] = 2;
     game->career.equippedLevel[2] = 2;
     enterGameLoading(*game);
-    startGameLoading(*game);
+    game->enterNow();  // the loading's set-up and first step
     for (int i = 1; i < 41; ++i) updateGameLoading(*game);
     ASSERT_NE(game->loading.matchBanks[k_matchBankCueBall], nullptr);
     // A fixed rack: the table's layout without the jitter.

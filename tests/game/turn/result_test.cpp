@@ -296,8 +296,7 @@ TEST_F(ResultTest, SpecialRivalOpenedSavesAndReturnsToTheCheck) {
   career(500);
   finish(kQuick, 2, 0);
   game->setInGameState(k_stateGameOver);
-  game->states.subState = k_subStateInit;
-  updateSpecialRivalOpened(*game);
+  enterSpecialRivalOpened(*game);
   EXPECT_TRUE(game->career.specialRivalOpen);
   EXPECT_EQ(savedByte(23), 1);
   EXPECT_EQ(game->matchResult.unlockText, k_textSpecialRivalPages);
