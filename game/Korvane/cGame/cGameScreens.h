@@ -152,49 +152,8 @@ const cGameScreen* screenOverMatch(const cGame& game, int32_t state);
 // match's own; null when there is none.
 const cGameScreen* matchScreen(const cGame& game, int32_t state);
 
-// The rows, by state (k_screenX is the row of k_stateX), in the files of
-// game/Korvane/cGameInterfaces/.
-// The row of no state (the bare match of the in-game table).
-extern const cGameScreen k_screenNone;
-// Start-up and loading: Loading.cpp, cGamePelloranLogo.cpp, SoundQuestion.cpp, Title.cpp.
-extern const cGameScreen k_screenStart, k_screenLoadInit, k_screenLogo, k_screenMainMenuLoading, k_screenGameLoading,
-    k_screenFirstRunQuestion, k_screenTitle;
-// MainMenu.cpp, Question.cpp, Options.cpp.
-extern const cGameScreen k_screenMainMenu, k_screenQuestion, k_screenOptions;
-// Achievements.cpp.
-extern const cGameScreen k_screenAchievementMenu, k_screenAchievementList;
-// Match set-up: MatchSetupScreens.cpp.
-extern const cGameScreen k_screenRulesChoice, k_screenCharacterSelect, k_screenPlayerChoice, k_screenTableChoice,
-    k_screenStakeChoice, k_screenVersus;
-// Career hub: Pub.cpp.
-extern const cGameScreen k_screenCareerCharacterSelect, k_screenCareerIntro, k_screenPub;
-// Help and about: Help.cpp.
-extern const cGameScreen k_screenHelpMenu, k_screenTutorialChoice, k_screenHelpText, k_screenAbout;
-// The shop: Shop.cpp.
-extern const cGameScreen k_screenShop, k_screenItemBought, k_screenShopExplanation;
-// Career progress: Unlocks.cpp.
-extern const cGameScreen k_screenChallengeUnlocked, k_screenCharacterUnlocked, k_screenCareerComplete;
-// Tournaments: Tournament.cpp, TournamentBracket.cpp.
-extern const cGameScreen k_screenTournamentMenu, k_screenTournamentFieldChoice, k_screenTournamentCharacterSelect,
-    k_screenTournamentFieldConfirm, k_screenTournamentStage, k_screenTournamentPrize;
-// Challenges: Challenges.cpp.
-extern const cGameScreen k_screenChallengeMenu, k_screenChallengeList;
-// Match start over the table: MatchStart.cpp.
-extern const cGameScreen k_screenBet, k_screenCoinToss, k_screenBreakChoice;
-// Over a match and after it: InGameMenu.cpp, AfterMatchMenus.cpp, MatchResult.cpp.
-extern const cGameScreen k_screenIGM, k_screenCheatMenu, k_screenQuestionMenu, k_screenInGameQuestion,
-    k_screenPostMatchMenu, k_screenContinue, k_screenGameOver;
-// The match's own states, in the files of game/Korvane/cGameInterfaces/.
-// NewMatch.cpp: the new match, its notices, the start dispatch, the opponent's greeting.
-extern const cGameScreen k_screenMatchInit, k_screenMatchNotices, k_screenStartDispatch, k_screenOpponentIntro;
-// BallInHand.cpp: the human's and the computer's ball in hand.
-extern const cGameScreen k_screenHumanBallInHandStart, k_screenBallInHand, k_screenComputerBallInHand;
-// Aiming.cpp, SpinSelector.cpp, ShotPower.cpp (the gauge and the stroke), ComputerShot.cpp.
-extern const cGameScreen k_screenAim, k_screenSpinSelector, k_screenShotPower, k_screenStroke, k_screenComputerShot;
-// BallsMoving.cpp; AfterShot.cpp (the lag, the UK break choice, the push-out).
-extern const cGameScreen k_screenBallsMoving, k_screenAfterShot;
-// FrameEnd.cpp: the frame won and the rival's result lines.
-extern const cGameScreen k_screenFrameWon, k_screenResultLines;
-// MatchMessages.cpp: the message box and the lesson's and challenge's openings and end.
-extern const cGameScreen k_screenMessageBox, k_screenTutorialLessonIntro, k_screenChallengeIntro,
-    k_screenTutorialFinished;
+// The row of no state (the bare match of the in-game table), and the
+// machine's own rows of the first frame (0) and the start-up loading (5)
+// (Loading.cpp). Every other row is declared with the tables
+// (cGameScreens.cpp) and defined in its screen's file.
+extern const cGameScreen k_screenNone, k_screenStart, k_screenLoadInit;

@@ -166,14 +166,14 @@ void mapAchievementList(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenAchievementMenu = {.state = k_stateAchievementMenu,
-                                             .update = updateAchievementCategories,
-                                             .paint = paintAchievementCategories,
-                                             .mapTouch = mapAchievementMenu,
-                                             .enter = enterAchievementCategories};
-const cGameScreen k_screenAchievementList = {.state = k_stateAchievementList,
-                                             .update = updateAchievementList,
-                                             .paint = paintAchievementList,
-                                             .mapTouch = mapAchievementList,
-                                             .enter = enterAchievementList,
-                                             .traits = kScreenMenuViewOnly};
+extern const cGameScreen k_screenAchievementMenu = {.state = k_stateAchievementMenu,
+                                                    .update = updateAchievementCategories,
+                                                    .paint = paintAchievementCategories,
+                                                    .mapTouch = mapAchievementMenu,
+                                                    .enter = enterAchievementCategories};
+extern const cGameScreen k_screenAchievementList = {.state = k_stateAchievementList,
+                                                    .update = updateAchievementList,
+                                                    .paint = paintAchievementList,
+                                                    .mapTouch = mapAchievementList,
+                                                    .enter = enterAchievementList,
+                                                    .traits = kScreenMenuViewOnly};

@@ -219,21 +219,21 @@ void mapContinue(cGame& g) { mapMainButton(g, {100, 290, 40, 40}); }
 
 }  // namespace
 
-const cGameScreen k_screenInGameQuestion = {.state = k_stateInGameQuestion,
-                                            .update = updateRetryQuestion,
-                                            .paint = paintRetryQuestion,
-                                            .mapTouch = mapInGameQuestion,
-                                            .enter = enterRetryQuestion,
-                                            .traits = kScreenEntersOnReturn};
-const cGameScreen k_screenPostMatchMenu = {.state = k_statePostMatchMenu,
-                                           .update = updatePostMatchMenu,
-                                           .paint = paintPostMatchMenu,
-                                           .mapTouch = mapPostMatchMenu,
-                                           .enter = enterPostMatchMenu,
-                                           .traits = kScreenBackLeavesMatch};
-const cGameScreen k_screenContinue = {.state = k_stateContinue,
-                                      .update = updateContinueScreen,
-                                      .paint = paintContinueScreen,
-                                      .mapTouch = mapContinue,
-                                      .enter = enterContinueScreen,
-                                      .traits = kScreenEntersOnReturn | kScreenBackOpensMenu};
+extern const cGameScreen k_screenInGameQuestion = {.state = k_stateInGameQuestion,
+                                                   .update = updateRetryQuestion,
+                                                   .paint = paintRetryQuestion,
+                                                   .mapTouch = mapInGameQuestion,
+                                                   .enter = enterRetryQuestion,
+                                                   .traits = kScreenEntersOnReturn};
+extern const cGameScreen k_screenPostMatchMenu = {.state = k_statePostMatchMenu,
+                                                  .update = updatePostMatchMenu,
+                                                  .paint = paintPostMatchMenu,
+                                                  .mapTouch = mapPostMatchMenu,
+                                                  .enter = enterPostMatchMenu,
+                                                  .traits = kScreenBackLeavesMatch};
+extern const cGameScreen k_screenContinue = {.state = k_stateContinue,
+                                             .update = updateContinueScreen,
+                                             .paint = paintContinueScreen,
+                                             .mapTouch = mapContinue,
+                                             .enter = enterContinueScreen,
+                                             .traits = kScreenEntersOnReturn | kScreenBackOpensMenu};

@@ -143,10 +143,10 @@ void placeSecondLagBall(cGame& game) {
   cue->update(game.world);
 }
 
-const cGameScreen k_screenAfterShot = {.state = k_stateAfterShot,
-                                       .update = updateAfterShot,
-                                       .paint = paintTable,
-                                       .mapTouch = touch::mapTapAsFire,
-                                       .enter = enterAfterShot,
-                                       .traits = kScreenInPlay | kScreenScratchHold,
-                                       .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenAfterShot = {.state = k_stateAfterShot,
+                                              .update = updateAfterShot,
+                                              .paint = paintTable,
+                                              .mapTouch = touch::mapTapAsFire,
+                                              .enter = enterAfterShot,
+                                              .traits = kScreenInPlay | kScreenScratchHold,
+                                              .resume = ScreenResume::InGameMenu};

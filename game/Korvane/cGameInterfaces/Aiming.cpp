@@ -120,14 +120,14 @@ void mapAim(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenAim = {.state = k_stateAim,
-                                 .update = updateAiming,
-                                 .paint = paintTable,
-                                 .mapTouch = mapAim,
-                                 .enter = enterAim,
-                                 .leave = leaveAim,
-                                 .traits = kScreenInPlay | kScreenBallNumbers,
-                                 .touchMode = GameServices::TouchMode::Aim,
-                                 .resume = ScreenResume::InGameMenu,
-                                 .rightKeyLabel = aimRightKeyLabel,
-                                 .paintKeyHints = paintAimHints};
+extern const cGameScreen k_screenAim = {.state = k_stateAim,
+                                        .update = updateAiming,
+                                        .paint = paintTable,
+                                        .mapTouch = mapAim,
+                                        .enter = enterAim,
+                                        .leave = leaveAim,
+                                        .traits = kScreenInPlay | kScreenBallNumbers,
+                                        .touchMode = GameServices::TouchMode::Aim,
+                                        .resume = ScreenResume::InGameMenu,
+                                        .rightKeyLabel = aimRightKeyLabel,
+                                        .paintKeyHints = paintAimHints};

@@ -291,28 +291,28 @@ void mapHumanBallInHandStart(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenHumanBallInHandStart = {.state = k_stateHumanBallInHandStart,
-                                                  .update = updateHumanBallInHandStart,
-                                                  .paint = paintTable,
-                                                  .mapTouch = mapHumanBallInHandStart,
-                                                  .enter = enterHumanBallInHandStart,
-                                                  .traits = kScreenInPlay,
-                                                  .resume = ScreenResume::InGameMenu};
-const cGameScreen k_screenBallInHand = {.state = k_stateBallInHand,
-                                        .update = updateBallInHand,
-                                        .paint = paintTable,
-                                        .mapTouch = mapBallInHand,
-                                        .enter = enterBallInHand,
-                                        .leave = leaveBallInHand,
-                                        .traits = kScreenInPlay | kScreenBallInHand,
-                                        .touchMode = GameServices::TouchMode::BallInHand,
-                                        .resume = ScreenResume::InGameMenu,
-                                        .paintKeyHints = paintBallInHandHints};
-const cGameScreen k_screenComputerBallInHand = {.state = k_stateComputerBallInHand,
-                                                .update = updateComputerBallInHand,
-                                                .paint = paintTable,
-                                                .mapTouch = touch::mapNoButtons,
-                                                .enter = enterComputerBallInHand,
-                                                .leave = leaveComputerBallInHand,
-                                                .traits = kScreenInPlay | kScreenBallInHand,
-                                                .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenHumanBallInHandStart = {.state = k_stateHumanBallInHandStart,
+                                                         .update = updateHumanBallInHandStart,
+                                                         .paint = paintTable,
+                                                         .mapTouch = mapHumanBallInHandStart,
+                                                         .enter = enterHumanBallInHandStart,
+                                                         .traits = kScreenInPlay,
+                                                         .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenBallInHand = {.state = k_stateBallInHand,
+                                               .update = updateBallInHand,
+                                               .paint = paintTable,
+                                               .mapTouch = mapBallInHand,
+                                               .enter = enterBallInHand,
+                                               .leave = leaveBallInHand,
+                                               .traits = kScreenInPlay | kScreenBallInHand,
+                                               .touchMode = GameServices::TouchMode::BallInHand,
+                                               .resume = ScreenResume::InGameMenu,
+                                               .paintKeyHints = paintBallInHandHints};
+extern const cGameScreen k_screenComputerBallInHand = {.state = k_stateComputerBallInHand,
+                                                       .update = updateComputerBallInHand,
+                                                       .paint = paintTable,
+                                                       .mapTouch = touch::mapNoButtons,
+                                                       .enter = enterComputerBallInHand,
+                                                       .leave = leaveComputerBallInHand,
+                                                       .traits = kScreenInPlay | kScreenBallInHand,
+                                                       .resume = ScreenResume::InGameMenu};

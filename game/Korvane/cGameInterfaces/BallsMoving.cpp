@@ -129,12 +129,12 @@ void mapBallsMoving(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenBallsMoving = {.state = k_stateBallsMoving,
-                                         .update = updateBallsMoving,
-                                         .paint = paintTable,
-                                         .mapTouch = mapBallsMoving,
-                                         .enter = startBallsMoving,
-                                         .leave = leaveBallsMoving,
-                                         .traits = kScreenInPlay | kScreenBallsRolling,
-                                         .resume = ScreenResume::InGameMenu,
-                                         .rightKeyLabel = ballsMovingRightKeyLabel};
+extern const cGameScreen k_screenBallsMoving = {.state = k_stateBallsMoving,
+                                                .update = updateBallsMoving,
+                                                .paint = paintTable,
+                                                .mapTouch = mapBallsMoving,
+                                                .enter = startBallsMoving,
+                                                .leave = leaveBallsMoving,
+                                                .traits = kScreenInPlay | kScreenBallsRolling,
+                                                .resume = ScreenResume::InGameMenu,
+                                                .rightKeyLabel = ballsMovingRightKeyLabel};

@@ -245,14 +245,14 @@ void mapChallengeList(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenChallengeMenu = {.state = k_stateChallengeMenu,
-                                           .update = updateChallengeCategories,
-                                           .paint = paintChallengeCategories,
-                                           .mapTouch = mapChallengeMenu,
-                                           .enter = enterChallengeCategories};
-const cGameScreen k_screenChallengeList = {.state = k_stateChallengeList,
-                                           .update = updateChallengeList,
-                                           .paint = paintChallengeList,
-                                           .mapTouch = mapChallengeList,
-                                           .enter = enterChallengeList,
-                                           .traits = kScreenLoadsMatch};
+extern const cGameScreen k_screenChallengeMenu = {.state = k_stateChallengeMenu,
+                                                  .update = updateChallengeCategories,
+                                                  .paint = paintChallengeCategories,
+                                                  .mapTouch = mapChallengeMenu,
+                                                  .enter = enterChallengeCategories};
+extern const cGameScreen k_screenChallengeList = {.state = k_stateChallengeList,
+                                                  .update = updateChallengeList,
+                                                  .paint = paintChallengeList,
+                                                  .mapTouch = mapChallengeList,
+                                                  .enter = enterChallengeList,
+                                                  .traits = kScreenLoadsMatch};

@@ -40,11 +40,11 @@ void mapComputerShot(cGame& g) { touch::rightSoft(g, touch::Send::Pair); }
 
 }  // namespace
 
-const cGameScreen k_screenComputerShot = {.state = k_stateComputerShot,
-                                          .update = updateComputerShot,
-                                          .paint = paintTable,
-                                          .mapTouch = mapComputerShot,
-                                          .enter = enterComputerShot,
-                                          .leave = leaveComputerShot,
-                                          .traits = kScreenInPlay,
-                                          .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenComputerShot = {.state = k_stateComputerShot,
+                                                 .update = updateComputerShot,
+                                                 .paint = paintTable,
+                                                 .mapTouch = mapComputerShot,
+                                                 .enter = enterComputerShot,
+                                                 .leave = leaveComputerShot,
+                                                 .traits = kScreenInPlay,
+                                                 .resume = ScreenResume::InGameMenu};

@@ -182,18 +182,19 @@ void paintPrizeLine(cGame& game) {
                      lost ? kPaletteLost : kPaletteWon);
 }
 
-const cGameScreen k_screenFrameWon = {.state = k_stateFrameWon,
-                                      .update = updateFrameWon,
-                                      .paint = paintTable,
-                                      .mapTouch = touch::mapTapAsFire,
-                                      .enter = enterFrameWon,
-                                      .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenFrameDecided};
-const cGameScreen k_screenResultLines = {.state = k_stateResultLines,
-                                         .update = updateResultLines,
-                                         .paint = paintTable,
-                                         .mapTouch = touch::mapTextBoxTap,
-                                         .enter = enterResultLines,
-                                         .leave = closeTextBox,
-                                         .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey |
-                                                   kScreenHudOverBoxes | kScreenFrameDecided,
-                                         .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenFrameWon = {.state = k_stateFrameWon,
+                                             .update = updateFrameWon,
+                                             .paint = paintTable,
+                                             .mapTouch = touch::mapTapAsFire,
+                                             .enter = enterFrameWon,
+                                             .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenFrameDecided};
+extern const cGameScreen k_screenResultLines = {.state = k_stateResultLines,
+                                                .update = updateResultLines,
+                                                .paint = paintTable,
+                                                .mapTouch = touch::mapTextBoxTap,
+                                                .enter = enterResultLines,
+                                                .leave = closeTextBox,
+                                                .traits = kScreenInPlay | kScreenHudNoRightLabel |
+                                                          kScreenHudCentredSoftKey | kScreenHudOverBoxes |
+                                                          kScreenFrameDecided,
+                                                .resume = ScreenResume::InGameMenu};

@@ -425,23 +425,23 @@ void mapAbout(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenHelpMenu = {.state = k_stateHelpMenu,
-                                      .update = updateHelpMenu,
-                                      .paint = paintHelpMenu,
-                                      .mapTouch = mapHelpMenu,
-                                      .enter = enterHelpMenu,
-                                      .traits = kScreenOverMatch};
-const cGameScreen k_screenTutorialChoice = {.state = k_stateTutorialChoice,
-                                            .update = updateTutorialSelection,
-                                            .paint = paintTutorialSelection,
-                                            .mapTouch = mapTutorialChoice,
-                                            .enter = enterTutorialSelection,
-                                            .traits = kScreenOverMatch | kScreenLoadsMatch};
-const cGameScreen k_screenHelpText = {.state = k_stateHelpText,
-                                      .update = updateHelpPage,
-                                      .paint = paintHelpPage,
-                                      .mapTouch = mapHelpText,
-                                      .enter = enterHelpPage,
-                                      .traits = kScreenOverMatch};
-const cGameScreen k_screenAbout = {
+extern const cGameScreen k_screenHelpMenu = {.state = k_stateHelpMenu,
+                                             .update = updateHelpMenu,
+                                             .paint = paintHelpMenu,
+                                             .mapTouch = mapHelpMenu,
+                                             .enter = enterHelpMenu,
+                                             .traits = kScreenOverMatch};
+extern const cGameScreen k_screenTutorialChoice = {.state = k_stateTutorialChoice,
+                                                   .update = updateTutorialSelection,
+                                                   .paint = paintTutorialSelection,
+                                                   .mapTouch = mapTutorialChoice,
+                                                   .enter = enterTutorialSelection,
+                                                   .traits = kScreenOverMatch | kScreenLoadsMatch};
+extern const cGameScreen k_screenHelpText = {.state = k_stateHelpText,
+                                             .update = updateHelpPage,
+                                             .paint = paintHelpPage,
+                                             .mapTouch = mapHelpText,
+                                             .enter = enterHelpPage,
+                                             .traits = kScreenOverMatch};
+extern const cGameScreen k_screenAbout = {
     .state = k_stateAbout, .update = updateAbout, .paint = paintAbout, .mapTouch = mapAbout, .enter = enterAbout};

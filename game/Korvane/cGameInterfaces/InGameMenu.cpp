@@ -393,25 +393,25 @@ void mapIGM(cGame& g) {
 
 // The menu's leave step keeps the table as the menu left it for the screen
 // that comes back.
-const cGameScreen k_screenIGM = {.state = k_stateIGM,
-                                 .update = updateIGM,
-                                 .paint = paintIGM,
-                                 .mapTouch = mapIGM,
-                                 .enter = setUpIGM,
-                                 .leave = captureTableBackground,
-                                 .traits = kScreenKeepsNotice};
-const cGameScreen k_screenCheatMenu = {.state = k_stateCheatMenu,
-                                       .update = updateCheatMenu,
-                                       .paint = paintCheatMenu,
-                                       .mapTouch = mapNoButtons,
-                                       .enter = enterCheatMenu};
-const cGameScreen k_screenQuestionMenu = {.state = k_stateQuestionMenu,
-                                          .update = updateQuestionMenu,
-                                          .paint = paintQuestionMenu,
-                                          .mapTouch = mapNoButtons,
-                                          .enter = setUpQuestionMenu,
-                                          .traits = kScreenCoversTable,
-                                          .resume = ScreenResume::AnswerNo};
+extern const cGameScreen k_screenIGM = {.state = k_stateIGM,
+                                        .update = updateIGM,
+                                        .paint = paintIGM,
+                                        .mapTouch = mapIGM,
+                                        .enter = setUpIGM,
+                                        .leave = captureTableBackground,
+                                        .traits = kScreenKeepsNotice};
+extern const cGameScreen k_screenCheatMenu = {.state = k_stateCheatMenu,
+                                              .update = updateCheatMenu,
+                                              .paint = paintCheatMenu,
+                                              .mapTouch = mapNoButtons,
+                                              .enter = enterCheatMenu};
+extern const cGameScreen k_screenQuestionMenu = {.state = k_stateQuestionMenu,
+                                                 .update = updateQuestionMenu,
+                                                 .paint = paintQuestionMenu,
+                                                 .mapTouch = mapNoButtons,
+                                                 .enter = setUpQuestionMenu,
+                                                 .traits = kScreenCoversTable,
+                                                 .resume = ScreenResume::AnswerNo};
 
 void goToQuestionMenu(cGame& game, const Question& question) { enterQuestionMenu(game, question, false); }
 int32_t stateUnderMenu(const cGame& game) {

@@ -17,27 +17,27 @@ void stepLoadInit(cGame& game) {
 }  // namespace
 
 // The first frame goes straight on to the start-up loading.
-const cGameScreen k_screenStart = {.state = k_stateStart,
-                                   .update = [](cGame& g) { g.setState(k_stateLoadInit); },
-                                   .paint = nullptr,
-                                   .mapTouch = touch::mapNoButtons};
-const cGameScreen k_screenLoadInit = {.state = k_stateLoadInit,
-                                      .update = stepLoadInit,
-                                      .paint = nullptr,
-                                      .mapTouch = touch::mapNoButtons,
-                                      .enter = [](cGame& g) {
-                                        startLoadInit(g);
-                                        stepLoadInit(g);
-                                      }};
-const cGameScreen k_screenMainMenuLoading = {.state = k_stateMainMenuLoading,
-                                             .update = updateMainMenuLoading,
-                                             .paint = paintMainMenuLoading,
+extern const cGameScreen k_screenStart = {.state = k_stateStart,
+                                          .update = [](cGame& g) { g.setState(k_stateLoadInit); },
+                                          .paint = nullptr,
+                                          .mapTouch = touch::mapNoButtons};
+extern const cGameScreen k_screenLoadInit = {.state = k_stateLoadInit,
+                                             .update = stepLoadInit,
+                                             .paint = nullptr,
                                              .mapTouch = touch::mapNoButtons,
-                                             .enter = startMainMenuLoading,
-                                             .traits = kScreenPassedThrough};
-const cGameScreen k_screenGameLoading = {.state = k_stateGameLoading,
-                                         .update = updateGameLoading,
-                                         .paint = paintGameLoading,
-                                         .mapTouch = touch::mapNoButtons,
-                                         .enter = startGameLoading,
-                                         .traits = kScreenPassedThrough};
+                                             .enter = [](cGame& g) {
+                                               startLoadInit(g);
+                                               stepLoadInit(g);
+                                             }};
+extern const cGameScreen k_screenMainMenuLoading = {.state = k_stateMainMenuLoading,
+                                                    .update = updateMainMenuLoading,
+                                                    .paint = paintMainMenuLoading,
+                                                    .mapTouch = touch::mapNoButtons,
+                                                    .enter = startMainMenuLoading,
+                                                    .traits = kScreenPassedThrough};
+extern const cGameScreen k_screenGameLoading = {.state = k_stateGameLoading,
+                                                .update = updateGameLoading,
+                                                .paint = paintGameLoading,
+                                                .mapTouch = touch::mapNoButtons,
+                                                .enter = startGameLoading,
+                                                .traits = kScreenPassedThrough};

@@ -328,9 +328,9 @@ void mapMainMenu(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenMainMenu = {.state = k_stateMainMenu,
-                                      .update = updateMainMenu,
-                                      .paint = paintMainMenu,
-                                      .mapTouch = mapMainMenu,
-                                      .enter = enterMainMenu,
-                                      .resume = ScreenResume::TitleMusic};
+extern const cGameScreen k_screenMainMenu = {.state = k_stateMainMenu,
+                                             .update = updateMainMenu,
+                                             .paint = paintMainMenu,
+                                             .mapTouch = mapMainMenu,
+                                             .enter = enterMainMenu,
+                                             .resume = ScreenResume::TitleMusic};

@@ -215,8 +215,8 @@ void mapGameOver(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenGameOver = {.state = k_stateGameOver,
-                                      .update = updateMatchResult,
-                                      .paint = paintMatchResult,
-                                      .mapTouch = mapGameOver,
-                                      .enter = enterMatchResult};
+extern const cGameScreen k_screenGameOver = {.state = k_stateGameOver,
+                                             .update = updateMatchResult,
+                                             .paint = paintMatchResult,
+                                             .mapTouch = mapGameOver,
+                                             .enter = enterMatchResult};

@@ -642,36 +642,36 @@ void mapVersus(cGame& g) { mapWholeScreenBesideBack(g, k_touchKeyFineTurnB); }
 
 }  // namespace
 
-const cGameScreen k_screenRulesChoice = {.state = k_stateRulesChoice,
-                                         .update = updateRulesSelection,
-                                         .paint = paintRulesSelection,
-                                         .mapTouch = mapRulesChoice,
-                                         .enter = enterRulesSelection,
-                                         .traits = kScreenOverMatch,
-                                         .plainPanel = isRulesPanelPlain};
-const cGameScreen k_screenCharacterSelect = {.state = k_stateCharacterSelect,
-                                             .update = updateCharacterSelection,
-                                             .paint = paintCharacterSelection,
-                                             .mapTouch = mapCharacterSelect,
-                                             .enter = enterCharacterSelection};
-const cGameScreen k_screenPlayerChoice = {.state = k_statePlayerChoice,
-                                          .update = updatePlayerChoice,
-                                          .paint = paintPlayerChoice,
-                                          .mapTouch = mapNoButtons,
-                                          .enter = enterPlayerChoice};
-const cGameScreen k_screenTableChoice = {.state = k_stateTableChoice,
-                                         .update = updateTableSelection,
-                                         .paint = paintTableSelection,
-                                         .mapTouch = mapTableChoice,
-                                         .enter = enterTableSelection};
-const cGameScreen k_screenStakeChoice = {.state = k_stateStakeChoice,
-                                         .update = updateStakeSelection,
-                                         .paint = paintStakeSelection,
-                                         .mapTouch = mapStakeChoice,
-                                         .enter = enterStakeSelection};
-const cGameScreen k_screenVersus = {.state = k_stateVersus,
-                                    .update = updateVersus,
-                                    .paint = paintVersus,
-                                    .mapTouch = mapVersus,
-                                    .enter = enterVersus,
-                                    .traits = kScreenPassedThrough};
+extern const cGameScreen k_screenRulesChoice = {.state = k_stateRulesChoice,
+                                                .update = updateRulesSelection,
+                                                .paint = paintRulesSelection,
+                                                .mapTouch = mapRulesChoice,
+                                                .enter = enterRulesSelection,
+                                                .traits = kScreenOverMatch,
+                                                .plainPanel = isRulesPanelPlain};
+extern const cGameScreen k_screenCharacterSelect = {.state = k_stateCharacterSelect,
+                                                    .update = updateCharacterSelection,
+                                                    .paint = paintCharacterSelection,
+                                                    .mapTouch = mapCharacterSelect,
+                                                    .enter = enterCharacterSelection};
+extern const cGameScreen k_screenPlayerChoice = {.state = k_statePlayerChoice,
+                                                 .update = updatePlayerChoice,
+                                                 .paint = paintPlayerChoice,
+                                                 .mapTouch = mapNoButtons,
+                                                 .enter = enterPlayerChoice};
+extern const cGameScreen k_screenTableChoice = {.state = k_stateTableChoice,
+                                                .update = updateTableSelection,
+                                                .paint = paintTableSelection,
+                                                .mapTouch = mapTableChoice,
+                                                .enter = enterTableSelection};
+extern const cGameScreen k_screenStakeChoice = {.state = k_stateStakeChoice,
+                                                .update = updateStakeSelection,
+                                                .paint = paintStakeSelection,
+                                                .mapTouch = mapStakeChoice,
+                                                .enter = enterStakeSelection};
+extern const cGameScreen k_screenVersus = {.state = k_stateVersus,
+                                           .update = updateVersus,
+                                           .paint = paintVersus,
+                                           .mapTouch = mapVersus,
+                                           .enter = enterVersus,
+                                           .traits = kScreenPassedThrough};

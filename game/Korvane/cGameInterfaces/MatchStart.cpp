@@ -330,22 +330,23 @@ void restoreList(cGame& game, const uint32_t* items, int32_t listElement, int32_
 
 }  // namespace
 
-const cGameScreen k_screenBet = {.state = k_stateBet,
-                                 .update = updateBetScreen,
-                                 .paint = overTable<paintBetScreen>,
-                                 .mapTouch = mapBet,
-                                 .enter = enterBetScreen,
-                                 .traits = kScreenInPlay,
-                                 .resume = ScreenResume::InGameMenu};
-const cGameScreen k_screenCoinToss = {.state = k_stateCoinToss,
-                                      .update = updateCoinToss,
-                                      .paint = paintCoinTossOverTable,
-                                      .mapTouch = mapCoinToss,
-                                      .enter = enterCoinToss,
-                                      .traits = kScreenInPlay | kScreenHudNoHint | kScreenMenuAcross,
-                                      .resume = ScreenResume::InGameMenu,
-                                      .onReturn = [](cGame& g) { restoreList(g, kCoinTossItems, k_tossList, 2); }};
-const cGameScreen k_screenBreakChoice = {
+extern const cGameScreen k_screenBet = {.state = k_stateBet,
+                                        .update = updateBetScreen,
+                                        .paint = overTable<paintBetScreen>,
+                                        .mapTouch = mapBet,
+                                        .enter = enterBetScreen,
+                                        .traits = kScreenInPlay,
+                                        .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenCoinToss = {
+    .state = k_stateCoinToss,
+    .update = updateCoinToss,
+    .paint = paintCoinTossOverTable,
+    .mapTouch = mapCoinToss,
+    .enter = enterCoinToss,
+    .traits = kScreenInPlay | kScreenHudNoHint | kScreenMenuAcross,
+    .resume = ScreenResume::InGameMenu,
+    .onReturn = [](cGame& g) { restoreList(g, kCoinTossItems, k_tossList, 2); }};
+extern const cGameScreen k_screenBreakChoice = {
     .state = k_stateBreakChoice,
     .update = updateBreakChoice,
     .paint = overTable<paintBreakChoice>,

@@ -148,32 +148,34 @@ void updateOpponentIntro(cGame& game) {
 
 }  // namespace
 
-const cGameScreen k_screenMatchInit = {.state = k_stateMatchInit,
-                                       .update = nullptr,
-                                       .paint = nullptr,
-                                       .mapTouch = touch::mapNoButtons,
-                                       .enter = startNewMatch,
-                                       .traits = kScreenInPlay | kScreenStartsMatch | kScreenHoldsMessagesOnEntry,
-                                       .resume = ScreenResume::InGameMenu};
-const cGameScreen k_screenMatchNotices = {.state = k_stateMatchNotices,
-                                          .update = updateMatchNotices,
-                                          .paint = paintTable,
-                                          .mapTouch = touch::mapTapAsFire,
-                                          .enter = enterMatchNotices,
-                                          .traits = kScreenInPlay,
-                                          .resume = ScreenResume::InGameMenu};
-const cGameScreen k_screenStartDispatch = {.state = k_stateStartDispatch,
-                                           .update = updateOpponentIntro,
-                                           .paint = paintTable,
-                                           .mapTouch = touch::mapNoButtons,
-                                           .enter = startDispatch,
-                                           .traits = kScreenInPlay,
-                                           .resume = ScreenResume::InGameMenu};
-const cGameScreen k_screenOpponentIntro = {.state = k_stateOpponentIntro,
-                                           .update = updateOpponentIntro,
-                                           .paint = paintTable,
-                                           .mapTouch = touch::mapTextBoxTap,
-                                           .enter = enterOpponentIntro,
-                                           .leave = closeTextBox,
-                                           .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey,
-                                           .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenMatchInit = {
+    .state = k_stateMatchInit,
+    .update = nullptr,
+    .paint = nullptr,
+    .mapTouch = touch::mapNoButtons,
+    .enter = startNewMatch,
+    .traits = kScreenInPlay | kScreenStartsMatch | kScreenHoldsMessagesOnEntry,
+    .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenMatchNotices = {.state = k_stateMatchNotices,
+                                                 .update = updateMatchNotices,
+                                                 .paint = paintTable,
+                                                 .mapTouch = touch::mapTapAsFire,
+                                                 .enter = enterMatchNotices,
+                                                 .traits = kScreenInPlay,
+                                                 .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenStartDispatch = {.state = k_stateStartDispatch,
+                                                  .update = updateOpponentIntro,
+                                                  .paint = paintTable,
+                                                  .mapTouch = touch::mapNoButtons,
+                                                  .enter = startDispatch,
+                                                  .traits = kScreenInPlay,
+                                                  .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenOpponentIntro = {
+    .state = k_stateOpponentIntro,
+    .update = updateOpponentIntro,
+    .paint = paintTable,
+    .mapTouch = touch::mapTextBoxTap,
+    .enter = enterOpponentIntro,
+    .leave = closeTextBox,
+    .traits = kScreenInPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey,
+    .resume = ScreenResume::InGameMenu};

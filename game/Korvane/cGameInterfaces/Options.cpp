@@ -127,9 +127,9 @@ void mapOptions(cGame& g) { mapOptionRows(g, g.frontEnd.menusOverMatch ? 4 : 5);
 
 }  // namespace
 
-const cGameScreen k_screenOptions = {.state = k_stateOptions,
-                                     .update = updateOptions,
-                                     .paint = paintOptions,
-                                     .mapTouch = mapOptions,
-                                     .enter = enterOptions,
-                                     .traits = kScreenOverMatch | kScreenMenuSilent};
+extern const cGameScreen k_screenOptions = {.state = k_stateOptions,
+                                            .update = updateOptions,
+                                            .paint = paintOptions,
+                                            .mapTouch = mapOptions,
+                                            .enter = enterOptions,
+                                            .traits = kScreenOverMatch | kScreenMenuSilent};

@@ -577,19 +577,19 @@ void mapPub(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenCareerCharacterSelect = {.state = k_stateCareerCharacterSelect,
-                                                   .update = updateCareerCharacterSelection,
-                                                   .paint = paintCareerCharacterSelection,
-                                                   .mapTouch = mapCareerCharacterSelect,
-                                                   .enter = enterCareerCharacterSelection};
-const cGameScreen k_screenCareerIntro = {.state = k_stateCareerIntro,
-                                         .update = updateCareerIntro,
-                                         .paint = paintCareerIntro,
-                                         .mapTouch = mapCareerIntro,
-                                         .enter = enterCareerIntro};
-const cGameScreen k_screenPub = {.state = k_statePub,
-                                 .update = updatePub,
-                                 .paint = paintPub,
-                                 .mapTouch = mapPub,
-                                 .enter = enterPub,
-                                 .touchMode = GameServices::TouchMode::Pub};
+extern const cGameScreen k_screenCareerCharacterSelect = {.state = k_stateCareerCharacterSelect,
+                                                          .update = updateCareerCharacterSelection,
+                                                          .paint = paintCareerCharacterSelection,
+                                                          .mapTouch = mapCareerCharacterSelect,
+                                                          .enter = enterCareerCharacterSelection};
+extern const cGameScreen k_screenCareerIntro = {.state = k_stateCareerIntro,
+                                                .update = updateCareerIntro,
+                                                .paint = paintCareerIntro,
+                                                .mapTouch = mapCareerIntro,
+                                                .enter = enterCareerIntro};
+extern const cGameScreen k_screenPub = {.state = k_statePub,
+                                        .update = updatePub,
+                                        .paint = paintPub,
+                                        .mapTouch = mapPub,
+                                        .enter = enterPub,
+                                        .touchMode = GameServices::TouchMode::Pub};

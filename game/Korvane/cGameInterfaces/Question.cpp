@@ -135,12 +135,12 @@ void mapQuestion(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenQuestion = {.state = k_stateQuestion,
-                                      .update = updateQuestion,
-                                      .paint = paintQuestion,
-                                      .mapTouch = mapQuestion,
-                                      .enter = enterQuestion,
-                                      .traits = kScreenOverMatch | kScreenCoversTable,
-                                      .resume = ScreenResume::AnswerNo,
-                                      .onReturn = returnToQuestion,
-                                      .plainPanel = isQuestionPanelPlain};
+extern const cGameScreen k_screenQuestion = {.state = k_stateQuestion,
+                                             .update = updateQuestion,
+                                             .paint = paintQuestion,
+                                             .mapTouch = mapQuestion,
+                                             .enter = enterQuestion,
+                                             .traits = kScreenOverMatch | kScreenCoversTable,
+                                             .resume = ScreenResume::AnswerNo,
+                                             .onReturn = returnToQuestion,
+                                             .plainPanel = isQuestionPanelPlain};

@@ -400,15 +400,15 @@ void mapShopExplanation(cGame& g) { mapWholeScreenBesideBack(g, k_touchKeyLeftSo
 
 }  // namespace
 
-const cGameScreen k_screenShop = {
+extern const cGameScreen k_screenShop = {
     .state = k_stateShop, .update = updateShop, .paint = paintShop, .mapTouch = mapShop, .enter = enterShop};
-const cGameScreen k_screenItemBought = {.state = k_stateItemBought,
-                                        .update = updateItemBought,
-                                        .paint = paintItemBought,
-                                        .mapTouch = mapItemBought,
-                                        .enter = enterItemBought};
-const cGameScreen k_screenShopExplanation = {.state = k_stateShopExplanation,
-                                             .update = updateShopExplanation,
-                                             .paint = paintShopExplanation,
-                                             .mapTouch = mapShopExplanation,
-                                             .enter = enterShopExplanation};
+extern const cGameScreen k_screenItemBought = {.state = k_stateItemBought,
+                                               .update = updateItemBought,
+                                               .paint = paintItemBought,
+                                               .mapTouch = mapItemBought,
+                                               .enter = enterItemBought};
+extern const cGameScreen k_screenShopExplanation = {.state = k_stateShopExplanation,
+                                                    .update = updateShopExplanation,
+                                                    .paint = paintShopExplanation,
+                                                    .mapTouch = mapShopExplanation,
+                                                    .enter = enterShopExplanation};

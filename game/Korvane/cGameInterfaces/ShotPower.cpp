@@ -106,22 +106,22 @@ void mapShotPower(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenShotPower = {.state = k_stateShotPower,
-                                       .update = updatePower,
-                                       .paint = paintTable,
-                                       .mapTouch = mapShotPower,
-                                       .enter = enterShotPower,
-                                       .leave = leaveShotPower,
-                                       .traits = kScreenInPlay,
-                                       .touchMode = GameServices::TouchMode::ShotPower,
-                                       .resume = ScreenResume::InGameMenu,
-                                       .rightKeyLabel = powerRightKeyLabel,
-                                       .paintKeyHints = paintPowerHints};
-const cGameScreen k_screenStroke = {.state = k_stateStroke,
-                                    .update = updateStroke,
-                                    .paint = paintTable,
-                                    .mapTouch = touch::mapNoButtons,
-                                    .enter = enterStroke,
-                                    .leave = leaveStroke,
-                                    .traits = kScreenInPlay | kScreenCueMovesItself,
-                                    .resume = ScreenResume::InGameMenu};
+extern const cGameScreen k_screenShotPower = {.state = k_stateShotPower,
+                                              .update = updatePower,
+                                              .paint = paintTable,
+                                              .mapTouch = mapShotPower,
+                                              .enter = enterShotPower,
+                                              .leave = leaveShotPower,
+                                              .traits = kScreenInPlay,
+                                              .touchMode = GameServices::TouchMode::ShotPower,
+                                              .resume = ScreenResume::InGameMenu,
+                                              .rightKeyLabel = powerRightKeyLabel,
+                                              .paintKeyHints = paintPowerHints};
+extern const cGameScreen k_screenStroke = {.state = k_stateStroke,
+                                           .update = updateStroke,
+                                           .paint = paintTable,
+                                           .mapTouch = touch::mapNoButtons,
+                                           .enter = enterStroke,
+                                           .leave = leaveStroke,
+                                           .traits = kScreenInPlay | kScreenCueMovesItself,
+                                           .resume = ScreenResume::InGameMenu};

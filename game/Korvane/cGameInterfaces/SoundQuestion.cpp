@@ -59,9 +59,9 @@ void mapFirstRunQuestion(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenFirstRunQuestion = {.state = k_stateFirstRunQuestion,
-                                              .update = updateSoundQuestion,
-                                              .paint = paintSoundQuestion,
-                                              .mapTouch = mapFirstRunQuestion,
-                                              .enter = enterSoundQuestion,
-                                              .resume = ScreenResume::AnswerNo};
+extern const cGameScreen k_screenFirstRunQuestion = {.state = k_stateFirstRunQuestion,
+                                                     .update = updateSoundQuestion,
+                                                     .paint = paintSoundQuestion,
+                                                     .mapTouch = mapFirstRunQuestion,
+                                                     .enter = enterSoundQuestion,
+                                                     .resume = ScreenResume::AnswerNo};

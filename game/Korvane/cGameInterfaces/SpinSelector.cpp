@@ -132,11 +132,11 @@ void mapSpinSelector(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenSpinSelector = {.state = k_stateSpinSelector,
-                                          .update = updateSpin,
-                                          .paint = paintTable,
-                                          .mapTouch = mapSpinSelector,
-                                          .enter = enterSpinSelector,
-                                          .leave = leaveSpinSelector,
-                                          .traits = kScreenInPlay | kScreenHudNoHint | kScreenHudNoRightLabel,
-                                          .paintKeyHints = paintSpinHints};
+extern const cGameScreen k_screenSpinSelector = {.state = k_stateSpinSelector,
+                                                 .update = updateSpin,
+                                                 .paint = paintTable,
+                                                 .mapTouch = mapSpinSelector,
+                                                 .enter = enterSpinSelector,
+                                                 .leave = leaveSpinSelector,
+                                                 .traits = kScreenInPlay | kScreenHudNoHint | kScreenHudNoRightLabel,
+                                                 .paintKeyHints = paintSpinHints};

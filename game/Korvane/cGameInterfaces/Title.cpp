@@ -51,9 +51,9 @@ void mapTitle(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenTitle = {.state = k_stateTitle,
-                                   .update = updateTitle,
-                                   .paint = paintTitle,
-                                   .mapTouch = mapTitle,
-                                   .enter = enterTitle,
-                                   .resume = ScreenResume::TitleMusic};
+extern const cGameScreen k_screenTitle = {.state = k_stateTitle,
+                                          .update = updateTitle,
+                                          .paint = paintTitle,
+                                          .mapTouch = mapTitle,
+                                          .enter = enterTitle,
+                                          .resume = ScreenResume::TitleMusic};

@@ -350,7 +350,10 @@ void mapTournamentFieldChoice(cGame& g) {
 
 void mapTournamentFieldConfirm(cGame& g) { mapRows(g, {154, 206}, 40); }
 
+}  // namespace
+
 void mapTournamentCharacterSelect(cGame& g) {
+  using namespace touch;
   rightSoftHighlight(g);
   if (up(g, {79, 137, 80, 54})) pair(g, k_touchKeyFire);
   rightSoft(g);
@@ -358,26 +361,24 @@ void mapTournamentCharacterSelect(cGame& g) {
   if (up(g, {200, 137, 40, 40})) pair(g, k_touchKeyRight);
 }
 
-}  // namespace
-
-const cGameScreen k_screenTournamentMenu = {.state = k_stateTournamentMenu,
-                                            .update = updateTournamentSelection,
-                                            .paint = paintTournamentSelection,
-                                            .mapTouch = mapTournamentMenu,
-                                            .enter = enterTournamentSelection};
-const cGameScreen k_screenTournamentFieldChoice = {.state = k_stateTournamentFieldChoice,
-                                                   .update = updateTournamentFieldChoice,
-                                                   .paint = paintTournamentFieldChoice,
-                                                   .mapTouch = mapTournamentFieldChoice,
-                                                   .enter = enterTournamentFieldChoice};
-const cGameScreen k_screenTournamentCharacterSelect = {.state = k_stateTournamentCharacterSelect,
-                                                       .update = updateTournamentOpponentSelection,
-                                                       .paint = paintTournamentOpponentSelection,
-                                                       .mapTouch = mapTournamentCharacterSelect,
-                                                       .enter = enterTournamentOpponentSelection};
-const cGameScreen k_screenTournamentFieldConfirm = {.state = k_stateTournamentFieldConfirm,
-                                                    .update = updateTournamentFieldConfirm,
-                                                    .paint = paintTournamentFieldConfirm,
-                                                    .mapTouch = mapTournamentFieldConfirm,
-                                                    .enter = enterTournamentFieldConfirm,
-                                                    .resume = ScreenResume::AnswerNo};
+extern const cGameScreen k_screenTournamentMenu = {.state = k_stateTournamentMenu,
+                                                   .update = updateTournamentSelection,
+                                                   .paint = paintTournamentSelection,
+                                                   .mapTouch = mapTournamentMenu,
+                                                   .enter = enterTournamentSelection};
+extern const cGameScreen k_screenTournamentFieldChoice = {.state = k_stateTournamentFieldChoice,
+                                                          .update = updateTournamentFieldChoice,
+                                                          .paint = paintTournamentFieldChoice,
+                                                          .mapTouch = mapTournamentFieldChoice,
+                                                          .enter = enterTournamentFieldChoice};
+extern const cGameScreen k_screenTournamentCharacterSelect = {.state = k_stateTournamentCharacterSelect,
+                                                              .update = updateTournamentOpponentSelection,
+                                                              .paint = paintTournamentOpponentSelection,
+                                                              .mapTouch = mapTournamentCharacterSelect,
+                                                              .enter = enterTournamentOpponentSelection};
+extern const cGameScreen k_screenTournamentFieldConfirm = {.state = k_stateTournamentFieldConfirm,
+                                                           .update = updateTournamentFieldConfirm,
+                                                           .paint = paintTournamentFieldConfirm,
+                                                           .mapTouch = mapTournamentFieldConfirm,
+                                                           .enter = enterTournamentFieldConfirm,
+                                                           .resume = ScreenResume::AnswerNo};

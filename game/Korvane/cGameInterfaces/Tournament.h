@@ -56,6 +56,8 @@ void layOutPickSlots(cGame& game);
 // unpicked character; it stays when there is none.
 void movePickCursor(cGame& game, int32_t step);
 bool isPickedCharacter(const cGame& game, int32_t c);
+// The pick screen's touches, which the bracket's shares.
+void mapTournamentCharacterSelect(cGame& g);
 
 // Whether the bracket picks up where it was (the draw is the game's
 // tournament record).

@@ -326,7 +326,7 @@ using namespace touch;
 void mapTournamentStage(cGame& g) {
   rightSoft(g);
   if (up(g, kWholeScreen)) pair(g, k_touchKeyFire);
-  k_screenTournamentCharacterSelect.mapTouch(g);
+  mapTournamentCharacterSelect(g);
 }
 
 // The prize: a tap goes on.
@@ -336,14 +336,14 @@ void mapTournamentPrize(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenTournamentStage = {.state = k_stateTournamentStage,
-                                             .update = updateTournamentBracket,
-                                             .paint = paintTournamentBracket,
-                                             .mapTouch = mapTournamentStage,
-                                             .enter = enterTournamentBracket,
-                                             .traits = kScreenBracketInPlace};
-const cGameScreen k_screenTournamentPrize = {.state = k_stateTournamentPrize,
-                                             .update = updateTournamentPrize,
-                                             .paint = paintTournamentPrize,
-                                             .mapTouch = mapTournamentPrize,
-                                             .enter = enterTournamentPrize};
+extern const cGameScreen k_screenTournamentStage = {.state = k_stateTournamentStage,
+                                                    .update = updateTournamentBracket,
+                                                    .paint = paintTournamentBracket,
+                                                    .mapTouch = mapTournamentStage,
+                                                    .enter = enterTournamentBracket,
+                                                    .traits = kScreenBracketInPlace};
+extern const cGameScreen k_screenTournamentPrize = {.state = k_stateTournamentPrize,
+                                                    .update = updateTournamentPrize,
+                                                    .paint = paintTournamentPrize,
+                                                    .mapTouch = mapTournamentPrize,
+                                                    .enter = enterTournamentPrize};

@@ -248,21 +248,21 @@ void mapCareerComplete(cGame& g) {
 
 }  // namespace
 
-const cGameScreen k_screenChallengeUnlocked = {.state = k_stateChallengeUnlocked,
-                                               .update = updateChallengeUnlocked,
-                                               .paint = paintChallengeUnlocked,
-                                               .mapTouch = mapUnlocked,
-                                               .enter = enterChallengeUnlocked,
-                                               .traits = kScreenOverMatch | kScreenBackLeavesMatch};
-const cGameScreen k_screenCharacterUnlocked = {.state = k_stateCharacterUnlocked,
-                                               .update = updateCharacterUnlocked,
-                                               .paint = paintCharacterUnlocked,
-                                               .mapTouch = mapUnlocked,
-                                               .enter = enterCharacterUnlocked,
-                                               .traits = kScreenOverMatch | kScreenBackLeavesMatch};
-const cGameScreen k_screenCareerComplete = {.state = k_stateCareerComplete,
-                                            .update = updateCareerComplete,
-                                            .paint = paintCareerComplete,
-                                            .mapTouch = mapCareerComplete,
-                                            .enter = enterCareerComplete,
-                                            .traits = kScreenNoMenu};
+extern const cGameScreen k_screenChallengeUnlocked = {.state = k_stateChallengeUnlocked,
+                                                      .update = updateChallengeUnlocked,
+                                                      .paint = paintChallengeUnlocked,
+                                                      .mapTouch = mapUnlocked,
+                                                      .enter = enterChallengeUnlocked,
+                                                      .traits = kScreenOverMatch | kScreenBackLeavesMatch};
+extern const cGameScreen k_screenCharacterUnlocked = {.state = k_stateCharacterUnlocked,
+                                                      .update = updateCharacterUnlocked,
+                                                      .paint = paintCharacterUnlocked,
+                                                      .mapTouch = mapUnlocked,
+                                                      .enter = enterCharacterUnlocked,
+                                                      .traits = kScreenOverMatch | kScreenBackLeavesMatch};
+extern const cGameScreen k_screenCareerComplete = {.state = k_stateCareerComplete,
+                                                   .update = updateCareerComplete,
+                                                   .paint = paintCareerComplete,
+                                                   .mapTouch = mapCareerComplete,
+                                                   .enter = enterCareerComplete,
+                                                   .traits = kScreenNoMenu};

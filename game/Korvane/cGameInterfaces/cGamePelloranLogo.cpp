@@ -68,9 +68,9 @@ void paintLogo(cGame& game, Graphics* g) {
 
 // ---------------------------------------------------- touch mapping and rows
 
-const cGameScreen k_screenLogo = {.state = k_stateLogo,
-                                  .update = updateLogo,
-                                  .paint = paintLogo,
-                                  .mapTouch = touch::mapNoButtons,
-                                  .enter = enterLogo,
-                                  .traits = kScreenStartUp};
+extern const cGameScreen k_screenLogo = {.state = k_stateLogo,
+                                         .update = updateLogo,
+                                         .paint = paintLogo,
+                                         .mapTouch = touch::mapNoButtons,
+                                         .enter = enterLogo,
+                                         .traits = kScreenStartUp};
