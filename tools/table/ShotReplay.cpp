@@ -96,7 +96,7 @@ void ShotReplay::startLesson(int32_t lesson) {
 void ShotReplay::startChallenge(int32_t challenge, const TableLayoutGroup& group) {
   begin(group);
   m_setup.ruleSet = kChallengeRuleSet;
-  m_setup.gameType = MatchSetup::kGameChallenge;
+  m_setup.gameType = k_gameTypeChallenge;
   m_setup.challengeNumber = challenge;
   m_rules.rulesMode = RuleState::kModeChallenge;
   rulesFor().startChallengeRules();
@@ -105,7 +105,7 @@ void ShotReplay::startChallenge(int32_t challenge, const TableLayoutGroup& group
 
 void ShotReplay::startLesson(int32_t lesson, const TableLayoutGroup& group) {
   begin(group);
-  m_setup.gameType = MatchSetup::kGameTutorial;
+  m_setup.gameType = k_gameTypeTutorial;
   m_setup.lessonNumber = lesson;
   m_rules.rulesMode = RuleState::kModeTutorial;
 }

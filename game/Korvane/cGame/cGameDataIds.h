@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/Korvane/cGamePlay/RuleIds.h"
+
 // ---- archives
 constexpr const char* k_archiveText = "text.bar";    // the text table
 constexpr const char* k_archiveInterface = "i.bar";  // logo, character map, fonts
@@ -25,16 +27,17 @@ constexpr int32_t k_interfaceEntryLoading = 6;  // the loading bank: its animati
 constexpr int32_t k_font0 = 0;
 constexpr int32_t k_font1 = 1;
 
-// ---- sound ids: 0-10 effects, 11-14 music
+// ---- sound ids: 0-10 effects, 11-14 music (those the rules play are
+// named with the rules, RuleIds.h)
 constexpr int32_t k_soundBreakHard = 0;
-constexpr int32_t k_soundClap = 1;
-constexpr int32_t k_soundCushionMedium = 2;
-constexpr int32_t k_soundHitHard = 3;
-constexpr int32_t k_soundPocketMedium = 4;
+using ruleids::k_soundClap;     // 1
+using ruleids::k_soundCushion;  // 2
+using ruleids::k_soundHitHard;  // 3
+using ruleids::k_soundPocket;   // 4
 constexpr int32_t k_soundStickHard = 5;
 constexpr int32_t k_soundStickMiss = 6;
 constexpr int32_t k_soundCash = 7;
-constexpr int32_t k_soundCrowdAww = 8;
+using ruleids::k_soundCrowdAww;  // 8
 constexpr int32_t k_soundError = 9;
 constexpr int32_t k_soundTally = 10;
 constexpr int32_t k_musicTitle = 11;
@@ -733,8 +736,8 @@ constexpr int32_t k_textTournamentFour = 73;
 constexpr int32_t k_textTournamentEight = 74;
 constexpr int32_t k_textTournamentTitle = 75;
 constexpr int32_t k_textTournamentVeiled = 76;
-constexpr int32_t k_textStageTitle0 = 189;     // + stage: 189-192
-constexpr int32_t k_textCharacterName0 = 391;  // + character
+constexpr int32_t k_textStageTitle0 = 189;  // + stage: 189-192
+using ruleids::k_textFirstName;             // 391, + character
 constexpr int32_t k_textEmptySlot = 402;
 constexpr int32_t k_textPrizeLabel = 650;
 constexpr int32_t k_textMoneyLabel = 651;
@@ -826,7 +829,9 @@ constexpr int32_t k_breakPrompt = 8, k_breakList = 9;  // rows 9-11
 constexpr int32_t k_breakBack = 12;
 // Texts.
 constexpr int32_t k_textChoosePlayer = 2, k_textChooseOpponent = 3, k_textChooseCharacter = 4;
-constexpr int32_t k_textReds = 25, k_textYellows = 26, k_textTails = 27, k_textHeads = 28;
+using ruleids::k_textGroupRed;     // 25
+using ruleids::k_textGroupYellow;  // 26
+constexpr int32_t k_textTails = 27, k_textHeads = 28;
 constexpr int32_t k_textRulesTitle = 48;
 constexpr int32_t k_textTableHeading = 95;  // two tags: name (k_textTableName0), note (k_textTableNote0)
 constexpr int32_t k_textStakeTitle = 155, k_textStakeLocked = 156;

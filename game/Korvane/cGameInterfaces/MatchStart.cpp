@@ -38,7 +38,7 @@ constexpr int32_t kAnchorLeft = 16, kAnchorCentre = 32, kAnchorRight = 64;
 constexpr int32_t kTossFrames = 32;
 constexpr uint32_t kBetLess = 4128, kBetMore = 16512;
 const uint32_t kCoinTossItems[] = {k_textTails, k_textHeads};
-const uint32_t kBreakChoiceItems[] = {k_textYellows, k_textReds, k_textViewTable};
+const uint32_t kBreakChoiceItems[] = {k_textGroupYellow, k_textGroupRed, k_textViewTable};
 
 }  // namespace
 
@@ -227,8 +227,8 @@ void updateBreakChoice(cGame& game) {
   }
   const int32_t id = updateMenu(game);
   const int32_t me = std::clamp(game.match.currentPlayer, 0, 1), other = 1 - me;
-  if (id == k_textYellows || id == k_textReds) {
-    if (id == k_textYellows)
+  if (id == k_textGroupYellow || id == k_textGroupRed) {
+    if (id == k_textGroupYellow)
       assignGroups(game, other, me);
     else
       assignGroups(game, me, other);

@@ -25,9 +25,9 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -87,7 +87,7 @@ namespace {
 // Text `textId` with the character's name in its "%t" tags, in element e.
 void drawTextNaming(cGame& game, int32_t e, int32_t textId, int32_t character) {
   textBufferSetString(game, textId);
-  for (int32_t tag = 0; tag < 2; ++tag) replaceTextTagWithText(game, k_textCharacterName0 + character);
+  for (int32_t tag = 0; tag < 2; ++tag) replaceTextTagWithText(game, k_textFirstName + character);
   drawElementStringLen(game, e, game.text.strings.work, game.text.strings.workLength, -1);
 }
 

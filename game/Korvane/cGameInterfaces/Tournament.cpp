@@ -283,7 +283,7 @@ void paintTournamentOpponentSelection(cGame& game, Graphics* g) {
   for (int32_t i = 0; i < slots; ++i) {
     const int32_t c = t.picked[i];
     const bool picked = i < named && c >= 0 && c < Tournament::kCharacterCount;
-    drawElementText(game, pickSlot(t.level, i) + 2, picked ? k_textCharacterName0 + c : k_textEmptySlot);
+    drawElementText(game, pickSlot(t.level, i) + 2, picked ? k_textFirstName + c : k_textEmptySlot);
   }
   drawElementText(game, k_pickTitle, k_textPickTitle0 + (t.level == 2 ? 0 : t.level == 1 ? 1 : 2));
   drawElementString(game, k_pickPrompt, kPickPrompt);

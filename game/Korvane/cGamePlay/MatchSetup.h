@@ -6,18 +6,11 @@
 
 #include <cstdint>
 
-struct MatchSetup {
-  // ruleSet values.
-  static constexpr int32_t kEightBall = 0;
-  static constexpr int32_t kUK = 1;
-  static constexpr int32_t kNineBall = 2;
-  // gameType values the rules tell apart.
-  static constexpr int32_t kGameSingle = 1;
-  static constexpr int32_t kGameChallenge = 4;
-  static constexpr int32_t kGameTutorial = 5;
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 
-  int32_t ruleSet = kEightBall;
-  int32_t gameType = -1;
+struct MatchSetup {
+  int32_t ruleSet = k_ruleSetEightBall;
+  int32_t gameType = k_gameTypeNone;
   int32_t lessonNumber = 0;
   int32_t challengeNumber = 0;
   uint8_t altPanelLayout = 0;           // the HUD's group icons sit further right

@@ -216,8 +216,8 @@ class Opponent {
   int32_t profileValue(int32_t k) const;
 
  private:
-  bool nine() const { return match.ruleSet == MatchSetup::kNineBall; }
-  bool uk() const { return match.ruleSet == MatchSetup::kUK; }
+  bool nine() const { return match.ruleSet == k_ruleSetNineBall; }
+  bool uk() const { return match.ruleSet == k_ruleSetUK; }
   int32_t player() const { return match.currentPlayer & 1; }
   uint32_t targetMask() const { return s.playerTarget[player()]; }
   uint32_t groupMask() const { return s.playerGroup[player()]; }

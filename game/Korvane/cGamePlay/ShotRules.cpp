@@ -453,7 +453,7 @@ void ShotRules::groupNode(int32_t node) {
             s.firstContactSeen = 1;
             s.firstBallHit = n != 0 ? n : m;
             s.badFirstContact = (s.playerTarget[cur] & bit(s.firstBallHit)) == 0;
-            if (s.badFirstContact && (s.shotsLeft == 1 || match.ruleSet == MatchSetup::kEightBall)) {
+            if (s.badFirstContact && (s.shotsLeft == 1 || match.ruleSet == k_ruleSetEightBall)) {
               out |= kUkFoulShown;
               s.messageText = k_textFoul;
             }

@@ -72,8 +72,8 @@ class ShotRules {
   int32_t pocketIndex(const PhysicalObject* pocket) const;
 
  private:
-  bool uk() const { return match.ruleSet == MatchSetup::kUK; }
-  bool nine() const { return match.ruleSet == MatchSetup::kNineBall; }
+  bool uk() const { return match.ruleSet == k_ruleSetUK; }
+  bool nine() const { return match.ruleSet == k_ruleSetNineBall; }
   bool human(int32_t player) const { return player >= 0 && player < 2 && match.playerProfile[player] == -1; }
   bool ownBall(int32_t n) const { return (s.playerGroup[match.currentPlayer & 1] & bit(n)) != 0; }
   void twoToOne() {

@@ -126,7 +126,7 @@ void ShotRules::assignGroups(int32_t solidsPlayer, int32_t stripesPlayer) {
   s.playerGroup[p] = s.playerTarget[p] = RuleState::kSolids;
   s.playerGroup[q] = s.playerTarget[q] = RuleState::kStripes;
   if (s.rulesMode == RuleState::kModeChallenge || s.rulesMode == RuleState::kModeTutorial ||
-      match.gameType == MatchSetup::kGameChallenge || match.gameType == MatchSetup::kGameTutorial)
+      match.gameType == k_gameTypeChallenge || match.gameType == k_gameTypeTutorial)
     return;
   const int32_t icon = match.altPanelLayout ? 26 : 18;
   setGroupIcon(icon + q, uk() ? 2 : 1, uk() ? 0 : 2);
@@ -146,7 +146,7 @@ void ShotRules::showGroupsMessage() {
   PoolHooks& hook = w.hook();
   if (nine()) return;
   if (!uk()) {
-    if (match.gameType == MatchSetup::kGameSingle) {
+    if (match.gameType == k_gameTypeSingleMatch) {
       hook.queueMessage(solids ? k_textYouSolids : k_textYouStripes, name, -1);
       s.groupsShown[cur] = 1;
     } else {
@@ -156,7 +156,7 @@ void ShotRules::showGroupsMessage() {
   }
   if (!human(cur))
     hook.queueMessage(k_textUkRivalPlays, -1, s.solidsPlayer == 1 ? k_textGroupRed : k_textGroupYellow);
-  else if (match.gameType == MatchSetup::kGameSingle)
+  else if (match.gameType == k_gameTypeSingleMatch)
     hook.queueMessage(k_textUkNamePlays, name, group);
   else
     hook.queueMessage(k_textUkYouPlay, -1, group);
@@ -385,7 +385,7 @@ void ShotRules::Rules_Apply() {
     if (uk()) match.currentPlayer = s.breaker;
   }
   // 17
-  if (match.gameType != MatchSetup::kGameTutorial) {
+  if (match.gameType != k_gameTypeTutorial) {
     if (out & k_outShowMessage) hook.queueMessage(static_cast<int32_t>(s.messageText), -1, -1);
     if (out & k_outShowSecond) hook.queueMessage(static_cast<int32_t>(s.secondMessageText), -1, -1);
   }

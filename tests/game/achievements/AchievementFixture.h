@@ -10,8 +10,8 @@
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameSave.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/menus/MenuFixture.h"
 
 class AchievementTest : public MenuTest {

@@ -26,7 +26,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
-#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"
 

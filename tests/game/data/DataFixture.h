@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellHost.h"
 

@@ -133,7 +133,7 @@ TEST_F(LayoutReplay, GameObjectPlaysTheDemonstrationsAlike) {
   PhysicsWorld& w = game->world;
   for (int32_t c = 0; c < 32; ++c) {
     SCOPED_TRACE(c);
-    game->match.gameType = MatchSetup::kGameChallenge;
+    game->match.gameType = k_gameTypeChallenge;
     game->match.ruleSet = 3;
     game->match.challengeNumber = c;
     game->match.currentPlayer = 0;
@@ -184,7 +184,7 @@ TEST_F(LayoutReplay, TouchRepeatAimsAsTheGameDoesForTheSameTouch) {
     ASSERT_TRUE(t.found && t.inArea);
     game->table.panelX = 67;
     game->world.originY = 0;
-    game->match.gameType = MatchSetup::kGameChallenge;
+    game->match.gameType = k_gameTypeChallenge;
     game->match.currentPlayer = 0;
     game->world.cueBall->position = ball(0).position;
     game->pointerX = t.x;

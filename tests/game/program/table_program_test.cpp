@@ -36,9 +36,9 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
@@ -621,8 +621,8 @@ void groupFrame(cGame& g, int state, int held, const uint16_t* pixels) {
       // The three rows as the choice opens: each unlit ('u') or not ('?').
       for (int32_t k = 0; k < 3; ++k)
         r.rows += framecheck::textShown(g, pixels, k_ifBreakChoice, k_breakList + k,
-                                        k == 0   ? k_textYellows
-                                        : k == 1 ? k_textReds
+                                        k == 0   ? k_textGroupYellow
+                                        : k == 1 ? k_textGroupRed
                                                  : k_textViewTable,
                                         0, 0, 0, 0)
                       ? 'u'

@@ -2,8 +2,8 @@
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGamePool.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/DataFixture.h"
 

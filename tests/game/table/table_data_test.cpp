@@ -13,8 +13,8 @@
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameTable.h"
-#include "game/Korvane/cGame/cGameTypes.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/data/DataFixture.h"
 
 namespace {

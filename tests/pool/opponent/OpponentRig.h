@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "physics/TableFixture.h"
 #include "tools/misc/ProfileWriter.h"
@@ -48,7 +48,7 @@ struct Rig {
     Rig* rig = nullptr;
   };
 
-  explicit Rig(int32_t ruleSet = MatchSetup::kEightBall, uint32_t seed = 1) {
+  explicit Rig(int32_t ruleSet = k_ruleSetEightBall, uint32_t seed = 1) {
     setup.ruleSet = ruleSet;
     setup.gameType = k_gameTypeQuickMatch;
     // The strongest profile unless a test chooses another.
@@ -104,7 +104,7 @@ struct Rig {
   void rack() {
     clearBalls();
     world.placeBalls(
-        layout.groups[ruleSet() == MatchSetup::kNineBall ? TableLayout::kNineBallRack : TableLayout::kEightBallRack]);
+        layout.groups[ruleSet() == k_ruleSetNineBall ? TableLayout::kNineBallRack : TableLayout::kEightBallRack]);
     world.jitterRack();
     world.settleRack();
   }
@@ -160,7 +160,7 @@ struct Rig {
     rules.normalPlay = 1;
     rules.shotsLeft = 1;
     setup.currentPlayer = breaker;
-    if (ruleSet() == MatchSetup::kNineBall) {
+    if (ruleSet() == k_ruleSetNineBall) {
       rules.lowestBall = 1;
       rules.playerTarget[0] = rules.playerTarget[1] = 2;
       rules.playerGroup[0] = rules.playerGroup[1] = RuleState::kBothGroups;

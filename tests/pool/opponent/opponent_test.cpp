@@ -78,7 +78,7 @@ TEST(OpponentProfiles, SourceErrors) {
 
 TEST(Opponent, LagIsStraightUpWithAGaugeBetweenTheBounds) {
   for (uint32_t seed = 1; seed <= 40; ++seed) {
-    Rig rig(MatchSetup::kEightBall, seed);
+    Rig rig(k_ruleSetEightBall, seed);
     ASSERT_TRUE(rig.ok);
     rig.rules.normalPlay = 0;
     rig.rules.rulesMode = RuleState::kModeLag;
@@ -122,7 +122,7 @@ TEST(Opponent, LagBoundsTakeOneToThreeCushions) {
 }
 
 TEST(Opponent, BreakFromTheSpotAtTheRack) {
-  Rig rig(MatchSetup::kEightBall, 9);
+  Rig rig(k_ruleSetEightBall, 9);
   ASSERT_TRUE(rig.ok);
   rig.world.breakPlayed = 0;
   rig.rack();
@@ -147,7 +147,7 @@ TEST(Opponent, BreakFromTheSpotAtTheRack) {
 }
 
 TEST(Opponent, RandomBreakSpotsFillTheKitchenCorner) {
-  Rig rig(MatchSetup::kUK, 3);
+  Rig rig(k_ruleSetUK, 3);
   std::set<std::pair<int, int>> seen;
   int sides[2] = {};
   for (int i = 0; i < 3000; ++i) {
@@ -248,7 +248,7 @@ TEST(Opponent, AShotThatLetsTheOtherPlayerWinScoresNothing) {
 
 // Phases seen after each single search step.
 std::set<int> phasesRun(int banks, int combos, uint32_t seed) {
-  Rig rig(MatchSetup::kEightBall, seed);
+  Rig rig(k_ruleSetEightBall, seed);
   rig.groups();
   pooltest::Draws d(seed);
   rig.clearBalls();
@@ -365,7 +365,7 @@ TEST(Opponent, TheSameSeedGivesTheSameShot) {
     Vector2 aim[2];
     Q14 gauge[2];
     for (int k = 0; k < 2; ++k) {
-      Rig rig(MatchSetup::kEightBall, seed);
+      Rig rig(k_ruleSetEightBall, seed);
       rig.groups();
       randomTable(rig, seed);
       rig.think();
@@ -390,10 +390,10 @@ struct ShadowSnapshot {
 // Everything but the shot fields stays as it was: rule state, shadows, the
 // event list, the balls and the world's search words.
 TEST(Opponent, AThinkLeavesRulesShadowsAndEventsAsTheyWere) {
-  for (const int32_t ruleSet : {MatchSetup::kEightBall, MatchSetup::kUK, MatchSetup::kNineBall})
+  for (const int32_t ruleSet : {k_ruleSetEightBall, k_ruleSetUK, k_ruleSetNineBall})
     for (uint32_t seed = 1; seed <= 30; ++seed) {
       Rig rig(ruleSet, seed);
-      if (ruleSet == MatchSetup::kNineBall) {
+      if (ruleSet == k_ruleSetNineBall) {
         rig.rules.lowestBall = 1;
         rig.rules.playerTarget[0] = 2;
         rig.rules.playerGroup[0] = RuleState::kBothGroups;
@@ -436,10 +436,10 @@ TEST(Opponent, AThinkLeavesRulesShadowsAndEventsAsTheyWere) {
 // ball clear of the others.
 TEST(Opponent, EveryThinkEndsWithinItsBounds) {
   int bests = 0, placed = 0;
-  for (const int32_t ruleSet : {MatchSetup::kEightBall, MatchSetup::kUK, MatchSetup::kNineBall})
+  for (const int32_t ruleSet : {k_ruleSetEightBall, k_ruleSetUK, k_ruleSetNineBall})
     for (uint32_t seed = 1; seed <= 150; ++seed) {
       Rig rig(ruleSet, seed);
-      if (ruleSet == MatchSetup::kNineBall) {
+      if (ruleSet == k_ruleSetNineBall) {
         rig.rules.lowestBall = 1;
         rig.rules.playerTarget[0] = 2;
         rig.rules.playerGroup[0] = RuleState::kBothGroups;
@@ -448,7 +448,7 @@ TEST(Opponent, EveryThinkEndsWithinItsBounds) {
       }
       randomTable(rig, seed);
       pooltest::Draws extra(seed + 99);
-      if (ruleSet == MatchSetup::kNineBall && rig.world.balls[1]->pocketed) rig.putRandom(1, extra);
+      if (ruleSet == k_ruleSetNineBall && rig.world.balls[1]->pocketed) rig.putRandom(1, extra);
       rig.world.copyBallsToShadows();
       rig.turn.ballInHand = seed % 3 == 0;
       const int updates = rig.think();
@@ -508,12 +508,12 @@ TEST(Opponent, NoChainGivesTheFallbackOrAPass) {
 // moved between updates (as a preview on the shadows would).
 TEST(Opponent, GatheredPathTestsChooseAsTheFullSearch) {
   int chosen = 0;
-  for (const int32_t ruleSet : {MatchSetup::kEightBall, MatchSetup::kUK, MatchSetup::kNineBall})
+  for (const int32_t ruleSet : {k_ruleSetEightBall, k_ruleSetUK, k_ruleSetNineBall})
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       std::vector<int64_t> made[2];
       for (int quick = 0; quick < 2; ++quick) {
         Rig rig(ruleSet, seed);
-        if (ruleSet == MatchSetup::kNineBall) {
+        if (ruleSet == k_ruleSetNineBall) {
           rig.rules.lowestBall = 1;
           rig.rules.playerTarget[0] = 2;
           rig.rules.playerGroup[0] = RuleState::kBothGroups;

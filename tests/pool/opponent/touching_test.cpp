@@ -43,7 +43,7 @@ Played playTouching(int32_t ruleSet, bool onEight, int i, bool exactAim) {
   pooltest::Draws d(i * 13 + 7);
   rig.clearBalls();
   int legal;
-  if (ruleSet == MatchSetup::kNineBall) {
+  if (ruleSet == k_ruleSetNineBall) {
     legal = 1 + d.below(3);
     rig.rules.lowestBall = legal;
     rig.rules.playerTarget[0] = rig.rules.playerTarget[1] = ShotRules::bit(legal);
@@ -87,9 +87,9 @@ TEST(OpponentTouching, NeverPlaysAtNothing) {
     const char* name;
     int32_t ruleSet;
     bool onEight;
-  } cases[] = {{"groups set", MatchSetup::kEightBall, false},
-               {"on the eight", MatchSetup::kEightBall, true},
-               {"nine-ball", MatchSetup::kNineBall, false}};
+  } cases[] = {{"groups set", k_ruleSetEightBall, false},
+               {"on the eight", k_ruleSetEightBall, true},
+               {"nine-ball", k_ruleSetNineBall, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int nothing = 0, fouls = 0, missed = 0, exactFouls = 0;

@@ -74,7 +74,7 @@ struct Breaks {
     rig.world.jitterRack();
     rig.world.settleRack();
   }
-  bool nine() const { return rig.ruleSet() == MatchSetup::kNineBall; }
+  bool nine() const { return rig.ruleSet() == k_ruleSetNineBall; }
 
   // The break as a match plays it, judged by the rules.
   void strike(int breaker) {
@@ -136,9 +136,9 @@ struct Target {
 };
 // clang-format off
 const Target kTargets[] = {
-    {MatchSetup::kEightBall, kPlayer, 1.2, 0.0, 0.01}, {MatchSetup::kEightBall, 0, 1.2, 0.0, 0.03},
-    {MatchSetup::kUK, 0, 0.85, 0.0, 0.03},             {MatchSetup::kNineBall, kPlayer, 0.7, 0.5, 0.01},
-    {MatchSetup::kNineBall, 0, 0.7, 0.5, 0.03},
+    {k_ruleSetEightBall, kPlayer, 1.2, 0.0, 0.01}, {k_ruleSetEightBall, 0, 1.2, 0.0, 0.03},
+    {k_ruleSetUK, 0, 0.85, 0.0, 0.03},             {k_ruleSetNineBall, kPlayer, 0.7, 0.5, 0.01},
+    {k_ruleSetNineBall, 0, 0.7, 0.5, 0.03},
 };
 // clang-format on
 
@@ -163,7 +163,7 @@ TEST(BreakStats, EveryRackNearTheSpotBreaksOpen) {
   for (const Target& t : kTargets) {
     Breaks breaks(t.ruleSet);
     ASSERT_TRUE(breaks.rig.ok);
-    const char* name = t.ruleSet == MatchSetup::kNineBall ? "nine" : t.ruleSet == MatchSetup::kUK ? "uk" : "eight";
+    const char* name = t.ruleSet == k_ruleSetNineBall ? "nine" : t.ruleSet == k_ruleSetUK ? "uk" : "eight";
     double lastPotted = -1;
     for (const double gap : {-1.0, 0.0, 0.25, 0.5, 1.0, 1.5, 2.0, 3.0}) {
       BreakFigures atSpot;
@@ -205,7 +205,7 @@ TEST(BreakStats, EveryRackNearTheSpotBreaksOpen) {
 // goes in off a ball is racked again, and the rack stands for the next
 // break.
 TEST(BreakStats, UkInOffRacksAgainAndOnlyTheBreakMeetsTheRack) {
-  Breaks breaks(MatchSetup::kUK);
+  Breaks breaks(k_ruleSetUK);
   ASSERT_TRUE(breaks.rig.ok);
   opptest::Rig& rig = breaks.rig;
   PhysicsWorld& w = rig.world;

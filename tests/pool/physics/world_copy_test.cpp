@@ -105,13 +105,13 @@ TEST(WorldCopy, AShotOnACopyLeavesTheOriginalAndEndsAsOnTheOriginal) {
     Into into;
     int frames;  // played on the original before the copy is taken
   } cases[] = {
-      {"eight-ball break", MatchSetup::kEightBall, 3, true, kConstructed, 0},
-      {"nine-ball break, assigned", MatchSetup::kNineBall, 5, true, kOverEmpty, 0},
-      {"eight-ball break, copied while the balls run", MatchSetup::kEightBall, 7, true, kConstructed, 40},
-      {"scattered, chosen shot", MatchSetup::kEightBall, 11, false, kConstructed, 0},
-      {"UK scattered, assigned while the balls run", MatchSetup::kUK, 17, false, kOverEmpty, 25},
-      {"eight-ball break, assigned over a played world", MatchSetup::kEightBall, 19, true, kOverPlayed, 0},
-      {"nine-ball scattered, assigned over a played world while the balls run", MatchSetup::kNineBall, 23, false,
+      {"eight-ball break", k_ruleSetEightBall, 3, true, kConstructed, 0},
+      {"nine-ball break, assigned", k_ruleSetNineBall, 5, true, kOverEmpty, 0},
+      {"eight-ball break, copied while the balls run", k_ruleSetEightBall, 7, true, kConstructed, 40},
+      {"scattered, chosen shot", k_ruleSetEightBall, 11, false, kConstructed, 0},
+      {"UK scattered, assigned while the balls run", k_ruleSetUK, 17, false, kOverEmpty, 25},
+      {"eight-ball break, assigned over a played world", k_ruleSetEightBall, 19, true, kOverPlayed, 0},
+      {"nine-ball scattered, assigned over a played world while the balls run", k_ruleSetNineBall, 23, false,
        kOverPlayed, 30},
   };
   for (const auto& c : cases) {
@@ -147,7 +147,7 @@ TEST(WorldCopy, AShotOnACopyLeavesTheOriginalAndEndsAsOnTheOriginal) {
     std::unique_ptr<Rig> played;
     if (c.into == kOverEmpty) assigned = rig.world;
     if (c.into == kOverPlayed) {
-      played = std::make_unique<Rig>(MatchSetup::kEightBall, c.seed + 1);
+      played = std::make_unique<Rig>(k_ruleSetEightBall, c.seed + 1);
       ASSERT_TRUE(played->ok);
       played->world.breakPlayed = 0;
       played->rack();

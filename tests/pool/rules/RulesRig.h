@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/Korvane/cGame/cGameTypes.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 
 namespace rulestest {
@@ -47,7 +47,7 @@ struct Hooks final : PoolHooks {
 };
 
 struct Rig {
-  explicit Rig(int32_t ruleSet = MatchSetup::kEightBall) {
+  explicit Rig(int32_t ruleSet = k_ruleSetEightBall) {
     setup.ruleSet = ruleSet;
     setup.gameType = k_gameTypeQuickMatch;
     world.hooks = &hooks;
@@ -90,7 +90,7 @@ struct Rig {
     state.tableOpen = 1;
     state.playerGroup[0] = state.playerGroup[1] = RuleState::kBothGroups;
     state.playerTarget[0] = state.playerTarget[1] = RuleState::kBothGroups;
-    if (ruleSet == MatchSetup::kNineBall) {
+    if (ruleSet == k_ruleSetNineBall) {
       state.tableOpen = 0;
       state.lowestBall = 1;
       state.playerTarget[0] = state.playerTarget[1] = 2;

@@ -126,7 +126,7 @@ TEST(RuleGraph, UkBreakCountsBallsBeyondTheSidePockets) {
   };
   const Case cases[] = {{2, true, 0x2002}, {1, true, 0x42603}, {1, false, 0x4A602}};
   for (const Case& c : cases) {
-    Rig rig(MatchSetup::kUK);
+    Rig rig(k_ruleSetUK);
     for (int32_t n = 0; n < 16; ++n)
       rig.world.balls[n]->position.y = n < c.beyond ? rulestest::q(-151.0) : rulestest::q(-100.0);
     EXPECT_EQ(rig.judge(c.hit ? "h0-1 c1 c2 c3 c4" : "c0"), c.outcome) << c.beyond;
@@ -151,7 +151,7 @@ TEST(RuleGraph, NineBall) {
       {"break with three at cushions", 2, false, 0, 1, "h0-1 c1 c2 c3", 0x4202, 171, 0},
   };
   judgeRows(rows, std::size(rows));
-  Rig rig(MatchSetup::kNineBall);
+  Rig rig(k_ruleSetNineBall);
   rig.world.breakPlayed = 1;
   rig.judge("h0-2 h2-9 p9");
   EXPECT_TRUE(rig.state.respotPending);

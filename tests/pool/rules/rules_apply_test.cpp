@@ -69,12 +69,12 @@ TEST(RulesApply, PlayedShotsChangeTheMatch) {
     EXPECT_EQ(rig.state.shotsLeft, c.shotsAfter);
     EXPECT_EQ(rig.state.ballInHand, c.inHand);
     EXPECT_EQ(rig.state.ballInHandInD, c.inD);
-    if (c.ruleSet != MatchSetup::kNineBall) {
+    if (c.ruleSet != k_ruleSetNineBall) {
       EXPECT_EQ(rig.state.playerGroup[0], c.groupOf0);
       EXPECT_EQ(rig.state.playerGroup[1], c.groupOf1);
     }
     EXPECT_EQ(rig.state.playerFouls[0], c.foulsOf0);
-    if (c.ruleSet == MatchSetup::kNineBall) {
+    if (c.ruleSet == k_ruleSetNineBall) {
       EXPECT_EQ(rig.state.lowestBall, c.lowest);
       EXPECT_EQ(rig.state.playerTarget[1], 1u << c.lowest);
     }
@@ -85,7 +85,7 @@ TEST(RulesApply, PlayedShotsChangeTheMatch) {
 
 TEST(RulesApply, MessagesDialogsAndGroupIcons) {
   Rig rig;
-  rig.setup.gameType = MatchSetup::kGameSingle;
+  rig.setup.gameType = k_gameTypeSingleMatch;
   rig.world.breakPlayed = 1;
   rig.hooks.character[0] = 4;
   rig.play("h0-3 c3 p3");
@@ -102,7 +102,7 @@ TEST(RulesApply, MessagesDialogsAndGroupIcons) {
   EXPECT_EQ(rig.hooks.handovers[0], std::make_tuple(0, 1, kSolids));
 
   // A scratch shows the dialog and the foul text; the tutorial shows no rule messages.
-  for (int32_t gameType : {k_gameTypeQuickMatch, MatchSetup::kGameTutorial}) {
+  for (int32_t gameType : {k_gameTypeQuickMatch, k_gameTypeTutorial}) {
     Rig s;
     s.setup.gameType = gameType;
     s.world.breakPlayed = 1;
@@ -116,7 +116,7 @@ TEST(RulesApply, MessagesDialogsAndGroupIcons) {
     EXPECT_TRUE(s.state.freeBallAfterFoul);
     EXPECT_EQ(s.hooks.messages.size(), 0u);  // 0x40042 asks for no message
   }
-  Rig w(MatchSetup::kNineBall);
+  Rig w(k_ruleSetNineBall);
   w.world.breakPlayed = 1;
   w.play("h0-2 c2");
   ShotRules rules = w.rules();
@@ -134,15 +134,15 @@ TEST(RulesApply, GroupsMessageByRuleSetAndGame) {
     bool shown;
   };
   const Case cases[] = {
-      {MatchSetup::kEightBall, k_gameTypeSingleMatch, 0, 0, -1, k_textYouSolids, k_textFirstName + 1, -1, true},
-      {MatchSetup::kEightBall, k_gameTypeSingleMatch, 0, 1, -1, k_textYouStripes, k_textFirstName + 1, -1, true},
-      {MatchSetup::kEightBall, k_gameTypeQuickMatch, 0, 1, -1, k_textSolidsP2, -1, -1, false},
-      {MatchSetup::kEightBall, k_gameTypeCareer, 0, 0, -1, k_textSolidsP1, -1, -1, false},
-      {MatchSetup::kUK, k_gameTypeSingleMatch, 0, 1, 2, k_textUkRivalPlays, -1, k_textGroupRed, true},
-      {MatchSetup::kUK, k_gameTypeSingleMatch, 0, 0, 2, k_textUkRivalPlays, -1, k_textGroupYellow, true},
-      {MatchSetup::kUK, k_gameTypeSingleMatch, 0, 0, -1, k_textUkNamePlays, k_textFirstName + 1, k_textGroupRed, true},
-      {MatchSetup::kUK, k_gameTypeTournament, 0, 1, -1, k_textUkYouPlay, -1, k_textGroupYellow, true},
-      {MatchSetup::kNineBall, k_gameTypeSingleMatch, 0, 0, -1, 0, 0, 0, false},
+      {k_ruleSetEightBall, k_gameTypeSingleMatch, 0, 0, -1, k_textYouSolids, k_textFirstName + 1, -1, true},
+      {k_ruleSetEightBall, k_gameTypeSingleMatch, 0, 1, -1, k_textYouStripes, k_textFirstName + 1, -1, true},
+      {k_ruleSetEightBall, k_gameTypeQuickMatch, 0, 1, -1, k_textSolidsP2, -1, -1, false},
+      {k_ruleSetEightBall, k_gameTypeCareer, 0, 0, -1, k_textSolidsP1, -1, -1, false},
+      {k_ruleSetUK, k_gameTypeSingleMatch, 0, 1, 2, k_textUkRivalPlays, -1, k_textGroupRed, true},
+      {k_ruleSetUK, k_gameTypeSingleMatch, 0, 0, 2, k_textUkRivalPlays, -1, k_textGroupYellow, true},
+      {k_ruleSetUK, k_gameTypeSingleMatch, 0, 0, -1, k_textUkNamePlays, k_textFirstName + 1, k_textGroupRed, true},
+      {k_ruleSetUK, k_gameTypeTournament, 0, 1, -1, k_textUkYouPlay, -1, k_textGroupYellow, true},
+      {k_ruleSetNineBall, k_gameTypeSingleMatch, 0, 0, -1, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     Rig rig(c.ruleSet);
@@ -400,7 +400,7 @@ TEST(RulesApply, StreakEndsWithTheTurnForEveryPlayer) {
 }
 
 TEST(RulesApply, LowestBallAndSmallPredicates) {
-  Rig rig(MatchSetup::kNineBall);
+  Rig rig(k_ruleSetNineBall);
   ShotRules r = rig.rules();
   EXPECT_EQ(r.lowestBallOnTable(), 1);
   for (int32_t n = 1; n < 5; ++n) rig.pot(n, true);

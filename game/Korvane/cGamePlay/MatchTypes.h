@@ -1,5 +1,6 @@
 // The kinds of match (gameType) and the rule sets (ruleSet) a match is
-// played under.
+// played under: one name each, for the game and for the rules and the
+// opponent that read the match set-up.
 #pragma once
 
 #include <cstdint>
