@@ -24,7 +24,7 @@ void writeStackMax();
 class GlRenderer {
  public:
   static constexpr const char* kSource = "GlRenderer";
-  static constexpr int32_t kScratchSize = 30720;
+  static constexpr int32_t kScratchSize = StackMemoryPool::kScratchSize;
 
   GlRenderer();
   // Deletes the colour-buffer image; the EGL objects stay (see shutdown).

@@ -7,6 +7,10 @@
 
 class StackMemoryPool {
  public:
+  // The size of the engine's scratch pools: the renderer's and the archive
+  // decoder's.
+  static constexpr int32_t kScratchSize = 30720;
+
   // All fields zero; call init before use.
   StackMemoryPool();
   // Uses the caller's buffer when given (never freed here), else mallocs size bytes.

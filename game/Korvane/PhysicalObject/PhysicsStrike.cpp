@@ -14,8 +14,7 @@ constexpr Q14 kSpinScale = 0x340000;       // 208.0
 constexpr Q14 kMasseCurve = -0x3333;       // -0.8
 constexpr Q14 kMasseSide = 0x1000;         // 0.25
 constexpr Q14 kShadowFullSpeed = 8192000;  // 500.0
-constexpr int32_t kPreviewSlice = 10;
-constexpr int32_t kPreviewSteps = 15000;  // 3,000 frames of 50
+constexpr int32_t kPreviewSteps = 15000;   // 3,000 frames of 50
 
 }  // namespace
 

@@ -182,6 +182,8 @@ class PhysicsWorld : public PhysicsWorldData {
   void physicsStepBalls(int32_t T) { physicsStep(ballList, T); }
   int32_t findEarliestContact(PhysicalObject* list, int32_t T, bool prepare, bool testCushions, bool collect);
   int32_t previewStep(PhysicalObject* list, int32_t T, bool testCushions);
+  // The time a preview's step runs (the aim's and the guide's).
+  static constexpr int32_t kPreviewSlice = 10;
   bool isBallPlacementBlocked(const PhysicalObject& ball) const;
   // Resolves a contact by the second object's type.
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);

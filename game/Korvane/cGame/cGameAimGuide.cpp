@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kPreviewSlice = 10;
 constexpr Q14 kSlowShadow = 16384;  // 1.0
 constexpr Q14 kEndPull = 0x12000;   // 4.5
 constexpr Q14 kDotStep = 0x24000;   // 9.0
@@ -84,7 +83,7 @@ void computeAimGuide(cGame& game) {
     }
     // A ball at rest has gone as far as the guide shows.
     if (!s.isMoving() && s.airTime == 0) break;
-    const int32_t left = previewStep(game, game.world.shadowHead, kPreviewSlice, true);
+    const int32_t left = previewStep(game, game.world.shadowHead, PhysicsWorld::kPreviewSlice, true);
     PhysicalObject* a = game.world.currentPair[0];
     PhysicalObject* b = game.world.currentPair[1];
     PhysicalObject* other = left < 0 ? nullptr : a == &s ? b : b == &s ? a : nullptr;

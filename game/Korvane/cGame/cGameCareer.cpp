@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr int32_t kItemCount = 15;
 constexpr int32_t kLevelsPerCategory = 5;
 constexpr int32_t kMaskBitsPerCategory = 6;
-constexpr int32_t kChallengeCategories = 4, kChallengesPerCategory = 8;
 
 bool isCharacter(int32_t character) { return character >= 0 && character < k_characterCount; }
 
-bool isItem(int32_t item) { return item >= 0 && item < kItemCount; }
+bool isItem(int32_t item) { return item >= 0 && item < k_itemCount; }
 
 // The one clamp of the money: what the record holds is what screens show.
 int32_t clampMoney(int64_t money) { return static_cast<int32_t>(std::clamp<int64_t>(money, 0, k_careerMoneyMax)); }
@@ -116,8 +114,8 @@ void openLockedChallenges(cGame& game) {
 }
 
 void setChallengeState(cGame& game, int32_t challenge, int32_t state) {
-  if (challenge >= 0 && challenge < kChallengeCategories * kChallengesPerCategory)
-    game.career.progress.challengeStates[challenge / kChallengesPerCategory][challenge % kChallengesPerCategory] =
+  if (challenge >= 0 && challenge < k_challengeCategories * k_challengesPerCategory)
+    game.career.progress.challengeStates[challenge / k_challengesPerCategory][challenge % k_challengesPerCategory] =
         state;
 }
 
@@ -132,7 +130,7 @@ void queueCareerUnlocks(cGame& game, int32_t slot) {
 void unlockPendingChallenge(cGame& game) {
   CareerProgress& c = game.career.progress;
   const int32_t index = c.pendingChallengeIndex;
-  if (index >= 0 && index < kChallengesPerCategory) {
+  if (index >= 0 && index < k_challengesPerCategory) {
     for (auto& category : c.challengeStates)
       if (category[index] == 0) {
         debugTrace("\n Challenge to unlock: %d", index);
@@ -148,8 +146,8 @@ void dropStalePendingChallenge(cGame& game) {
   CareerProgress& c = game.career.progress;
   // Pending values come from the save file: an index out of range unlocks nothing.
   const int64_t challenge = c.pendingChallengeIndex;
-  if (challenge < 0 || challenge >= kChallengesPerCategory) c.pendingChallengeUnlock = 0;
-  for (int32_t category = 0; category < kChallengeCategories && challenge >= 0 && challenge < kChallengesPerCategory;
+  if (challenge < 0 || challenge >= k_challengesPerCategory) c.pendingChallengeUnlock = 0;
+  for (int32_t category = 0; category < k_challengeCategories && challenge >= 0 && challenge < k_challengesPerCategory;
        ++category) {
     const int32_t state = c.challengeStates[category][challenge];
     debugTrace("\n Challenge to unlock: %d", state);

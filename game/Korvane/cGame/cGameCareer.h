@@ -17,6 +17,7 @@ void addCareerMoney(cGame& game, int64_t amount);
 void setCareerMoney(cGame& game, int64_t money);
 
 // Items 0-14: category item / 5, level item % 5 + 1.
+constexpr int32_t k_itemCount = 15;
 bool isItemBought(const cGame& game, int32_t item);
 bool isItemEquipped(const cGame& game, int32_t item);
 // The item's level in its category and the saved mask of the three levels.
@@ -78,11 +79,16 @@ void clearPendingCharacterUnlock(cGame& game);
 void dropStalePendingChallenge(cGame& game);
 void dropStalePendingCharacter(cGame& game);
 
+// The challenges: four categories of eight.
+constexpr int32_t k_challengeCategories = 4;
+constexpr int32_t k_challengesPerCategory = 8;
+constexpr int32_t k_challengeCount = k_challengeCategories * k_challengesPerCategory;
+
 struct CareerProgress {
   uint8_t started = 0;
   int32_t character = 0;
   uint8_t won[10] = {};
-  int32_t challengeStates[4][8] = {};
+  int32_t challengeStates[k_challengeCategories][k_challengesPerCategory] = {};
   uint32_t money = 0, boughtMask = 0;
   uint8_t shopExplanationPending = 0;
   uint32_t equippedMask = 0;

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int32_t kChallenges = 32;
-constexpr int32_t kPerCategory = 8;
 constexpr int32_t kChallengeRuleSet = 3;
 constexpr int32_t kStepMs = 800;
 constexpr Q14 kAimStep = 0xccc;     // a fifth of the way a frame
@@ -46,7 +44,7 @@ constexpr int32_t kMaxAttempts = 31;  // the save keeps the word in a signed byt
 constexpr int32_t kAchievementHalf = 3, kAchievementAll = 29;
 constexpr int32_t kRetryAttempts = 1;  // failed attempts that get the retry question, not the demonstration
 
-bool isChallenge(int32_t c) { return c >= 0 && c < kChallenges; }
+bool isChallenge(int32_t c) { return c >= 0 && c < k_challengeCount; }
 
 // No to the demonstration: the retry question.
 void declineChallengeDemo(cGame& game) { game.setInGameState(k_stateInGameQuestion); }
@@ -82,7 +80,7 @@ void launchChallengeDemo(cGame& game) {
 
 int32_t challengeState(const cGame& game, int32_t challenge) {
   if (!isChallenge(challenge)) return 0;
-  return game.career.progress.challengeStates[challenge / kPerCategory][challenge % kPerCategory];
+  return game.career.progress.challengeStates[challenge / k_challengesPerCategory][challenge % k_challengesPerCategory];
 }
 
 int32_t countWonChallenges(const cGame& game) {
@@ -93,8 +91,8 @@ int32_t countWonChallenges(const cGame& game) {
   return n;
 }
 
-bool isHalfChallengesWon(const cGame& game) { return countWonChallenges(game) == kChallenges / 2; }
-bool isAllChallengesWon(const cGame& game) { return countWonChallenges(game) == kChallenges; }
+bool isHalfChallengesWon(const cGame& game) { return countWonChallenges(game) == k_challengeCount / 2; }
+bool isAllChallengesWon(const cGame& game) { return countWonChallenges(game) == k_challengeCount; }
 
 // ---- frame start
 
@@ -223,7 +221,7 @@ void updateChallengeAfterShot(cGame& game) {
   const bool lost = !won && (out & ruleids::k_outLose) != 0;
   const int32_t c = game.match.challengeNumber;
   const int32_t state = challengeState(game, c);
-  const int32_t prize = k_challengePrizes[std::clamp(c, 0, kChallenges - 1) % kPerCategory];
+  const int32_t prize = k_challengePrizes[std::clamp(c, 0, k_challengeCount - 1) % k_challengesPerCategory];
   if (!won && !lost) {
     if (game.challenges.demoCurrentShot + 1 < getChallengeDemoShotCount(game)) game.challenges.demoCurrentShot += 1;
     chooseNextTurnState(game);
@@ -265,7 +263,7 @@ void updateChallengeAfterShot(cGame& game) {
       const int32_t failures = std::min(attempts + 1, kMaxAttempts);
       setChallengeState(game, c, failures << 2 | (state & 3));
       const int32_t text = failures < 3   ? k_textChallengeFailed0 + std::max(c, 0) % 11
-                           : failures < 6 ? k_textChallengeFailedLater0 + std::clamp(c, 0, kChallenges - 1)
+                           : failures < 6 ? k_textChallengeFailedLater0 + std::clamp(c, 0, k_challengeCount - 1)
                                           : k_textChallengeFailedOften;
       showTutorialMessage(game, text, true);
     }

@@ -33,7 +33,6 @@
 namespace {
 constexpr int32_t kEffectRawColour = 6;
 constexpr int32_t kLastCharacter = 10;
-constexpr int32_t kPortraitSlot = 13;
 // In-game banks A-J.
 enum MatchBank : int32_t {
   kA = k_matchBankCueBall,
@@ -52,7 +51,6 @@ constexpr int32_t kMatchSlots[] = {1, 2, 3, 6, 8, 9, 10, 12, 24, 28};
 
 int32_t clampCharacter(int32_t c) { return std::clamp(c, 0, kLastCharacter); }
 
-constexpr int32_t kSpecialRival = 10;
 constexpr int32_t kStrongest = 10;
 // Rank of each character as a rival, weakest first: 9 and 0 (the two the
 // career starts against), then 1 to 8, as their classes and prizes rise.
@@ -73,7 +71,7 @@ int32_t getOpponentProfile(cGame& game, int32_t type, int32_t character) {
   if (type == k_gameTypeCareer) {
     // Up the career's ladder of rivals (slots 1-8), a first-class rival one
     // step above a second-class one; the special rival is the strongest.
-    if (game.match.opponentSlot == kSpecialRival) return kStrongest;
+    if (game.match.opponentSlot == k_rivalMatchSlot) return kStrongest;
     const int32_t slot = std::clamp(game.match.opponentSlot, 0, 8);
     const int32_t c = getRivalCharacter(game, slot);
     return std::clamp(slot + (c >= 0 && c < 10 && kRivalClass[c] == 0 ? 1 : 0), 0, kStrongest - 1);
@@ -86,7 +84,7 @@ void freeUnusedSpritesForMatch(cGame& game) {
   bool keep[k_spriteSlotCount] = {};
   keep[0] = true;
   for (int32_t s : kMatchSlots) keep[s] = true;
-  auto portrait = [&keep](int32_t character) { keep[kPortraitSlot + clampCharacter(character)] = true; };
+  auto portrait = [&keep](int32_t character) { keep[k_slotPortrait0 + clampCharacter(character)] = true; };
   if (game.match.gameType == k_gameTypeQuickMatch || game.match.gameType == k_gameTypeSingleMatch) {
     portrait(game.match.chosenCharacter[0]);
     portrait(game.match.chosenCharacter[1]);

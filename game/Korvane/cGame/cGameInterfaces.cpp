@@ -10,6 +10,7 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameAchievements.h"
 #include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEffects.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
@@ -27,7 +28,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr int32_t kHudInterface = 56;
 constexpr int32_t kSoftKeyCentre = 22;      // element whose middle centres a single label
 constexpr int32_t kSoftKeyCentreWide = 31;  // the same with the wide message box
 constexpr int32_t kBackgroundSlot = 0;      // bank drawn by plain panels
@@ -614,7 +614,7 @@ void paintSoftKeysAt(cGame& game, int32_t leftTextId, int32_t rightTextId, int32
       leftTextId == 29 || leftTextId == 12 || leftTextId == 24 || notice || game.frontEnd.singleSoftKey ||
       (game.states.inGame == 1 && !game.frontEnd.matchPaused &&
        (currentScreen(game).has(kScreenHudCentredSoftKey) || isMessageQueued(game) || isDialogBoxOpen(game)));
-  int16_t* box = single ? getInterfaceElement(game, kHudInterface,
+  int16_t* box = single ? getInterfaceElement(game, k_interfaceHud,
                                               game.frontEnd.wideMessages ? kSoftKeyCentreWide : kSoftKeyCentre)
                         : nullptr;
   if (box && (box[F::kWordType] == F::kText || box[F::kWordType] == F::kRect)) {

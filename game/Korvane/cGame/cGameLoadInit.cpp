@@ -14,7 +14,6 @@
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameSound.h"
-#include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -23,8 +22,6 @@
 #include "zul/memory/Debug.h"
 
 namespace {
-constexpr int32_t kScreenW = 240;
-constexpr int32_t kScreenH = 320;
 constexpr int32_t kLoadingX = 120;
 constexpr int32_t kLoadingY = 160;
 
@@ -229,11 +226,11 @@ bool updateLoadInit(cGame& game) {
       break;
     case 4:
       if (game.frontEnd.secondBufferOn && !game.frontEnd.secondBufferImage) {
-        game.frontEnd.secondBufferImage = new MutableImage(kScreenW, kScreenH, 16);
+        game.frontEnd.secondBufferImage = new MutableImage(k_screenWidth, k_screenHeight, 16);
         game.frontEnd.secondBufferGraphics = game.frontEnd.secondBufferImage->getGraphics();
       }
       if (!game.loading.savedBackground) {
-        game.loading.savedBackground = new MutableImage(kScreenW, kScreenH, 16);
+        game.loading.savedBackground = new MutableImage(k_screenWidth, k_screenHeight, 16);
         game.loading.savedBackgroundGraphics = game.loading.savedBackground->getGraphics();
       }
       game.frontEnd.backLayer = game.loading.savedBackgroundGraphics;
@@ -272,7 +269,7 @@ void paintLoadingBar(cGame& game, Graphics* g, int32_t y) {
   const int32_t step = game.loading.step < game.loading.stepCount ? game.loading.step : game.loading.stepCount;
   const int32_t filled = static_cast<int32_t>(static_cast<int64_t>(w) * step / game.loading.stepCount);
   bank->paintFrame(g, 12, kLoadingX, y, 0);
-  g->setClip(x0, 0, filled, kScreenH);
+  g->setClip(x0, 0, filled, k_screenHeight);
   bank->paintFrame(g, 13, kLoadingX, y, 0);
   game.resetClip(g);
   bank->paintFrame(g, 14, x0 + filled, y, 0);
@@ -299,7 +296,7 @@ void drawSavedBackgroundScrolled(cGame& game, Graphics* g, int32_t n) {
   auto* dst = static_cast<uint8_t*>(screen->getPixels());
   const auto* src = static_cast<const uint8_t*>(bg->getPixels());
   if (!dst || !src || dst == src) return;
-  const int32_t w = std::min(std::min(screen->getWidth(), bg->getWidth()), kScreenW);
+  const int32_t w = std::min(std::min(screen->getWidth(), bg->getWidth()), k_screenWidth);
   const int32_t rows = std::min(screen->getHeight(), bg->getHeight());
   if (w <= 0) return;
   n %= w;

@@ -8,6 +8,8 @@ class MutableImage;
 class cGame;
 class Graphics;
 
+// The screen, the saved background and the second buffer are this size.
+constexpr int32_t k_screenWidth = 240, k_screenHeight = 320;
 constexpr int32_t k_matchBankCount = 10;  // in-game banks A-J
 constexpr int32_t k_spriteSlotCount = 150;
 

@@ -19,13 +19,7 @@ namespace F = interfaceformat;
 namespace {
 
 constexpr int32_t kMaxEntries = 100;
-constexpr uint32_t kHidden = 1;
-constexpr uint32_t kSuffix = 2;
-constexpr uint32_t kDisabled = 4;
-constexpr uint32_t kNoRow = 8;
 constexpr int32_t kSelectedPalette = 2;
-constexpr int32_t kPulsePeriod = 64;
-constexpr uint32_t kVeil = 0xaa000000;
 
 }  // namespace
 
@@ -67,7 +61,7 @@ uint32_t getMenuEntryFlags(const cGame& game, const uint32_t* table, uint32_t te
 int32_t countHiddenMenuEntries(cGame& game) {
   int32_t n = 0;
   for (int32_t i = 0; i < game.menu.count; ++i)
-    if (game.menu.flags[i] & kHidden) ++n;
+    if (game.menu.flags[i] & k_menuEntryHidden) ++n;
   game.menu.hiddenCount = n;
   return n;
 }
@@ -102,7 +96,7 @@ void stepSelection(MenuList& m, int32_t direction) {
     s += direction;
     if (s < 0) s = m.count - 1;
     if (s >= m.count) s = 0;
-    if (!(m.flags[s] & kHidden)) {
+    if (!(m.flags[s] & k_menuEntryHidden)) {
       m.selection = s;
       return;
     }
@@ -123,7 +117,7 @@ MenuKey menuKey(const KeyState& keys, const cGameScreen& screen) {
 // The chosen entry's text id, or 0 when it cannot be chosen (or none is).
 uint32_t choosable(const MenuList& m, const cGameScreen& screen) {
   if (!m.table || m.selection < 0 || m.selection >= m.count) return 0;
-  if ((m.flags[m.selection] & (kHidden | kDisabled)) || screen.has(kScreenMenuViewOnly)) return 0;
+  if ((m.flags[m.selection] & (k_menuEntryHidden | k_menuEntryDisabled)) || screen.has(kScreenMenuViewOnly)) return 0;
   return m.table[m.selection];
 }
 
@@ -181,7 +175,7 @@ void showMenuScrollArrows(cGame& game, int32_t up, int32_t down) {
   if (m.table && m.rows >= 1) {
     int32_t shown = 0;
     for (int32_t i = 0; i < m.count; ++i) {
-      if (m.flags[i] & (kHidden | kNoRow)) continue;
+      if (m.flags[i] & (k_menuEntryHidden | k_menuEntryNoRow)) continue;
       if (i < m.firstVisible)
         above = true;
       else if (++shown > m.rows)
@@ -201,9 +195,9 @@ void paintMenu(cGame& game) {
   int32_t e = m.listElement;
   for (int32_t i = first; i < m.count && e < m.listElement + rows; ++i) {
     const uint32_t flags = m.flags[i];
-    if (flags & (kHidden | kNoRow)) continue;
+    if (flags & (k_menuEntryHidden | k_menuEntryNoRow)) continue;
     textBufferSetString(game, static_cast<int32_t>(m.table[i]));
-    if (flags & kSuffix) {
+    if (flags & k_menuEntrySuffix) {
       textBufferAppend(game, " ");
       textBufferAppendString(game, static_cast<int32_t>(flags >> 16));
     }
@@ -217,10 +211,10 @@ void paintMenu(cGame& game) {
       if (selected && box[F::kWordParams + F::kTextFont] != 0 &&
           (box[F::kWordParams + F::kTextTimer] < 1 || !game.interfaces.interfaceAnimations))
         glowArea(game, g, x + game.frontEnd.lastSlideX, y + game.frontEnd.lastSlideY, w, h,
-                 static_cast<int32_t>(pulse(game, kPulsePeriod, 0, 100)),
-                 static_cast<int32_t>(pulse(game, kPulsePeriod, 0, 80)),
-                 static_cast<int32_t>(pulse(game, kPulsePeriod, 10, 25)));
-      if (flags & kDisabled) fillRectAlpha(game, g, x, y, w, h, kVeil);
+                 static_cast<int32_t>(pulse(game, k_menuPulsePeriod, 0, 100)),
+                 static_cast<int32_t>(pulse(game, k_menuPulsePeriod, 0, 80)),
+                 static_cast<int32_t>(pulse(game, k_menuPulsePeriod, 10, 25)));
+      if (flags & k_menuEntryDisabled) fillRectAlpha(game, g, x, y, w, h, k_menuVeil);
     }
     ++e;
   }

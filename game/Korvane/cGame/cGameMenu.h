@@ -5,6 +5,18 @@
 class cGame;
 class Graphics;
 
+// Flags of a menu entry: hidden, a suffix text after the entry's own (its id
+// in the upper 16 bits), disabled (shown under a veil), no row of its own.
+enum MenuEntryFlag : uint32_t {
+  k_menuEntryHidden = 1,
+  k_menuEntrySuffix = 2,
+  k_menuEntryDisabled = 4,
+  k_menuEntryNoRow = 8,
+};
+// The selected row pulses over this many paints; a disabled row's veil.
+constexpr int32_t k_menuPulsePeriod = 64;
+constexpr uint32_t k_menuVeil = 0xAA000000;
+
 // Builds interface id from the records of one entry (whole records only).
 // False when the records do not fill the entry (what is left is damaged).
 // Parameters of the element's record in the file (it keeps at least as

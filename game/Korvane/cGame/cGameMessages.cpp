@@ -28,7 +28,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr int32_t kHudInterface = 56;
 constexpr int32_t kDefaultLife = 3000;
 constexpr int32_t kDialogLife = 2000;
 constexpr int32_t kDialogBank = k_slotBoxes;
@@ -39,7 +38,6 @@ constexpr int32_t kDialogCentreX = 120, kDialogCentreY = 160;
 constexpr int32_t kTopRow = 8;  // a message box moved to the top of the table
 constexpr int32_t kMaxPartsWidth = 240;
 constexpr int32_t kTitleAnchor = 0x120;
-constexpr int32_t kBodyAnchor = 0x110;
 constexpr int32_t kTextAnchor = 32;
 constexpr int32_t kTextPalette = 1;
 constexpr uint32_t kWideDismiss = 0x20000;
@@ -95,7 +93,7 @@ bool layoutBox(cGame& game, const MessageLayout& layout, int32_t box[4]) {
   for (int32_t k = 0; k < layout.frameCount; ++k) {
     const int32_t e = layout.frames[k];
     int32_t part[4];
-    if (!getSpriteElementBox(game, kHudInterface, e, getInterfaceElementX(game, kHudInterface, e), part)) continue;
+    if (!getSpriteElementBox(game, k_interfaceHud, e, getInterfaceElementX(game, k_interfaceHud, e), part)) continue;
     if (!any) std::copy(part, part + 4, box);
     box[0] = std::min(box[0], part[0]);
     box[1] = std::min(box[1], part[1]);
@@ -114,7 +112,7 @@ int32_t messageShift(cGame& game, const MessageLayout& layout) {
   int32_t box[4];
   if (!layoutBox(game, layout, box)) return 0;
   const int32_t w = box[2] - box[0], h = box[3] - box[1];
-  const int32_t tops[] = {box[1], getInterfaceElementY(game, kHudInterface, k_elFireHint) - 1 - h, kTopRow};
+  const int32_t tops[] = {box[1], getInterfaceElementY(game, k_interfaceHud, k_elFireHint) - 1 - h, kTopRow};
   for (const int32_t top : tops)
     if (!boxHidesBall(game, box[0], top, w, h)) return top - box[1];
   return 0;
@@ -183,7 +181,7 @@ int32_t layoutMessage(cGame& game, int32_t i) {
   if (i < 0 || i >= q.count || !game.text.fonts[0]) return kLayoutCount;
   const int32_t len = textLength(q.text[i], MessageQueue::kTextSize);
   for (int32_t k = 0; k < kLayoutCount; ++k) {
-    const int16_t* box = getInterfaceElement(game, kHudInterface, kLayouts[k].textBox);
+    const int16_t* box = getInterfaceElement(game, k_interfaceHud, kLayouts[k].textBox);
     if (!box || box[F::kWordType] != F::kText) continue;
     if (q.extra[i] != -1) setTextParam(game, 0, q.extra[i]);
     const int32_t pages = layoutText(game, game.text.fonts, q.text[i], 0, len, 0, box[F::kWordParams + F::kTextWidth],
@@ -206,13 +204,13 @@ void paintMessages(cGame& game, Graphics* g) {
   // The frame parts are elements of the in-game interface, whatever is current.
   int16_t** const elements = game.interfaces.currentElements;
   const int32_t count = game.interfaces.currentElementCount, current = game.interfaces.currentInterface;
-  selectInterface(game, kHudInterface);
+  selectInterface(game, k_interfaceHud);
   for (int32_t k = 0; k < layout.frameCount; ++k) paintSpriteElementTo(game, layout.frames[k], 0, dy, false, g);
   game.interfaces.currentElements = elements;
   game.interfaces.currentElementCount = count;
   game.interfaces.currentInterface = current;
 
-  const int16_t* box = getInterfaceElement(game, kHudInterface, layout.textBox);
+  const int16_t* box = getInterfaceElement(game, k_interfaceHud, layout.textBox);
   ASprite* font = game.text.fonts[0];
   if (!box || box[F::kWordType] != F::kText || !font) return;
   const int32_t savedPalette = font->getCurrentPalette();
@@ -303,7 +301,7 @@ void paintDialogBox(cGame& game, Graphics* g) {
     paint(d.rightFrame, d.x + d.leftWidth + d.middleParts * d.middleWidth);
   }
   drawCString(game, g, game.text.fonts, d.title, 0, d.titleX, d.titleY, kTitleAnchor);
-  if (d.kind == 2) drawCString(game, g, game.text.fonts, d.body, 0, d.bodyX, d.bodyY, kBodyAnchor);
+  if (d.kind == 2) drawCString(game, g, game.text.fonts, d.body, 0, d.bodyX, d.bodyY, k_textLeftTop);
 }
 
 // ---- work string

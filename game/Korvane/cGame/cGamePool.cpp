@@ -12,6 +12,7 @@
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEffects.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t kHudInterface = 56;
 constexpr uint32_t kScratchHoldMs = 1640;
 
 }  // namespace
@@ -121,12 +121,12 @@ void openTextBox(cGame& game, int32_t textId) {
   game.turn.textBoxText = textId;
   game.turn.textBoxPage = 0;
   substitutePlayerNames(game, textId);
-  const int16_t* box = getInterfaceElement(game, kHudInterface, 127);
+  const int16_t* box = getInterfaceElement(game, k_interfaceHud, 127);
   int32_t pages = 1;
   if (box && game.text.fonts[0]) {
     pages = layoutText(game, game.text.fonts, game.text.strings.work, 0, game.text.strings.workLength, 0,
-                       getInterfaceElementWidth(game, kHudInterface, 127),
-                       getInterfaceElementHeight(game, kHudInterface, 127));
+                       getInterfaceElementWidth(game, k_interfaceHud, 127),
+                       getInterfaceElementHeight(game, k_interfaceHud, 127));
     game.text.layout.cacheKey = 0;
   }
   game.turn.textBoxPages = std::max(pages, 1);

@@ -32,10 +32,8 @@
 
 namespace {
 
-constexpr int32_t kHudInterface = 56;
 constexpr int32_t kCueBank = 5;  // in-game bank F
 constexpr int32_t kTextBoxFrame = 126, kTextBoxText = 127, kTextBoxMore = 128;
-constexpr int32_t kPromptFont = 1;
 // The touch prompt stands in the bar under the table, between its two
 // buttons: over the table it would cover balls.
 constexpr int32_t kPromptX = 123, kPromptY = 310, kPromptAnchor = 32 | 0x200;
@@ -63,9 +61,9 @@ void paintTouchHint(cGame& game, Graphics* g, const char* text) {
   if (game.frame.gameClock % 1000 <= 500) return;
   game.resetClip(g);
   if (text && !boxWaits)
-    drawCString(game, g, game.text.fonts, text, kPromptFont, kPromptX, kPromptY, kPromptAnchor);
+    drawCString(game, g, game.text.fonts, text, k_font1, kPromptX, kPromptY, kPromptAnchor);
   else
-    drawString(game, g, game.text.fonts, k_textTouchPrompt, kPromptFont, kPromptX, kPromptY, kPromptAnchor);
+    drawString(game, g, game.text.fonts, k_textTouchPrompt, k_font1, kPromptX, kPromptY, kPromptAnchor);
 }
 
 void paintBallNumbers(cGame& game, Graphics* g) {
@@ -83,18 +81,18 @@ void paintTextBox(cGame& game, Graphics* g) {
   if (!game.turn.textBoxOn || game.turn.textBoxText < 0) return;
   paintSpriteElementTo(game, kTextBoxFrame, 0, 0, false, g);
   int32_t frame[4];
-  if (getSpriteElementBox(game, kHudInterface, kTextBoxFrame, getInterfaceElementX(game, kHudInterface, kTextBoxFrame),
-                          frame))
+  if (getSpriteElementBox(game, k_interfaceHud, kTextBoxFrame,
+                          getInterfaceElementX(game, k_interfaceHud, kTextBoxFrame), frame))
     keepNoticesClearOf(game, frame[0], frame[1], frame[2] - frame[0], frame[3] - frame[1]);
-  const int16_t* box = getInterfaceElement(game, kHudInterface, kTextBoxText);
+  const int16_t* box = getInterfaceElement(game, k_interfaceHud, kTextBoxText);
   if (box && game.text.fonts[0]) {
     substitutePlayerNames(game, game.turn.textBoxText);
     game.text.layout.font = 0;
     drawWrappedTextPage(game, g, game.text.fonts, 1, game.text.strings.work, 0, game.text.strings.workLength,
-                        getInterfaceElementX(game, kHudInterface, kTextBoxText),
-                        getInterfaceElementY(game, kHudInterface, kTextBoxText),
-                        getInterfaceElementWidth(game, kHudInterface, kTextBoxText),
-                        getInterfaceElementHeight(game, kHudInterface, kTextBoxText), game.turn.textBoxPage, 0x20);
+                        getInterfaceElementX(game, k_interfaceHud, kTextBoxText),
+                        getInterfaceElementY(game, k_interfaceHud, kTextBoxText),
+                        getInterfaceElementWidth(game, k_interfaceHud, kTextBoxText),
+                        getInterfaceElementHeight(game, k_interfaceHud, kTextBoxText), game.turn.textBoxPage, 0x20);
     game.text.layout.cacheKey = 0;
     if (ASprite* font = game.text.fonts[0]) font->setCurrentPalette(0);
   }
@@ -117,7 +115,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   Graphics* const savedTarget = game.frontEnd.paintTarget;
   game.frontEnd.paintTarget = g;
   const cGameScreen& screen = currentScreen(game);
-  selectInterface(game, kHudInterface);
+  selectInterface(game, k_interfaceHud);
   game.world.originX = game.table.panelX;
   paintPlayerPanels(game, g);
   game.resetClip(g);

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kSource = "cGameResources";
-constexpr int32_t kScratchPoolSize = 30720;
 // The decoder's probability array holds 10,240 entries: lc + lp <= 3.
 constexpr int32_t kMaxLcLp = 3;
 // No archive of the game comes near this; anything larger is damaged.
@@ -194,7 +193,8 @@ int32_t cGameResources::loadBar(const char* name) {
     return fail("is damaged: its stream header is not one this game reads");
 
   if (!getStackMemoryPool()) {
-    if (!m_scratchPool) m_scratchPool = new (kSource, 70, nullptr) StackMemoryPool(kScratchPoolSize, nullptr);
+    if (!m_scratchPool)
+      m_scratchPool = new (kSource, 70, nullptr) StackMemoryPool(StackMemoryPool::kScratchSize, nullptr);
     setStackMemoryPool(m_scratchPool);
   }
   Owned data{new (kSource, 75, nullptr) uint8_t[unpacked]};

@@ -41,7 +41,7 @@ class cGameResources {
   void release();
 
   BarArchive m_bar;
-  StackMemoryPool* m_scratchPool = nullptr;  // 30,720 bytes for the decoder
+  StackMemoryPool* m_scratchPool = nullptr;  // the decoder's, StackMemoryPool::kScratchSize bytes
 
  private:
   // The archives set aside, each with the size and digest of its packed

@@ -6,6 +6,7 @@
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
@@ -20,8 +21,6 @@
 #include "zul/memory/Debug.h"
 
 namespace {
-
-constexpr int32_t kHudInterface = 56;
 
 // The rules over the game's rule state, world and match.
 ShotRules rulesOf(cGame& g) { return ShotRules(g.rules, g.world, g.match); }
@@ -74,8 +73,8 @@ void handOverPottedBalls(cGame& game, int32_t from, int32_t to, uint32_t keepMas
 
 // The palette tells the two UK colours apart on one frame; -1 keeps it.
 void setGroupIconLook(cGame& game, int32_t element, int32_t frame, int32_t palette) {
-  setInterfaceElementFrame(game, kHudInterface, element, frame);
-  if (palette >= 0) setInterfaceElementPalette(game, kHudInterface, element, palette);
+  setInterfaceElementFrame(game, k_interfaceHud, element, frame);
+  if (palette >= 0) setInterfaceElementPalette(game, k_interfaceHud, element, palette);
 }
 
 void cGamePoolHooks::playSound(int32_t id, int32_t volume) { ::playSound(game, id, 0, volume, volume); }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr Q14 kOne = 16384;
 constexpr Q14 kRestTurnSpeed = 4096;   // 0.25 degree
 constexpr Q14 kMaxTurnSpeed = 819200;  // 50 degrees
 constexpr Q14 kHalfTurn = 0x2d0000;    // 180 degrees
@@ -30,7 +29,6 @@ constexpr uint32_t kPreviousTarget = 256, kNextTarget = 1024;
 
 // The ball-in-hand limits (Q14 table units): the head line, the D, and the
 // box the hand keeps inside the D, a unit within its bounds.
-constexpr Q14 kHeadLine = measures::kHeadLine;
 constexpr Vector2 kDCentre = measures::kDCentre;
 constexpr Q14 kDRadius = measures::kDRadius;
 constexpr Q14 kDRight = measures::q(122.0), kDLeft = measures::q(48.0), kDBottom = measures::q(-238.0);
@@ -152,7 +150,7 @@ void resetShot(cGame& game) {
   shot.cueDistance = ShotRecord::kRestDistance;
   shot.englishPoint.set(0, 0);
   shot.masse = 0;
-  if (!game.world.breakPlayed) shot.aim.set(0, kOne);
+  if (!game.world.breakPlayed) shot.aim.set(0, kQ14One);
   rotateAim(game, 0);
   if (game.rules.rulesMode == RuleState::kModePlay && game.match.ruleSet != k_ruleSetNineBall &&
       game.match.currentPlayer >= 0 && game.match.currentPlayer < 2) {
@@ -208,7 +206,7 @@ int32_t moveCueBallInHand(cGame& game) {
   }
   if (down(k_keyUp)) {
     hand->offsetPosition(0, h);
-    p.y = std::min(p.y, restricted ? kHeadLine : PhysicsWorld::kInsideTop);
+    p.y = std::min(p.y, restricted ? measures::kHeadLine : PhysicsWorld::kInsideTop);
     moved = 1;
   }
   if (down(k_keyDown)) {

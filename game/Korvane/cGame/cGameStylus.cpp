@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kNoPoint = -1;
-
 // Keys go through the key entry of the bridge the game was handed; without
 // one (a game made without an applet) straight to the key operations.
 void sendKey(cGame& g, bool down, int32_t key) {
@@ -193,7 +191,7 @@ int32_t pagedList(cGame& g, int32_t top, int32_t rows, int32_t pageSize, const R
     values[i] = base + i;
   }
   rects[rows] = pageButton;
-  values[rows] = -2;
+  values[rows] = kPageButton;
   rowsDown(g, rects, values, rows + 1, -1, false);
   return rowsUp(g, rects, rows);
 }
@@ -264,7 +262,7 @@ bool isPointerPressedIn(cGame& game, int32_t x, int32_t y, int32_t w, int32_t h,
   if (!touchRectContains(x, y, w, h, game.pointerX, game.pointerY)) return false;
   game.stylus.pointerHit = 1;
   if (consume) {
-    game.pointerX = game.pointerY = kNoPoint;
+    game.pointerX = game.pointerY = k_noPoint;
     game.stylus.pointerHit = 0;
   }
   return true;
@@ -274,7 +272,7 @@ bool isPointerReleasedIn(cGame& game, int32_t x, int32_t y, int32_t w, int32_t h
   if (!touchRectContains(x, y, w, h, game.releaseX, game.releaseY)) return false;
   game.stylus.pointerHit = 1;
   if (consume) {
-    game.releaseX = game.releaseY = kNoPoint;
+    game.releaseX = game.releaseY = k_noPoint;
     game.stylus.pointerHit = 0;
   }
   return true;
@@ -297,14 +295,14 @@ void mapPointerToKeys(cGame& game) {
   // the pen down at the press point as well as the pen-up, so a click
   // shorter than a frame moves the highlight and the selection as a longer
   // one does. The pen is up again after the pass.
-  const bool shortClick = game.pressUnmapped && game.pointerX == kNoPoint && game.releaseX != kNoPoint;
+  const bool shortClick = game.pressUnmapped && game.pointerX == k_noPoint && game.releaseX != k_noPoint;
   if (shortClick) {
     game.pointerX = game.pressPointX;
     game.pointerY = game.pressPointY;
   }
   game.pressUnmapped = 0;
   mapScreenTouches(game);
-  if (shortClick) game.pointerX = game.pointerY = kNoPoint;
+  if (shortClick) game.pointerX = game.pointerY = k_noPoint;
 }
 
 void mapScreenTouches(cGame& game) {

@@ -24,6 +24,9 @@ constexpr int32_t k_screenFlagDelayedSelect = 0;     // rule-set choice: a row w
 constexpr int32_t k_screenFlagChallengeConfirm = 1;  // challenge list: the next tap confirms
 constexpr int32_t k_screenFlagPostMatchConfirm = 2;  // post-match menu: the next tap confirms
 
+// A pen coordinate when no point is held.
+constexpr int32_t k_noPoint = -1;
+
 // Virtual keys that touches produce.
 constexpr int32_t k_touchKeyFineTurnA = 2;
 constexpr int32_t k_touchKeyFineTurnB = 4;
@@ -124,8 +127,9 @@ bool confirmTap(cGame& g, uint8_t& armed);
 // The flags of a menu entry (~0 outside the list).
 uint32_t flagsOf(const cGame& g, int32_t entry);
 // A paged list: rows of the current page, a page-change button (selection
-// -2). Returns the row a pen-up hit (-1 none); a pen-up on the button
+// kPageButton). Returns the row a pen-up hit (-1 none); a pen-up on the button
 // switches the page (pageButtonUp).
+constexpr int32_t kPageButton = -2;
 int32_t pagedList(cGame& g, int32_t top, int32_t rows, int32_t pageSize, const Rect& pageButton);
 void pageButtonUp(cGame& g, const Rect& pageButton, int32_t pageSize);
 

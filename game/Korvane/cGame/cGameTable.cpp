@@ -12,12 +12,14 @@
 #include "game/Korvane/cGame/cGameBallView.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGamePoolHooks.h"
 #include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameRoster.h"
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStylus.h"
@@ -34,8 +36,6 @@
 namespace {
 
 constexpr const char* kSource = "cGameTable";
-constexpr int32_t kHudInterface = 56;
-constexpr int32_t kSpecialRival = 10;
 
 }  // namespace
 
@@ -141,8 +141,8 @@ void resetMatchState(cGame& game) {
   game.table.matchStartTime = game.host().tickCount();
   game.world.previousCushionPoint.set(0, 0);
   const int32_t panel = game.match.altPanelLayout ? 26 : 18;
-  setInterfaceElementFrame(game, kHudInterface, panel, 0);
-  setInterfaceElementFrame(game, kHudInterface, panel + 1, 0);
+  setInterfaceElementFrame(game, k_interfaceHud, panel, 0);
+  setInterfaceElementFrame(game, k_interfaceHud, panel + 1, 0);
   if (game.match.gameType == k_gameTypeChallenge || game.match.gameType == k_gameTypeTutorial) {
     resetEquippedItems(game);
   } else {
@@ -154,9 +154,9 @@ void resetMatchState(cGame& game) {
 
 void initFrame(cGame& game, bool newMatch) {
   const bool special = game.match.gameType == k_gameTypeChallenge || game.match.gameType == k_gameTypeTutorial ||
-                       (game.match.gameType == k_gameTypeCareer && game.match.opponentSlot == kSpecialRival);
-  setInterfaceElementVisible(game, kHudInterface, 13, !special);
-  setInterfaceElementVisible(game, kHudInterface, 14, special);
+                       (game.match.gameType == k_gameTypeCareer && game.match.opponentSlot == k_rivalMatchSlot);
+  setInterfaceElementVisible(game, k_interfaceHud, 13, !special);
+  setInterfaceElementVisible(game, k_interfaceHud, 14, special);
   const bool lagging = game.match.gameType != k_gameTypeQuickMatch && game.match.gameType != k_gameTypeChallenge &&
                        game.match.gameType != k_gameTypeTutorial;
   const bool ukSkip = newMatch && lagging && game.match.ruleSet == k_ruleSetUK;

@@ -8,6 +8,10 @@ class ASprite;
 class cGame;
 class Graphics;
 
+// Anchors of a text and alignments of a wrapped text in its box: left 16,
+// centred 32, right 64; top 0x100, middle 0x200, bottom 0x400.
+constexpr int32_t k_textLeftTop = 16 | 0x100;
+
 // Work-string helpers: "%t" is replaced at its first place only.
 void loadTextToBuffer(cGame& game, int32_t textId);
 // Text table "text.bar", work string and scratch rings.

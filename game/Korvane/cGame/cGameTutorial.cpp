@@ -35,7 +35,6 @@ namespace F = interfaceformat;
 namespace {
 
 constexpr int32_t kHintTextBoxClosed = 13;
-constexpr int32_t kTextBoxAnchor = 0x110;  // left, top
 constexpr int32_t kTextBoxPalette = 1;
 
 constexpr int32_t kLesson0[5] = {55, 520, 521, 522, 523};
@@ -213,7 +212,7 @@ void paintTutorialTextBox(cGame& game, Graphics* g) {
   bank->setCurrentPalette(std::min(kTextBoxPalette, std::max(bank->paletteCount - 1, 0)));
   drawWrappedString(game, g, game.text.fonts, game.tutorial.textId, font, box[F::kWordX], box[F::kWordY],
                     box[F::kWordParams + F::kTextWidth], box[F::kWordParams + F::kTextHeight], game.tutorial.textPage,
-                    kTextBoxAnchor);
+                    k_textLeftTop);
   bank->setCurrentPalette(0);
 }
 

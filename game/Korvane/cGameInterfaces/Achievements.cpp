@@ -23,7 +23,6 @@ namespace {
 const uint32_t kCategoryMenu[] = {322, 323, 324};
 constexpr int32_t kListRows = 5;
 constexpr const char* kChangePage = "Change Page";
-constexpr int32_t kPageButtonSelection = -2;
 
 int32_t categoryOf(const cGame& g) {
   return std::clamp(g.achievementScreens.selectedCategory, 0, k_achievementCategories - 1);
@@ -121,7 +120,7 @@ void paintAchievementList(cGame& game, Graphics* g) {
   const int32_t entry = game.menu.selection;
   if (entry >= 0 && entry < game.menu.count)
     drawElementText(game, k_elListDescription, game.achievementScreens.descriptionBase + entry);
-  else if (entry == kPageButtonSelection)
+  else if (entry == touch::kPageButton)
     drawElementString(game, k_elListDescription, kChangePage);
   paintMenu(game);
 }

@@ -32,7 +32,6 @@ constexpr Q14 kHandSpeedMax = 3 * kQ14One;
 // rules the D (TableMeasures.h).
 constexpr Q14 kAreaLeft = measures::kInsideLeft, kAreaRight = measures::kInsideRight;
 constexpr Q14 kAreaTop = measures::kInsideTop, kAreaBottom = measures::kInsideBottom;
-constexpr Q14 kHeadLine = measures::kHeadLine;
 constexpr Q14 kDCentreX = measures::kDCentre.x, kDCentreY = measures::kDCentre.y, kDRadius = measures::kDRadius;
 constexpr Q14 kHandStartX = measures::kHandStart.x, kHandStartY = measures::kHandStart.y;
 constexpr Q14 kPlacementStep = 0xC000;                  // 3.0 a frame
@@ -43,7 +42,7 @@ constexpr Q14 kPlacementRow = measures::kBallDiameter;  // rows a ball apart
 bool isInHandArea(const cGame& game, const Vector2& p) {
   if (p.x < kAreaLeft || p.x > kAreaRight || p.y > kAreaTop || p.y < kAreaBottom) return false;
   if (!game.rules.ballInHandInD) return true;
-  if (p.y > kHeadLine) return false;
+  if (p.y > measures::kHeadLine) return false;
   if (game.match.ruleSet != k_ruleSetUK) return true;
   const int64_t dx = static_cast<int64_t>(p.x) - kDCentreX, dy = static_cast<int64_t>(p.y) - kDCentreY;
   return dx * dx + dy * dy <= static_cast<int64_t>(kDRadius) * kDRadius;
@@ -79,7 +78,7 @@ namespace {
 bool findFreePlace(cGame& game, PhysicalObject& ball, Q14 x, Q14 y) {
   // Rows 9.0 apart from the start row down the area and then from the top,
   // each scanned left to right in steps of 3.0: the first free place wins.
-  const Q14 top = game.rules.ballInHandInD ? kHeadLine : kAreaTop;
+  const Q14 top = game.rules.ballInHandInD ? measures::kHeadLine : kAreaTop;
   const int32_t rows = static_cast<int32_t>((static_cast<int64_t>(top) - kAreaBottom) / kPlacementRow) + 1;
   Q14 rowY = std::clamp(y, kAreaBottom, top);
   for (int32_t r = 0; r <= rows; ++r) {
@@ -101,7 +100,7 @@ void startBallInHand(cGame& game) {
   game.turn.ballInHandInD = game.rules.ballInHandInD;
   if (cue && !isPlaceFree(game, *cue)) {
     const Q14 x = std::clamp(cue->position.x, kAreaLeft, kAreaRight);
-    const Q14 y = std::clamp(cue->position.y, kAreaBottom, game.rules.ballInHandInD ? kHeadLine : kAreaTop);
+    const Q14 y = std::clamp(cue->position.y, kAreaBottom, game.rules.ballInHandInD ? measures::kHeadLine : kAreaTop);
     findFreePlace(game, *cue, x, y);
   }
   if (cue) {
@@ -238,8 +237,6 @@ void paintBallInHandHints(cGame& game, Graphics* g) {
 
 using namespace touch;
 
-constexpr int32_t kNoPoint = -1;
-
 bool isHumanAtTable(const cGame& g) {
   const int32_t p = g.match.currentPlayer;
   return p >= 0 && p < 2 && g.match.playerProfile[p] == -1;
@@ -254,8 +251,8 @@ void mapBallInHand(cGame& g) {
   int32_t px = g.pointerX;
   int32_t py = g.pointerY;
   const bool onTable = px >= 85 || (isTwoPlayerSecond(g) && px < 156);
-  if (!onTable || !isHumanAtTable(g) || py >= 300 || py == kNoPoint || g.states.subState != k_subStateInGameUpdate ||
-      px == kNoPoint)
+  if (!onTable || !isHumanAtTable(g) || py >= 300 || py == k_noPoint || g.states.subState != k_subStateInGameUpdate ||
+      px == k_noPoint)
     return;
   const bool uk = g.match.ruleSet == k_ruleSetUK;
   if (g.turn.ballInHandInD && uk && py < 203) py = 202;
@@ -273,8 +270,8 @@ void mapBallInHand(cGame& g) {
         x = cx + dx * r / static_cast<int64_t>(len);
         y = cy + dy * r / static_cast<int64_t>(len);
       }
-    } else if (y > kHeadLine) {
-      y = kHeadLine;
+    } else if (y > measures::kHeadLine) {
+      y = measures::kHeadLine;
     }
   }
   x = std::clamp<int64_t>(x, kAreaLeft, kAreaRight);

@@ -28,28 +28,24 @@
 
 namespace {
 
-constexpr uint32_t kDisabled = 4;
-constexpr int32_t kCategories = 4;
-constexpr int32_t kPerCategory = 8;
 constexpr int32_t kListRows = 4;
-constexpr int32_t kPageButtonSelection = -2;
 constexpr int32_t kCoach = 10;
 constexpr int32_t kOpponentSlot = 1;
 constexpr int32_t kStateLocked = 0, kStateOpen = 1, kStateWon = 2;
 constexpr const char* kChangePage = "Change Page";
 
 const uint32_t kCategoryMenu[] = {116, 117, 118, 119, 706};
-const uint32_t kChallengeMenus[kCategories][kPerCategory] = {
+const uint32_t kChallengeMenus[k_challengeCategories][k_challengesPerCategory] = {
     {121, 122, 123, 124, 125, 126, 127, 128},
     {129, 130, 131, 132, 133, 134, 135, 136},
     {137, 138, 139, 140, 141, 142, 143, 144},
     {145, 146, 147, 148, 149, 150, 151, 152},
 };
 
-int32_t categoryOf(const cGame& g) { return std::clamp(g.challenges.category, 0, kCategories - 1); }
+int32_t categoryOf(const cGame& g) { return std::clamp(g.challenges.category, 0, k_challengeCategories - 1); }
 
 bool isVeiled(const cGame& g, int32_t entry) {
-  return entry >= 0 && entry < g.menu.count && (g.menu.flags[entry] & kDisabled) != 0;
+  return entry >= 0 && entry < g.menu.count && (g.menu.flags[entry] & k_menuEntryDisabled) != 0;
 }
 
 }  // namespace
@@ -64,7 +60,7 @@ void enterChallengeCategories(cGame& game) {
   s.count = 5;
   setUpScreen(game, s);
   // The rival match shows under a veil until it is unlocked.
-  if (!game.career.specialRivalOpen) setMenuEntryFlags(game, k_textRivalMatch, kDisabled);
+  if (!game.career.specialRivalOpen) setMenuEntryFlags(game, k_textRivalMatch, k_menuEntryDisabled);
   markCompletedCategories(game);
   game.challenges.rivalRefused = 0;
 }
@@ -86,7 +82,7 @@ void updateChallengeCategories(cGame& game) {
   showMenuScrollArrows(game, k_challengeMenuArrowUp, k_challengeMenuArrowDown);
   if (id < 0) {
     game.setState(k_statePub);
-  } else if (id >= k_textChallengeCategory0 && id < k_textChallengeCategory0 + kCategories) {
+  } else if (id >= k_textChallengeCategory0 && id < k_textChallengeCategory0 + k_challengeCategories) {
     game.challenges.category = id - k_textChallengeCategory0;
     game.setState(k_stateChallengeList);
   } else if (id == k_textRivalMatch) {
@@ -117,7 +113,7 @@ void paintChallengeCategories(cGame& game, Graphics* g) {
 }
 
 void markCompletedCategories(cGame& game) {
-  for (int32_t c = 0; c < kCategories; ++c) {
+  for (int32_t c = 0; c < k_challengeCategories; ++c) {
     bool all = true;
     for (int32_t s : game.career.progress.challengeStates[c])
       if ((s & 3) != kStateWon) all = false;
@@ -139,10 +135,11 @@ void enterChallengeList(cGame& game) {
   s.menu = kChallengeMenus[categoryOf(game)];
   s.listElement = k_challengeListRows;
   s.rows = kListRows;
-  s.count = kPerCategory;
+  s.count = k_challengesPerCategory;
   setUpScreen(game, s);
-  for (int32_t i = 0; i < kPerCategory; ++i)
-    if ((game.career.progress.challengeStates[categoryOf(game)][i] & 3) == kStateLocked) game.menu.flags[i] = kDisabled;
+  for (int32_t i = 0; i < k_challengesPerCategory; ++i)
+    if ((game.career.progress.challengeStates[categoryOf(game)][i] & 3) == kStateLocked)
+      game.menu.flags[i] = k_menuEntryDisabled;
   markChallengeRows(game);
   game.challenges.listFirst = game.menu.firstVisible;
 }
@@ -164,8 +161,8 @@ void updateChallengeList(cGame& game) {
     return;
   }
   const int32_t entry = game.menu.selection;
-  if (id == 0 || entry < 0 || entry >= kPerCategory) return;
-  game.match.challengeNumber = categoryOf(game) * kPerCategory + entry;
+  if (id == 0 || entry < 0 || entry >= k_challengesPerCategory) return;
+  game.match.challengeNumber = categoryOf(game) * k_challengesPerCategory + entry;
   if (!game.career.progress.started) setCareerCharacter(game, game.match.chosenCharacter[0]);
   game.match.opponentSlot = kOpponentSlot;
   game.match.chosenRival = kCoach;
@@ -174,12 +171,12 @@ void updateChallengeList(cGame& game) {
 
 void paintChallengeList(cGame& game, Graphics* g) {
   const int32_t entry = game.menu.selection;
-  const bool selected = entry >= 0 && entry < kPerCategory;
+  const bool selected = entry >= 0 && entry < k_challengesPerCategory;
   const bool veiled = isVeiled(game, entry);
   const int32_t state = selected ? game.career.progress.challengeStates[categoryOf(game)][entry] : 0;
   const bool won = selected && (state & 3) == kStateWon;
   // The plate stands behind lines that say something: none before a pick.
-  const bool info = (selected && (veiled || !won)) || entry == kPageButtonSelection;
+  const bool info = (selected && (veiled || !won)) || entry == touch::kPageButton;
   for (int32_t k = 0; k < 3; ++k) setInterfaceElementVisible(game, k_ifChallengeList, k_challengeListInfo0 + k, info);
   paintScreen(game, g, k_challengeListBack, -1);
   drawElementText(game, k_challengeListTitle, k_textChallengeListTitle);
@@ -198,7 +195,7 @@ void paintChallengeList(cGame& game, Graphics* g) {
       drawElementStringLen(game, k_challengeListInfo, game.text.strings.work, game.text.strings.workLength, -1);
       setTextParam(game, 0, state >> 2);
       drawElementText(game, k_challengeListDetail, k_textFailedAttempts);
-    } else if (entry == kPageButtonSelection) {
+    } else if (entry == touch::kPageButton) {
       drawElementString(game, k_challengeListDetail, kChangePage);
     }
   }
@@ -208,7 +205,8 @@ void markChallengeRows(cGame& game) {
   const int32_t c = categoryOf(game);
   for (int32_t i = 0; i < kListRows; ++i) {
     const int32_t n = game.menu.firstVisible + i;
-    const int32_t state = n >= 0 && n < kPerCategory ? game.career.progress.challengeStates[c][n] & 3 : kStateLocked;
+    const int32_t state =
+        n >= 0 && n < k_challengesPerCategory ? game.career.progress.challengeStates[c][n] & 3 : kStateLocked;
     const int32_t e = k_challengeListMark0 + i;
     setInterfaceElementVisible(game, k_ifChallengeList, e, state == kStateOpen || state == kStateWon);
     setInterfaceElementAnim(game, k_ifChallengeList, e, state == kStateWon ? k_marksAnimTickOn : k_marksAnimTickOff);

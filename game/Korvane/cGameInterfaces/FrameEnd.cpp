@@ -34,8 +34,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr int32_t kHudInterface = 56;
-constexpr int32_t kSpecialRival = 10;
 constexpr int32_t kFastFrameMs = 120000;
 // The money line of the prize: gold for money won, orange for money lost.
 constexpr int32_t kPaletteWon = 1, kPaletteLost = 2;
@@ -53,7 +51,7 @@ int32_t topRivalOfClass(cGame& g, int32_t cls) {
 }
 
 bool isHudSpriteShown(cGame& g, int32_t i) {
-  const int16_t* e = getInterfaceElement(g, kHudInterface, i);
+  const int16_t* e = getInterfaceElement(g, k_interfaceHud, i);
   return e && e[F::kWordType] == F::kSprite && e[F::kWordParams + F::kSpriteVisible] != 0;
 }
 
@@ -124,7 +122,7 @@ void enterResultLines(cGame& game) {
     else if (isTopRivalOfClassB(game))
       unlockAchievement(game, 14);
   }
-  if ((out & ruleids::k_outLose) && game.match.opponentSlot != kSpecialRival) {
+  if ((out & ruleids::k_outLose) && game.match.opponentSlot != k_rivalMatchSlot) {
     const int32_t c = getRivalCharacter(game, game.match.opponentSlot);
     if (c >= 0 && c < 10) {
       addRivalClassLoss(game, kRivalClass[c] != 0);
@@ -162,12 +160,12 @@ void updateResultLines(cGame& game) {
       playSound(game, k_soundCash, 0, 100, 100);
       const int32_t a = std::clamp(game.match.betPosition, 0, 2);
       const int32_t element = rivalWon ? k_elPrizeLost : k_elPrizeWon;
-      setInterfaceElementVisible(game, kHudInterface, element, true);
-      setInterfaceElementAnim(game, kHudInterface, element, rivalWon ? a + 3 : a);
+      setInterfaceElementVisible(game, k_interfaceHud, element, true);
+      setInterfaceElementAnim(game, k_interfaceHud, element, rivalWon ? a + 3 : a);
       return;
     }
-    setInterfaceElementVisible(game, kHudInterface, k_elPrizeLost, false);
-    setInterfaceElementVisible(game, kHudInterface, k_elPrizeWon, false);
+    setInterfaceElementVisible(game, k_interfaceHud, k_elPrizeLost, false);
+    setInterfaceElementVisible(game, k_interfaceHud, k_elPrizeWon, false);
   }
   game.setInGameState(k_stateGameOver);
 }

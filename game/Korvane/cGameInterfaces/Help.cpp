@@ -34,7 +34,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr uint32_t kHidden = 1;
 const uint32_t kLessonItems[] = {55, 56, 57, 58, 59};
 constexpr int32_t kLessonCount = 5;
 constexpr int32_t kLessonRows = 4;
@@ -58,7 +57,6 @@ constexpr int32_t kAboutFont = 0;
 constexpr int32_t kAboutX = 10;
 constexpr int32_t kAboutCentreX = 120;
 constexpr int32_t kAboutMaxHeight = 30000;
-constexpr int32_t kAnchorLeftTop = 16 | 0x100;
 constexpr int32_t kAnchorCentreTop = 32 | 0x100;
 
 // Leaves a screen shown over a paused match without clearing its stack.
@@ -84,7 +82,7 @@ void enterHelpMenu(cGame& game) {
   s.count = k_helpMenuCount;
   setUpScreen(game, s);
   // No tutorial from a paused match.
-  if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textHelpTutorial, kHidden);
+  if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textHelpTutorial, k_menuEntryHidden);
 }
 
 void updateHelpMenu(cGame& game) {
@@ -204,7 +202,7 @@ void paintHelpPage(cGame& game, Graphics* g) {
   ASprite* bank = game.text.fonts[font];
   if (palette >= 0 && palette < bank->paletteCount) bank->setCurrentPalette(palette);
   g->setClip(x, y - 2, w, h + 2);
-  const int32_t flags = kAnchorLeftTop;
+  const int32_t flags = k_textLeftTop;
   if (game.help.body == k_textHelpMoneyBody) {
     for (int32_t i = 0; i < 4; ++i) setTextParam(game, i, kMoneyAmounts[i]);
     game.text.layout.font = static_cast<uint8_t>(font);
@@ -372,7 +370,7 @@ void paintAbout(cGame& game, Graphics* g) {
         drawCString(game, g, game.text.fonts, game.help.aboutText, kAboutFont, kAboutCentreX, y, kAnchorCentreTop);
       } else {
         drawWrappedString(game, g, game.text.fonts, id, kAboutFont, kAboutX, y, game.help.aboutTextWidth,
-                          kAboutMaxHeight, 0, kAnchorLeftTop);
+                          kAboutMaxHeight, 0, k_textLeftTop);
         game.text.layout.cacheKey = 0;
       }
     }

@@ -40,9 +40,6 @@ const uint32_t k_cheatMenuItems[5] = {k_textCheatWin, k_textCheatLose, k_textChe
 
 namespace {
 
-constexpr uint32_t kHidden = 1;
-constexpr int32_t kCharacters = 10;
-
 // Yes to quitting the match: the main menu, a tutorial counted as left.
 void quitMatch(cGame& game) {
   if (game.match.gameType == k_gameTypeTutorial) {
@@ -134,7 +131,8 @@ void setUpIGM(cGame& game) {
   initMenu(game, k_igmMenuItems, k_igmList, 5, true);
   setMenuCount(game, 5);
   // A decided frame is not started again.
-  if (screenOf(game, stateUnderMenu(game)).has(kScreenFrameDecided)) setMenuEntryFlags(game, k_textIGMRestart, kHidden);
+  if (screenOf(game, stateUnderMenu(game)).has(kScreenFrameDecided))
+    setMenuEntryFlags(game, k_textIGMRestart, k_menuEntryHidden);
   game.inGameMenus.invisibleOptions = countHiddenMenuEntries(game);
   debugTrace("\n _countInvisbleOptions : %d", game.inGameMenus.invisibleOptions);
   if (game.frontEnd.backLayer) {
@@ -270,7 +268,7 @@ void applyCheat(cGame& game, int32_t id) {
       break;
     }
     case k_textCheatCharacters:
-      for (int32_t c = 0; c < kCharacters; ++c) {
+      for (int32_t c = 0; c < k_characterCount; ++c) {
         makeCharacterAvailable(game, c);
         if (c != game.career.progress.character) markRivalBeaten(game, c);
       }

@@ -41,13 +41,12 @@ const uint32_t kMainMenuItems[] = {k_textQuickMatch, k_textCareer, k_textSingleM
                                    k_textHelp,       k_textAbout,  k_textExit};
 constexpr int32_t kMainMenuCount = 7;
 
-constexpr uint32_t kHidden = 1, kSuffix = 2, kVeiled = 4, kBadge = 8;
+// The main menu's own list paint shows bit 8 of an entry's flags as a badge.
+constexpr uint32_t kBadge = 8;
 constexpr int32_t kSwing = 2560;        // 10 px in 1/256 px
 constexpr int64_t kSwingSpeed = 10240;  // 40 px/s in 1/256 px
 constexpr int64_t kRunSpeed = 102400;   // 400 px/s
 constexpr int32_t kRowGone = 240;
-constexpr int32_t kPulsePeriod = 64;
-constexpr uint32_t kVeil = 0xAA000000;
 
 // Yes to the exit question: a tutorial left this way counts as left, and the
 // program ends.
@@ -101,7 +100,7 @@ int32_t getMainMenuRowEntry(const cGame& game, int32_t row, int32_t first) {
   // Each entry has one row at most, however many rows the list has.
   for (int32_t k = 0; k < m.count; ++k) {
     const int32_t entry = wrapIndex(first + k, m.count);
-    if (m.flags[entry] & kHidden) continue;
+    if (m.flags[entry] & k_menuEntryHidden) continue;
     if (r == row) return entry;
     ++r;
   }
@@ -183,7 +182,7 @@ int32_t slideMainMenuSelection(cGame& game) {
       // entries before it.
       int32_t first = game.menu.selection;
       for (int32_t back = 0, k = 0; back < 2 && k < game.menu.count; ++k)
-        if (!(game.menu.flags[wrapIndex(--first, game.menu.count)] & kHidden)) ++back;
+        if (!(game.menu.flags[wrapIndex(--first, game.menu.count)] & k_menuEntryHidden)) ++back;
       game.menu.firstVisible = first;
       const int32_t step = distance(game.frame.frameTime, kSwingSpeed);
       s.offset += s.direction ? step : -step;
@@ -257,7 +256,7 @@ void paintMainMenuList(cGame& game, Graphics* g) {
     const int16_t* box = getInterfaceElement(game, -1, e);
     const uint32_t flags = m.flags[entry];
     textBufferSetString(game, static_cast<int32_t>(m.table[entry]));
-    if (flags & kSuffix) {
+    if (flags & k_menuEntrySuffix) {
       textBufferAppend(game, " ");
       textBufferAppendString(game, static_cast<int32_t>(flags >> 16));
     }
@@ -286,10 +285,10 @@ void paintMainMenuList(cGame& game, Graphics* g) {
       if (selected && box[F::kWordParams + F::kTextFont] != 0 && !leaving &&
           (box[F::kWordParams + F::kTextTimer] < 1 || !game.interfaces.interfaceAnimations))
         glowArea(game, g, x + game.frontEnd.lastSlideX, y + game.frontEnd.lastSlideY, w, h,
-                 static_cast<int32_t>(pulseColour(game, kPulsePeriod, 0, 100)),
-                 static_cast<int32_t>(pulseColour(game, kPulsePeriod, 0, 80)),
-                 static_cast<int32_t>(pulseColour(game, kPulsePeriod, 10, 25)));
-      if (flags & kVeiled) fillRectAlpha(game, g, x, y, w, h, kVeil);
+                 static_cast<int32_t>(pulseColour(game, k_menuPulsePeriod, 0, 100)),
+                 static_cast<int32_t>(pulseColour(game, k_menuPulsePeriod, 0, 80)),
+                 static_cast<int32_t>(pulseColour(game, k_menuPulsePeriod, 10, 25)));
+      if (flags & k_menuEntryDisabled) fillRectAlpha(game, g, x, y, w, h, k_menuVeil);
     }
     if (moving && leaving)
       g->setClip(getElementX(game, m.listElement), 0, getElementWidth(game, m.listElement), 320);

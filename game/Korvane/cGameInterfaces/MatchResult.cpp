@@ -28,9 +28,8 @@
 
 namespace {
 
-constexpr int32_t kSpecialRival = 10, kLastRival = 8;
+constexpr int32_t kLastRival = 8;
 constexpr int32_t kResultLines = 4;
-constexpr int32_t kCharacters = 10;
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void enterMatchResult(cGame& game) {
                            game.matchResult.streakPointsWon + game.matchResult.multiPotPointsWon;
   const bool humanWon = game.rules.winner == 0;
   if (humanWon) {
-    if (game.match.opponentSlot == kSpecialRival) {
+    if (game.match.opponentSlot == k_rivalMatchSlot) {
       markSpecialRivalBeaten(game);
     } else if (game.matchResult.career && game.match.opponentSlot >= 0 && game.match.opponentSlot < kLastRival) {
       queueCareerUnlocks(game, game.match.opponentSlot);
@@ -156,7 +155,7 @@ void checkUnlocks(cGame& game) {
     game.loading.pendingReturnState = state;
     game.setState(k_stateMainMenuLoading);
   };
-  if (game.match.opponentSlot == kSpecialRival && game.match.gameType != k_gameTypeQuickMatch) {
+  if (game.match.opponentSlot == k_rivalMatchSlot && game.match.gameType != k_gameTypeQuickMatch) {
     if (humanWon) {
       markSpecialRivalBeaten(game);
       saveProgress(game);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kHudInterface = 56;
 constexpr int32_t kLagNoteMs = 4000;
 constexpr int32_t k_textLagWinnerBreaks = 517, k_textLagHowTo = 519;
 
@@ -46,12 +45,12 @@ void startNewMatch(cGame& game) {
   game.match.currentPlayer = 0;
   game.table.panelX = 67;
   game.table.hudOffset = 0;
-  selectInterface(game, kHudInterface);
+  selectInterface(game, k_interfaceHud);
   clearPottedBallLists(game);
-  setInterfaceElementSprite(game, kHudInterface, 12, 13 + std::clamp(game.match.playerCharacter[0], 0, 10));
+  setInterfaceElementSprite(game, k_interfaceHud, 12, 13 + std::clamp(game.match.playerCharacter[0], 0, 10));
   const int32_t rival = game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.match.opponentSlot)
                                                                 : game.match.playerCharacter[1];
-  setInterfaceElementSprite(game, kHudInterface, 13, 13 + std::clamp(rival, 0, 10));
+  setInterfaceElementSprite(game, k_interfaceHud, 13, 13 + std::clamp(rival, 0, 10));
   setElementPalette(game, 11, std::clamp(game.match.tableIndex, 0, 8));
   clearMessages(game);
   game.dialog.life = -1;
@@ -65,8 +64,8 @@ void startNewMatch(cGame& game) {
   game.turn.computerSkipCount = 0;
   game.turn.missNoticeArmed = game.turn.missNoticeShown = game.turn.missFlag = 0;
   game.turn.backFromPower = game.turn.computerPassed = 0;
-  setInterfaceElementVisible(game, kHudInterface, 129, false);
-  setInterfaceElementVisible(game, kHudInterface, 130, false);
+  setInterfaceElementVisible(game, k_interfaceHud, 129, false);
+  setInterfaceElementVisible(game, k_interfaceHud, 130, false);
   game.setInGameState(k_stateMatchNotices);
 }
 

@@ -18,9 +18,8 @@
 namespace {
 const uint32_t kOptionsItems[] = {k_textOptionSound, k_textOptionAimingGuide, k_textOptionSkipShots, k_textResetAll,
                                   k_textOptionsHelp};
-constexpr uint32_t kHidden = 1, kSuffix = 2;
 
-uint32_t onOff(bool on) { return kSuffix | static_cast<uint32_t>(on ? k_textOn : k_textOff) << 16; }
+uint32_t onOff(bool on) { return k_menuEntrySuffix | static_cast<uint32_t>(on ? k_textOn : k_textOff) << 16; }
 
 // Yes to the reset question: settings and progress as new, both saved.
 void resetAll(cGame& game) {
@@ -61,7 +60,7 @@ void enterOptions(cGame& game) {
   setUpScreen(game, s);
   showOptionStates(game);
   // No reset while a match is paused under the menu.
-  if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textResetAll, kHidden);
+  if (game.frontEnd.menusOverMatch) setMenuEntryFlags(game, k_textResetAll, k_menuEntryHidden);
 }
 
 void updateOptions(cGame& game) {

@@ -48,13 +48,10 @@ constexpr int32_t k_pubSeats[10] = {2, 1, 0, 3, 4, 5, 7, 6, 8, 9};
 
 constexpr int32_t kCharacterCount = 10;
 constexpr int32_t kOpenCharacters = 3;  // only the first three of the order can start a career
-constexpr int32_t kPortraitSlot = 13;
-constexpr int32_t kScreenW = 240, kLayoutH = 378;
-constexpr int32_t kRingUnits = kScreenW * 256;
+constexpr int32_t kRingUnits = k_screenWidth * 256;
 constexpr int32_t kSeatOfCharacter6 = 9;
 constexpr int32_t kRivalSlots = 9;    // rival slots 0-8 of the roster
 constexpr int32_t kGlowDistance = 5;  // pixels from the target within which the spot glows
-constexpr int32_t kAnchorLeftTop = 16 | 0x100;
 // Parallax factors (1/65536) of interfaces 22-25 by scroll in 1/256 pixel,
 // and the same by scroll in pixels.
 constexpr int64_t kParallax[4] = {281, 332, 409, 486};
@@ -95,7 +92,7 @@ void drawTextNaming(cGame& game, int32_t e, int32_t textId, int32_t character) {
 
 void showCareerCharacter(cGame& game) {
   const int32_t c = std::clamp(game.career.progress.character, 0, kCharacterCount - 1);
-  setInterfaceElementSprite(game, -1, k_careerPortrait, kPortraitSlot + c);
+  setInterfaceElementSprite(game, -1, k_careerPortrait, k_slotPortrait0 + c);
   setElementFrame(game, k_careerName, c);
 }
 
@@ -217,7 +214,7 @@ void paintCareerIntro(cGame& game, Graphics* g) {
       if (palette >= 0 && palette < bank->paletteCount) bank->setCurrentPalette(palette);
       g->setClip(x, y - 2, w, h + 2);
       drawWrappedString(game, g, game.text.fonts, k_textCareerIntro, font, x, y, w, h, game.pub.introPage,
-                        kAnchorLeftTop);
+                        k_textLeftTop);
       game.resetClip(g);
       bank->setCurrentPalette(0);
     }
@@ -289,14 +286,14 @@ void paintPubWallColumns(cGame& game, int32_t worldX, int32_t n, int32_t ringX) 
   int16_t** elements = game.interfaces.currentElements;
   const int32_t count = game.interfaces.currentElementCount, id = game.interfaces.currentInterface;
   selectInterface(game, k_interfacePubWall);
-  n = std::min(n, kScreenW);
-  ringX = ((ringX % kScreenW) + kScreenW) % kScreenW;
+  n = std::min(n, k_screenWidth);
+  ringX = ((ringX % k_screenWidth) + k_screenWidth) % k_screenWidth;
   // A strip that runs past the ring's right edge goes on at its left edge.
-  const int32_t first = std::min(n, kScreenW - ringX);
+  const int32_t first = std::min(n, k_screenWidth - ringX);
   const int32_t pieces[2][3] = {{worldX, first, ringX}, {worldX + first, n - first, 0}};
   for (const auto& piece : pieces) {
     if (piece[1] <= 0) continue;
-    game.frontEnd.backLayer->setClip(piece[2], 0, piece[1], kLayoutH);
+    game.frontEnd.backLayer->setClip(piece[2], 0, piece[1], k_touchLayoutHeight);
     paintPubLayer(game, piece[0] - piece[2], piece[0], piece[0] + piece[1], 1);
   }
   game.resetClip(game.frontEnd.backLayer);
@@ -322,11 +319,11 @@ void scrollPub(cGame& game) {
   game.pub.ringOffset = ((game.pub.ringOffset + speed) % kRingUnits + kRingUnits) % kRingUnits;
   if (oldRing / 256 == game.pub.ringOffset / 256) return;
   const int32_t newX = floorDiv256(game.pub.scroll);
-  if (std::abs(newX - oldX) >= kScreenW) {
-    paintPubWallColumns(game, newX, kScreenW, game.pub.ringOffset / 256);
+  if (std::abs(newX - oldX) >= k_screenWidth) {
+    paintPubWallColumns(game, newX, k_screenWidth, game.pub.ringOffset / 256);
   } else if (newX > oldX) {
     // Columns come in at the right: world [old + 240, new + 240).
-    paintPubWallColumns(game, oldX + kScreenW, newX - oldX, oldRing / 256);
+    paintPubWallColumns(game, oldX + k_screenWidth, newX - oldX, oldRing / 256);
   } else {
     paintPubWallColumns(game, newX, oldX - newX, game.pub.ringOffset / 256);
   }
@@ -350,7 +347,7 @@ void seatPubRivals(cGame& game) {
     }
     if (game.pub.seatCharacter[seat] != -1) break;  // no seat left
     setInterfaceElementVisible(game, k_interfacePubSeats, seat, true);
-    setInterfaceElementSprite(game, k_interfacePubSeats, seat, kPortraitSlot + std::clamp(c, 0, 10));
+    setInterfaceElementSprite(game, k_interfacePubSeats, seat, k_slotPortrait0 + std::clamp(c, 0, 10));
     if (c >= 0 && c < kCharacterCount) game.pub.seatOf[c] = seat;
     game.pub.seatCharacter[seat] = c;
     ++s;
@@ -384,7 +381,7 @@ void enterPub(cGame& game) {
   if (game.frontEnd.backLayer) {
     game.resetClip(game.frontEnd.backLayer);
     paintInterfaceLayer(game, true);
-    paintPubWallColumns(game, game.pub.targetX, kScreenW, 0);
+    paintPubWallColumns(game, game.pub.targetX, k_screenWidth, 0);
   }
   seatPubRivals(game);
   openPendingUnlock(game);
@@ -469,10 +466,10 @@ void paintPubScenery(cGame& game, int32_t x, bool parallax, bool seats, int32_t 
   selectInterface(game, k_interfacePubWall);
   game.resetClip(game.frontEnd.backLayer);
   paintInterfaceLayer(game, true);
-  game.frontEnd.backLayer->setClip(0, 0, kScreenW, kLayoutH);
-  paintPubLayer(game, x, x, x + kScreenW, 1, game.frontEnd.backLayer);
+  game.frontEnd.backLayer->setClip(0, 0, k_screenWidth, k_touchLayoutHeight);
+  paintPubLayer(game, x, x, x + k_screenWidth, 1, game.frontEnd.backLayer);
   selectInterface(game, k_interfacePubRoom);
-  paintPubLayer(game, x, x, x + kScreenW, 0, game.frontEnd.backLayer);
+  paintPubLayer(game, x, x, x + k_screenWidth, 0, game.frontEnd.backLayer);
   if (seats) {
     selectInterface(game, k_interfacePubSeats);
     for (int32_t i = 0; i < k_pubSeatCount; ++i)
@@ -482,11 +479,11 @@ void paintPubScenery(cGame& game, int32_t x, bool parallax, bool seats, int32_t 
     for (int32_t k = 0; k < 4; ++k) {
       const int32_t off = static_cast<int32_t>((static_cast<int64_t>(x) * kParallaxPixels[k]) >> 16);
       selectInterface(game, k_interfacePubParallax0 + k);
-      paintPubLayer(game, off, off, off + kScreenW, 0, game.frontEnd.backLayer);
+      paintPubLayer(game, off, off, off + k_screenWidth, 0, game.frontEnd.backLayer);
     }
   }
   if (shade > 0)
-    fillRectAlpha(game, game.frontEnd.backLayer, 0, 0, kScreenW, kLayoutH,
+    fillRectAlpha(game, game.frontEnd.backLayer, 0, 0, k_screenWidth, k_touchLayoutHeight,
                   static_cast<uint32_t>(std::min(shade, 255)) << 24);
   game.resetClip(game.frontEnd.backLayer);
   game.pub.glowOn = glow;
@@ -497,14 +494,14 @@ void paintPubBackdrop(cGame& game, Graphics* g) {
   drawSavedBackgroundScrolled(game, g, game.pub.ringOffset / 256);
   const int32_t x = floorDiv256(game.pub.scroll);
   selectInterface(game, k_interfacePubRoom);
-  paintPubLayer(game, x, x, x + kScreenW, 0);
+  paintPubLayer(game, x, x, x + k_screenWidth, 0);
   selectInterface(game, k_interfacePubSeats);
   paintInterfaceAt(game, -x, 0, false);
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t off = static_cast<int32_t>((static_cast<int64_t>(game.pub.scroll) * kParallax[k]) >> 16);
     selectInterface(game, k_interfacePubParallax0 + k);
-    g->setClip(0, 0, kScreenW, kLayoutH);
-    paintPubLayer(game, off, off, off + kScreenW, 0);
+    g->setClip(0, 0, k_screenWidth, k_touchLayoutHeight);
+    paintPubLayer(game, off, off, off + k_screenWidth, 0);
     game.resetClip(g);
   }
 }

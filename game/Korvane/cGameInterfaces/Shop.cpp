@@ -26,16 +26,14 @@
 
 namespace {
 
-constexpr int32_t kItemCount = 15;
 // Elements of interface 40 that move with the detail panel.
 constexpr int32_t kSlidingElements[] = {22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38,
                                         39, 40, 41, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60};
 // Panel top over its stop: closed 41 pixels, open 0.
 constexpr int32_t kPanelClosed = 41;
 constexpr int32_t kArrowCount = 4;
-constexpr int32_t kPromptFont = 1;
 constexpr int32_t kPromptX = 50, kPromptY = 230, kPromptAnchor = 16;
-int32_t clampItem(int32_t item) { return std::clamp(item, 0, kItemCount - 1); }
+int32_t clampItem(int32_t item) { return std::clamp(item, 0, k_itemCount - 1); }
 
 void buy(cGame& game) {
   buyShopItem(game);
@@ -130,10 +128,10 @@ void updateShop(cGame& game) {
     next = category == 0 ? item % 5 + 10 : category == 1 ? item - 1 : 9;
     game.keys.lock(5);
   } else if (arrows && game.keys.isPressed(k_keyUp)) {
-    next = item == 0 ? kItemCount - 1 : item - 1;
+    next = item == 0 ? k_itemCount - 1 : item - 1;
     game.keys.lock(2);
   } else if (arrows && game.keys.isPressed(k_keyDown)) {
-    next = item == kItemCount - 1 ? 0 : item + 1;
+    next = item == k_itemCount - 1 ? 0 : item + 1;
     game.keys.lock(2);
   } else if (!game.shop.errorShown && game.keys.isPressed(k_keyRightSoft | k_keyBack)) {
     if (!game.shop.panelOpen) {
@@ -298,7 +296,7 @@ void paintItemBought(cGame& game, Graphics* g) {
 void paintTouchPrompt(cGame& game, Graphics* g) {
   if (!g || !game.frontEnd.touchPrompt || !isBlinkOn(game)) return;
   game.resetClip(g);
-  drawString(game, g, game.text.fonts, k_textTouchPrompt, kPromptFont, kPromptX, kPromptY, kPromptAnchor);
+  drawString(game, g, game.text.fonts, k_textTouchPrompt, k_font1, kPromptX, kPromptY, kPromptAnchor);
 }
 
 // --- shop explanation (430)

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kItemCount = 15;
 constexpr int32_t kNothingEquippedRating = 10;
 
 // Bar styles, top colour to middle: 0 the current rating, 1 a gain, 2 a loss.
@@ -22,7 +21,7 @@ constexpr uint32_t kBarStyles[3][4] = {
 };
 enum BarStyle : int32_t { kCurrent = 0, kGain = 1, kLoss = 2 };
 
-int32_t clampItem(int32_t item) { return item < 0 ? 0 : (item >= kItemCount ? kItemCount - 1 : item); }
+int32_t clampItem(int32_t item) { return item < 0 ? 0 : (item >= k_itemCount ? k_itemCount - 1 : item); }
 
 }  // namespace
 

@@ -27,10 +27,8 @@ namespace {
 const uint32_t kTournamentItems[] = {k_textTournamentDuel, k_textTournamentFour, k_textTournamentEight};
 const uint32_t kFieldItems[] = {k_textRandomField, k_textPickField};
 const uint32_t kConfirmItems[] = {k_textYes, k_textNo};
-constexpr uint32_t kVeiled = 4;  // the menu's disabled flag: shown under a veil
 constexpr int32_t kSeatCount = k_pubSeatCount;
 constexpr int32_t kBlinkMs = 600;
-constexpr int32_t kKeyLockFrames = 5;
 constexpr const char* kPickPrompt = "Touch character name to select";
 
 // The slot element of pick i at a level (2 or 1).
@@ -57,15 +55,15 @@ void enterTournamentSelection(cGame& game) {
   s.count = 3;
   setUpScreen(game, s);
   const int32_t won = countWonCharacters(game);
-  if (won < 7) setMenuEntryFlags(game, k_textTournamentEight, kVeiled);
-  if (won < 3) setMenuEntryFlags(game, k_textTournamentFour, kVeiled);
+  if (won < 7) setMenuEntryFlags(game, k_textTournamentEight, k_menuEntryDisabled);
+  if (won < 3) setMenuEntryFlags(game, k_textTournamentFour, k_menuEntryDisabled);
   updateTournamentSelection(game);
 }
 
 void updateTournamentSelection(cGame& game) {
   const int32_t id = updateScreen(game);
   const int32_t sel = game.menu.selection;
-  const bool veiled = sel >= 0 && sel < game.menu.count && (game.menu.flags[sel] & kVeiled);
+  const bool veiled = sel >= 0 && sel < game.menu.count && (game.menu.flags[sel] & k_menuEntryDisabled);
   for (int32_t e : {k_tournamentMenuVeil2, k_tournamentMenuVeil3, k_tournamentMenuVeil0, k_tournamentMenuVeil1})
     setElementVisible(game, e, veiled);
   updateMenuArrows(game, k_tournamentMenuArrowUp, k_tournamentMenuArrowDown, false);
@@ -202,7 +200,7 @@ void updateTournamentOpponentSelection(cGame& game) {
   selectInterface(game, k_interfaceTournamentPick);
   updateInterfaceTimers(game);
   const bool blinking = t.pickBlink >= 0;
-  auto handled = [&game] { game.keys.lock(kKeyLockFrames); };
+  auto handled = [&game] { game.keys.lock(k_tournamentKeyLock); };
   auto dropLast = [&game, &t, &handled](int32_t emptyState) {
     if (t.pickedCount == 0) {
       t.fieldComplete = 0;

@@ -59,6 +59,9 @@ bool isPickedCharacter(const cGame& game, int32_t c);
 // The pick screen's touches, which the bracket's shares.
 void mapTournamentCharacterSelect(cGame& g);
 
+// Frames the keys stay locked after a key the tournament screens take.
+constexpr int32_t k_tournamentKeyLock = 5;
+
 // Whether the bracket picks up where it was (the draw is the game's
 // tournament record).
 struct TournamentScreens {

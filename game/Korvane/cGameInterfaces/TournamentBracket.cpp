@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kRevealMs = 300;
 constexpr int32_t kLightPeriod = 500, kLightOn = 251;
-constexpr int32_t kKeyLockFrames = 5;
 constexpr int32_t kCupAchievement[3] = {23, 17, 8};  // by level
 constexpr int32_t kLastStage = Tournament::kStageCount - 1;
 
@@ -204,7 +203,7 @@ void updateTournamentBracket(cGame& game) {
     game.setState(state);
   };
   if (game.keys.isPressed(k_keyBack)) {
-    game.keys.lock(kKeyLockFrames);
+    game.keys.lock(k_tournamentKeyLock);
     if (finished) {
       // A won cup is paid whichever way the bracket is left.
       payOut(k_stateMainMenu);
@@ -218,7 +217,7 @@ void updateTournamentBracket(cGame& game) {
       game.setState(k_statePub);
     }
   } else if (game.keys.isPressed(k_keyRightSoft)) {
-    game.keys.lock(kKeyLockFrames);
+    game.keys.lock(k_tournamentKeyLock);
     if (finished || t.round >= 1) {
       openQuestion(game, k_questionQuitTournament, k_textNo);
     } else {
@@ -226,7 +225,7 @@ void updateTournamentBracket(cGame& game) {
       game.setState(k_stateTournamentMenu);
     }
   } else if (allShown && game.keys.isPressed(k_keySelect)) {
-    game.keys.lock(kKeyLockFrames);
+    game.keys.lock(k_tournamentKeyLock);
     if (finished) {
       payOut(k_stateTournamentPrize);
     } else {
@@ -291,7 +290,7 @@ void enterTournamentPrize(cGame& game) {
 void updateTournamentPrize(cGame& game) {
   updateInterfaceTimers(game);
   if (game.keys.isPressed(k_keySelect | k_keyBack)) {
-    game.keys.lock(kKeyLockFrames);
+    game.keys.lock(k_tournamentKeyLock);
     game.setState(k_statePub);
   }
 }

@@ -30,8 +30,6 @@
 namespace {
 
 constexpr uint32_t kPageDown = 8704;
-constexpr int32_t kCharacters = 10;
-constexpr int32_t kPortraitSlot0 = 13;
 constexpr int32_t kLights = 12;
 
 }  // namespace
@@ -152,9 +150,10 @@ void enterCharacterUnlocked(cGame& game) {
   // flags, setting only the count's would bring it back here for ever.
   const int32_t slot = game.career.progress.pendingUnlockSlot;
   if (slot >= 1 && slot <= 8) makeCharacterAvailable(game, slot);
-  game.matchResult.unlockCharacter = std::clamp(getRivalCharacter(game, std::clamp(slot, 1, 8)), 0, kCharacters - 1);
+  game.matchResult.unlockCharacter =
+      std::clamp(getRivalCharacter(game, std::clamp(slot, 1, 8)), 0, k_characterCount - 1);
   setInterfaceElementSprite(game, k_interfaceCharacterUnlocked, k_unlockPortrait,
-                            kPortraitSlot0 + game.matchResult.unlockCharacter);
+                            k_slotPortrait0 + game.matchResult.unlockCharacter);
   clearPendingCharacterUnlock(game);
   saveSettings(game);
   saveProgress(game);
@@ -195,7 +194,7 @@ void enterCareerComplete(cGame& game) {
     paintInterfaceLayer(game, true);
   }
   setInterfaceElementSprite(game, k_interfaceCareerComplete, k_careerEndPortrait,
-                            kPortraitSlot0 + std::clamp(game.career.progress.character, 0, kCharacters - 1));
+                            k_slotPortrait0 + std::clamp(game.career.progress.character, 0, k_characterCount - 1));
   game.matchResult.careerSecondPage = 0;
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr Q14 kOne = 16384;
 constexpr Q14 kHalf = 8192;
 constexpr Q14 kPocketRootSpeed = 6553;   // q14Div(1.0, 2.5)
 constexpr Q14 kSafetyRootSpeed = 13107;  // q14Div(1.0, 1.25)
@@ -139,7 +138,7 @@ bool Opponent::chainContains(int32_t node, const PhysicalObject* object) const {
 void Opponent::makePocketRoots() {
   o.nodeCount = 0;
   AiLeg root;
-  root.feasibility = kOne;
+  root.feasibility = kQ14One;
   root.speed = kPocketRootSpeed;
   root.known = 1;
   for (int32_t k = 0; k < ShotRules::kPocketCount; ++k)
@@ -166,7 +165,7 @@ bool Opponent::pathClear(PhysicalObject* ball, const Vector2& from, const Vector
   sh->position = from;
   sh->step = step;
   sh->direction = unitOf(step);
-  sh->speed = kOne;
+  sh->speed = kQ14One;
   sh->pocketed = sh->hidden = 0;
   sh->airTime = 0;
   // A contact with the object the leg is aimed at (a ball through its
@@ -427,7 +426,7 @@ Q14 Opponent::chainFeasibility(int32_t node) {
   if (isCushion(p.target)) {
     required = q14Div(required, kHalf);
   } else if (isBall(p.target)) {
-    const Q14 cos = (p.legVector.x == 0 && p.legVector.y == 0) ? kOne : unitOf(n.legVector).dot(unitOf(p.legVector));
+    const Q14 cos = (p.legVector.x == 0 && p.legVector.y == 0) ? kQ14One : unitOf(n.legVector).dot(unitOf(p.legVector));
     if (cos < 1) return 0;
     required = q14Div(required, cos);
     f = q14Mul(pf, cos);
@@ -479,9 +478,9 @@ Q14 Opponent::chainScore(int32_t evaluation) {
   const uint32_t out = rules.shotOutcome;
 
   using namespace ruleids;
-  Q14 weight = kOne;
+  Q14 weight = kQ14One;
   if (out & k_outWin) {
-    weight = q14Mul(weight, 4 * kOne);
+    weight = q14Mul(weight, 4 * kQ14One);
   } else {
     if (out & k_outCueFoul) weight /= 2;
     if (!(out & k_outScored) && !(nine() && (out & k_outNewLowest))) weight /= 2;
@@ -495,8 +494,8 @@ Q14 Opponent::chainScore(int32_t evaluation) {
   ev.weight = weight;
   if (weight == 0) return 0;
   if (cushion) f = q14Mul(f, kHalf);
-  if (length > 0) f = q14Mul(f, wrapSub(kOne, q14Div(length, kLengthScale)));
-  if (count - 1 > 1) f = q14Mul(f, q14Div(kOne, units(count - 2)));
+  if (length > 0) f = q14Mul(f, wrapSub(kQ14One, q14Div(length, kLengthScale)));
+  if (count - 1 > 1) f = q14Mul(f, q14Div(kQ14One, units(count - 2)));
   return q14Mul(f, weight);
 }
 
@@ -505,7 +504,7 @@ Q14 Opponent::gaugeForSpeed(Q14 v) {
   const Q14 g = wrapAdd(q14Mul(v, profileValue(2)), error);
   // A gauge of 0 would miss the ball: the least gauge instead.
   if (g <= 0) return kMinGauge;
-  if (g > kOne) return kOne;
+  if (g > kQ14One) return kQ14One;
   return g;
 }
 
@@ -535,7 +534,7 @@ void Opponent::fallbackShot() {
       w.shot.aim = minus(b->position, w.cueBall->position);
       break;
     }
-  w.shot.powerGauge = q14Mul(3 * kOne, kOne) >> 2;
+  w.shot.powerGauge = q14Mul(3 * kQ14One, kQ14One) >> 2;
   w.shot.englishPoint.set(0, 0);
   w.shot.masse = 0;
 }
@@ -603,7 +602,7 @@ int32_t Opponent::randomBreakSpot(Vector2& out) {
 }
 
 void Opponent::prepareLag() {
-  w.shot.aim.set(0, kOne);
+  w.shot.aim.set(0, kQ14One);
   // Whole hundredths from value 3 up to below value 4.
   const int32_t lo = static_cast<int32_t>((static_cast<int64_t>(profileValue(3)) * 100 + 16383) / 16384);
   const int32_t hi = static_cast<int32_t>((static_cast<int64_t>(profileValue(4)) * 100 + 16383) / 16384);
@@ -726,7 +725,7 @@ void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
         copyShadows();
         if (turn.ballInHand) placeCueBallFree(measures::kHandStart, false);
         AiLeg root;
-        root.feasibility = kOne;
+        root.feasibility = kQ14One;
         root.speed = kSafetyRootSpeed;
         root.known = 1;
         const int32_t first = o.nodeCount;
@@ -763,7 +762,7 @@ void Opponent::updateAI(int32_t state, int32_t event, bool frameDone) {
         PhysicalObject* lowest = nullptr;
         if (nine() && lowestBallObject(lowest)) {
           AiLeg root;
-          root.feasibility = kOne;
+          root.feasibility = kQ14One;
           root.speed = kPocketRootSpeed;
           root.known = 1;
           o.nodeCount = 0;
