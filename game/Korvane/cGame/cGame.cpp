@@ -14,6 +14,7 @@
 #include "game/Korvane/cGame/cGameBallView.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameChallenge.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEffects.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
@@ -265,7 +266,7 @@ void cGame::resume(int32_t /*value*/) {
       menu.selection = 1;
       break;
     case ScreenResume::TitleMusic:
-      playMusic(*this, 11);
+      playMusic(*this, k_musicTitle);
       break;
     case ScreenResume::AsItWas:
       break;

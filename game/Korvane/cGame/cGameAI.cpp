@@ -3,6 +3,7 @@
 #include "game/Korvane/cGame/cGameAI.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameScreens.h"
@@ -32,11 +33,11 @@ Opponent opponentOf(cGame& g) {
 
 void initAI(cGame& game) {
   game.opponent = OpponentState{};
-  uint8_t* entry = getBarEntryCopy(game, 0);
-  const int32_t size = entry ? getBarEntrySize(game, 0) : 0;
+  uint8_t* entry = getBarEntryCopy(game, k_miscEntryProfiles);
+  const int32_t size = entry ? getBarEntrySize(game, k_miscEntryProfiles) : 0;
   if (size < OpponentProfiles::kFileBytes) {
     debugTrace("misc.bar: profile entry of %d bytes, %d expected\n", size, OpponentProfiles::kFileBytes);
-    if (game.files.bar.data) reportBadEntry(game, 0);
+    if (game.files.bar.data) reportBadEntry(game, k_miscEntryProfiles);
     delete[] entry;
     game.opponent.profiles.clear();
   } else {

@@ -40,8 +40,7 @@ constexpr Q14 kAimStep = 0xccc;     // a fifth of the way a frame
 constexpr Q14 kAimSnap = 0x1e0000;  // closer than this the aim is set outright
 constexpr int32_t kEnglishRate = 20;
 constexpr int32_t kStateWon = 2;
-constexpr int32_t kMaxAttempts = 31;  // the save keeps the word in a signed byte
-constexpr int32_t kAchievementHalf = 3, kAchievementAll = 29;
+constexpr int32_t kMaxAttempts = 31;   // the save keeps the word in a signed byte
 constexpr int32_t kRetryAttempts = 1;  // failed attempts that get the retry question, not the demonstration
 
 bool isChallenge(int32_t c) { return c >= 0 && c < k_challengeCount; }
@@ -253,9 +252,9 @@ void updateChallengeAfterShot(cGame& game) {
           setChallengeState(game, c, attempts << 2 | kStateWon);
           saveProgress(game);
           if (isAllChallengesWon(game))
-            unlockAchievement(game, kAchievementAll);
+            unlockAchievement(game, k_achAllChallenges);
           else if (isHalfChallengesWon(game))
-            unlockAchievement(game, kAchievementHalf);
+            unlockAchievement(game, k_achHalfChallenges);
         }
         showTutorialMessage(game, k_textChallengeWon0 + std::max(c, 0) % 11, true);
       }

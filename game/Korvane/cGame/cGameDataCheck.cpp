@@ -28,15 +28,15 @@ struct ArchiveUse {
 constexpr ArchiveUse kArchives[] = {
     {k_archiveText, k_textEntryOffsets + 1},
     {k_archiveInterface, 7},  // 6: the loading bank
-    {"menu.bar", 13},
-    {"interf.bar", k_interfaceCount},
-    {"chr.bar", 13},
-    {"pub.bar", 21},
-    {"map.bar", 13},
-    {"loc.bar", 9},
+    {k_archiveMenu, 13},
+    {k_archiveInterfaces, k_interfaceCount},
+    {k_archiveCharacters, 13},
+    {k_archivePub, 21},
+    {k_archiveMap, 13},
+    {k_archiveLocations, 9},
     {k_archiveInGame, k_igEntryGuideDotAlpha + 1},
-    {"table.bar", TableLayout::kGroups},
-    {"misc.bar", 1},
+    {k_archiveTable, TableLayout::kGroups},
+    {k_archiveMisc, 1},
 };
 // Resource ids the ball view loads: the ball textures, the models and a
 // cloth texture per table.

@@ -8,8 +8,18 @@
 #include "game/Korvane/cGamePlay/RuleIds.h"
 
 // ---- archives
-constexpr const char* k_archiveText = "text.bar";    // the text table
-constexpr const char* k_archiveInterface = "i.bar";  // logo, character map, fonts
+constexpr const char* k_archiveText = "text.bar";          // the text table
+constexpr const char* k_archiveInterface = "i.bar";        // logo, character map, fonts
+constexpr const char* k_archiveInterfaces = "interf.bar";  // the interfaces, entry n interface n
+constexpr const char* k_archiveMenu = "menu.bar";          // menu banks: entry n fills slot n
+constexpr const char* k_archiveCharacters = "chr.bar";     // portraits (slot 13 + entry) and names
+constexpr const char* k_archiveMap = "map.bar";            // table plans and the stake's glow
+constexpr const char* k_archiveLocations = "loc.bar";      // table pictures (slot 60 + entry)
+constexpr const char* k_archiveTable = "table.bar";        // the tables' layouts
+constexpr const char* k_archiveMisc = "misc.bar";          // the opponent profiles
+
+// "misc.bar" entries.
+constexpr int32_t k_miscEntryProfiles = 0;
 
 // "text.bar" entries.
 constexpr int32_t k_textEntryStrings = 0;  // the strings, each ending in a zero byte
@@ -122,6 +132,11 @@ constexpr int32_t k_slotBadgeInMatch[3] = {104, 10, 105};
 constexpr int32_t k_slotCategoryFrames = 5;
 constexpr int32_t k_frameCategoryIncomplete = 0;
 constexpr int32_t k_frameCategoryComplete = 2;
+// Achievements the game awards itself (the rules' are named in RuleIds.h).
+constexpr int32_t k_achChangeOfPlan = 1, k_achHalfChallenges = 3, k_achCupOfTwo = 8, k_achSpeedDemon = 12,
+                  k_achGiantKiller = 13, k_achRisingStar = 14, k_achTopDog = 15, k_achCupOfFour = 17,
+                  k_achCleanSweep = 19, k_achHatTrick = 22, k_achCupOfEight = 23, k_achFairPlay = 24,
+                  k_achHandsOff = 26, k_achNoScratch = 27, k_achAllChallenges = 29;
 // Texts.
 constexpr int32_t k_textAchievementsTitle = 38;
 constexpr int32_t k_textCategoryName0 = 322;   // + category
@@ -223,6 +238,15 @@ constexpr int32_t k_igEntryThinking = 39;       // bank H
 constexpr int32_t k_igEntryEffect = 40;         // bank I
 constexpr int32_t k_igEntryGuideDots = 42;      // bank J
 constexpr int32_t k_igEntryGuideDotAlpha = 43;  // alpha source of 42
+// Table art that a match loads but no screen draws: slot 110 from entry
+// 3 + T, slot 106 from entry 12 + T (T the table), slots 107-109 from
+// entries 21-23.
+constexpr int32_t k_igEntryTableArtA0 = 3, k_slotTableArtA = 110;
+constexpr int32_t k_igEntryTableArtB0 = 12, k_slotTableArtB = 106;
+constexpr int32_t k_igEntryMatchArt0 = 21, k_slotMatchArt0 = 107, k_matchArtCount = 3;
+// The match loading's screen: interface 58, its title, hint and bar.
+constexpr int32_t k_interfaceMatchLoading = 58;
+constexpr int32_t k_matchLoadingTitle = 0, k_matchLoadingHint = 1, k_matchLoadingBar = 2;
 constexpr int32_t k_cueLooks = 6;
 // In-game banks A-J of the match loading.
 constexpr int32_t k_matchBankCueBall = 0;
@@ -261,6 +285,7 @@ constexpr int32_t k_animHitSpark = 3;
 constexpr int32_t k_animThinking = 0;
 // Group icons: frames 0 none, 1 stripe, 2 solid, 3 eight; palettes 0-8
 // (lowest ball - 1).
+constexpr int32_t k_groupIconNone = 0, k_groupIconStripe = 1, k_groupIconSolid = 2;
 constexpr int32_t k_groupIconFrames = 4;
 constexpr int32_t k_groupIconPalettes = 9;
 // HUD bank frames.
@@ -312,9 +337,9 @@ constexpr int32_t k_ballViewWidth = 56, k_ballViewHeight = 104;
 constexpr int32_t k_textMasseOn = 508;
 constexpr int32_t k_textMasseOff = 509;
 constexpr int32_t k_textBallViewAbove = 668, k_textBallViewBelow = 669;
-// The soft-key labels of the table: skip, the spin selector's back, back
-// from the gauge, spin.
-constexpr int32_t k_textSkip = 12, k_textSelectorBack = 13, k_textPowerBack = 24, k_textSpin = 29;
+// The soft-key labels of the table: skip, back from the gauge, spin (the
+// spin selector's back is k_textSoftBack).
+constexpr int32_t k_textSkip = 12, k_textPowerBack = 24, k_textSpin = 29;
 
 // ---- resource pack ids of the small 3D ball view
 constexpr int32_t k_resBallTexture0 = 0;  // 0-15, one per ball slot
@@ -420,6 +445,7 @@ constexpr int32_t k_pubParallaxBoard = 3;   // interface 25
 // Sprite-bank slots of the pub (pub.bar entry n fills slot 26 + n).
 constexpr const char* k_archivePub = "pub.bar";
 constexpr int32_t k_slotPubFirst = 26;
+constexpr int32_t k_slotPubParsedOnly0 = 40, k_slotPubParsedOnly1 = 41;  // pub.bar 14, 15: never built
 constexpr int32_t k_pubWallFrames = 9;      // sections, side walls, window, back bar, poster, clock, rug, cues
 constexpr int32_t k_pubSpotFrames = 9;      // table, dartboard, board, trophies, door, shelves, counter, till, easel
 constexpr int32_t k_pubRoomFrames = 6;      // table, stool, bar counter, lamp, shop sign, bench
@@ -432,8 +458,6 @@ constexpr int32_t k_slotPubNear = 29;          // parallax pieces
 constexpr int32_t k_slotCareerLocks = 45;      // locked pictures 0-9, lock marks 10-12
 constexpr int32_t k_pubGlowColour = 0x868683;  // pixels of this colour glow
 // Texts.
-constexpr int32_t k_textCareerTitle = 4;
-constexpr int32_t k_textPubSpot0 = 61;      // 61-65 with 38: the spot names
 constexpr int32_t k_textPubSpotNote0 = 66;  // 66-71
 constexpr int32_t k_textTableName0 = 77;    // 77-85
 constexpr int32_t k_textTableNote0 = 86;    // 86-94
@@ -726,11 +750,11 @@ constexpr int32_t k_headFrameCharacter0 = 14;  // + character 0-9
 constexpr int32_t k_headFrameEmpty = 26;
 constexpr int32_t k_headFrameEmptyWinner = 27;  // also the empty pick slot
 constexpr int32_t k_headFrameOut = 28;
-constexpr int32_t k_slotPortrait0 = 13;       // + character: portraits (frame 0)
-constexpr int32_t k_slotCharacterNames = 24;  // frame = character
+constexpr int32_t k_slotPortrait0 = 13;  // + character: portraits (frame 0)
 
 // Texts.
-constexpr int32_t k_textTournaments = 61;
+constexpr int32_t k_textTournaments = 61;  // 61-65: the pub spots' names (and 38)
+constexpr int32_t k_textCareerMatch = 62, k_textChallenges = 63;
 constexpr int32_t k_textTournamentDuel = 72;  // 72, 73, 74: 2, 4 and 8 players
 constexpr int32_t k_textTournamentFour = 73;
 constexpr int32_t k_textTournamentEight = 74;
@@ -750,12 +774,14 @@ constexpr int32_t k_textRandomField = 688;
 constexpr int32_t k_textQuitTournament = 694;
 // ---- match set-up and match start screens
 // Sprite-bank slots.
-constexpr int32_t k_slotMatchArt = 3;        // menu.bar 3 (alpha; kept in matches): seats, coins, soft keys
-constexpr int32_t k_slotRulePictures = 12;   // menu.bar 12 (kept in matches)
-constexpr int32_t k_slotNames = 24;          // chr.bar 11: frame = character
-constexpr int32_t k_slotTablePlan0 = 50;     // + table 0-8 (map.bar 3-11)
-constexpr int32_t k_slotStakeGlow = 59;      // map.bar 12, kept: frame = seat, green parts glow
-constexpr int32_t k_slotTablePicture0 = 60;  // + table 0-8 (loc.bar 0-8, parsed only)
+constexpr int32_t k_slotMatchArt = 3;         // menu.bar 3 (alpha; kept in matches): seats, coins, soft keys
+constexpr int32_t k_slotRulePictures = 12;    // menu.bar 12 (kept in matches)
+constexpr int32_t k_slotNames = 24;           // chr.bar 11: frame = character
+constexpr int32_t k_slotCharacterSpare = 25;  // chr.bar 12: parsed, never built
+constexpr int32_t k_slotMapFirst = 47;        // map.bar entry n fills slot 47 + n; 47 is not built
+constexpr int32_t k_slotTablePlan0 = 50;      // + table 0-8 (map.bar 3-11)
+constexpr int32_t k_slotStakeGlow = 59;       // map.bar 12, kept: frame = seat, green parts glow
+constexpr int32_t k_slotTablePicture0 = 60;   // + table 0-8 (loc.bar 0-8, parsed only)
 constexpr int32_t k_chrEntryNames = 11;
 constexpr int32_t k_mapEntryTablePlan0 = 3;
 constexpr int32_t k_mapEntryStakeGlow = 12;
@@ -789,9 +815,16 @@ constexpr int32_t k_ifCharacterChoice = 16;
 constexpr int32_t k_charPlayerPortrait = 2, k_charOpponentPortrait = 4;
 constexpr int32_t k_charPlayerName = 15, k_charOpponentName = 20;
 constexpr int32_t k_charTitle = 21, k_charHint = 22, k_charBack = 25;
+// The plates over each portrait, and each column's arrows, name plate and marker.
+constexpr int32_t k_charPlayerCover = 3, k_charOpponentCover = 5;
+constexpr int32_t k_charPlayerNext = 7, k_charPlayerPrevious = 8, k_charPlayerPlate = 9, k_charPlayerMarker = 10;
+constexpr int32_t k_charOpponentNext = 11, k_charOpponentPrevious = 12, k_charOpponentPlate = 13,
+                  k_charOpponentMarker = 14;
 // Interface 18: the career character pair.
 constexpr int32_t k_ifCareerPair = 18;
 constexpr int32_t k_pairTitle = 8;
+// The marks of the chosen character: a light and a name, on the first or the second.
+constexpr int32_t k_pairFirstLight = 10, k_pairFirstName = 16, k_pairSecondLight = 9, k_pairSecondName = 15;
 // Interface 19: face to face.
 constexpr int32_t k_ifVersus = 19;
 constexpr int32_t k_versusPortraitLeft = 1, k_versusPortraitRight = 2;
@@ -831,6 +864,8 @@ constexpr int32_t k_breakBack = 12;
 constexpr int32_t k_textChoosePlayer = 2, k_textChooseOpponent = 3, k_textChooseCharacter = 4;
 using ruleids::k_textGroupRed;     // 25
 using ruleids::k_textGroupYellow;  // 26
+using ruleids::k_textLagBreaks;    // 517
+using ruleids::k_textLagRetake;    // 519, also the lag's explanation
 constexpr int32_t k_textTails = 27, k_textHeads = 28;
 constexpr int32_t k_textRulesTitle = 48;
 constexpr int32_t k_textTableHeading = 95;  // two tags: name (k_textTableName0), note (k_textTableNote0)
@@ -885,6 +920,10 @@ constexpr int32_t k_textPrize = 689;  // "%t": the amount (text 435)
 constexpr int32_t k_textRivalMatch = 706;
 constexpr int32_t k_textRivalLocked = 707;
 constexpr int32_t k_textMatchLoadingTitle = 708;
+constexpr int32_t k_textLoading = 46;  // under the loading bar while the screen fills
+constexpr int32_t k_textYouWinFrame = 701, k_textYouLoseFrame = 702, k_textNameWinsFrame = 703;  // %t: the name
+constexpr int32_t k_textPresents = 720;                                                          // under the logo
+constexpr int32_t k_textNothingTwice = 722;
 constexpr int32_t k_textLoadingHint0 = 709;  // hints 0-8: 709-717
 constexpr int32_t k_textChallengeLockedLine = 718;
 constexpr int32_t k_textFailedAttempts = 719;  // %n

@@ -137,9 +137,10 @@ void loadMatchBank(cGame& game, int32_t bank, int32_t entry, int32_t alphaEntry,
   delete alpha;
 }
 
-template <int32_t kSlot, int32_t kEntry>
-void fillInGameSprite(cGame& game) {
-  fillSprite(game, kSlot, kEntry, 0, false, true);
+template <int32_t kArt>
+void fillMatchArt(cGame& game) {
+  static_assert(kArt < k_matchArtCount);
+  fillSprite(game, k_slotMatchArt0 + kArt, k_igEntryMatchArt0 + kArt, 0, false, true);
 }
 
 using LoadingStep = void (*)(cGame&);
@@ -160,15 +161,17 @@ const LoadingStep kSteps[] = {
         bank->setCurrentPalette(table < bank->paletteCount ? table : 0);
     },
     [](cGame& g) {
-      freeSprite(g, 104);
-      freeSprite(g, 105);
-      g.loading.sprites[104] = g.loading.sprites[8];
-      g.loading.sprites[105] = g.loading.sprites[9];
-      g.loading.sprites[8] = g.loading.sprites[9] = nullptr;
-      fillSprite(g, 106, 12 + tableOf(g), 0, false, true);
+      // The badges of categories 0 and 2 stay through the match, in slots of
+      // their own.
+      for (const int32_t c : {0, 2}) {
+        freeSprite(g, k_slotBadgeInMatch[c]);
+        g.loading.sprites[k_slotBadgeInMatch[c]] = g.loading.sprites[k_slotBadge[c]];
+        g.loading.sprites[k_slotBadge[c]] = nullptr;
+      }
+      fillSprite(g, k_slotTableArtB, k_igEntryTableArtB0 + tableOf(g), 0, false, true);
     },
-    fillInGameSprite<107, 21>, fillInGameSprite<108, 22>, fillInGameSprite<109, 23>,
-    [](cGame& g) { fillSprite(g, 110, 3 + tableOf(g), 0, false, false); },
+    fillMatchArt<0>, fillMatchArt<1>, fillMatchArt<2>,
+    [](cGame& g) { fillSprite(g, k_slotTableArtA, k_igEntryTableArtA0 + tableOf(g), 0, false, false); },
     // 11: the balls.
     [](cGame& g) {
       ASprite* alpha = parseWholeBank(g, k_igEntryBallAlpha);
@@ -213,7 +216,7 @@ const LoadingStep kSteps[] = {
     // 25: the table and the opponents.
     loadTable,
     [](cGame& g) {
-      loadBar(g, "misc.bar");
+      loadBar(g, k_archiveMisc);
       initAI(g);
       unloadBar(g);
     },
@@ -242,7 +245,7 @@ void startGameLoading(cGame& game) {
   clearAchievementNotices(game);
   game.loading.pendingSetByMatchLoading = 0;
   game.frontEnd.loadingScreenUp = 1;
-  selectInterface(game, 58);
+  selectInterface(game, k_interfaceMatchLoading);
   updateGameLoading(game);
 }
 

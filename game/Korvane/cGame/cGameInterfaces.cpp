@@ -587,13 +587,15 @@ int32_t drawElementWrappedText(cGame& game, int32_t i, int32_t textId) {
 // --- arrows and soft keys
 
 void updateMenuArrows(cGame& game, int32_t a, int32_t b, bool horizontal) {
-  constexpr uint32_t kLeft = 4128, kRight = 16512, kUp = 2056, kDown = 8704;
+  auto arrow = [&game](int32_t element, uint32_t key, int32_t anim) {
+    setElementAnim(game, element, game.keys.isHeld(key) ? anim + k_uiAnimArrowHeld : anim);
+  };
   if (horizontal) {
-    setElementAnim(game, a, game.keys.isHeld(kLeft) ? 7 : 3);
-    setElementAnim(game, b, game.keys.isHeld(kRight) ? 8 : 4);
+    arrow(a, k_keyLeft, k_uiAnimArrowLeft);
+    arrow(b, k_keyRight, k_uiAnimArrowRight);
   } else {
-    setElementAnim(game, a, game.keys.isHeld(kUp) ? 5 : 1);
-    setElementAnim(game, b, game.keys.isHeld(kDown) ? 6 : 2);
+    arrow(a, k_keyUp, k_uiAnimArrowUp);
+    arrow(b, k_keyDown, k_uiAnimArrowDown);
   }
 }
 

@@ -193,14 +193,14 @@ bool updateLoadInit(cGame& game) {
       loadStrings(game, 0);
       break;
     case 2: {
-      loadBar(game, "i.bar");
+      loadBar(game, k_archiveInterface);
       delete game.loading.logoBank;
-      game.loading.logoBank = makeBank(game, 1, 0, false, false);
+      game.loading.logoBank = makeBank(game, k_interfaceEntryLogo, 0, false, false);
       delete game.loading.unusedBank;
-      game.loading.unusedBank = makeBank(game, 0, k_buildNone, false, false);
+      game.loading.unusedBank = makeBank(game, k_interfaceEntryUnusedBank, k_buildNone, false, false);
       for (int32_t f = 0; f < 2; ++f) {
         delete game.text.fonts[f];
-        game.text.fonts[f] = makeBank(game, 3 + f, k_buildAll, false, true);
+        game.text.fonts[f] = makeBank(game, k_interfaceEntryFont0 + f, k_buildAll, false, true);
         game.loading.fontLineHeight[f] = game.text.fonts[f] ? game.text.fonts[f]->getFontHeight() : 0;
       }
       if (!takeCharMap(game, getBarEntryCopy(game, k_interfaceEntryCharMap),

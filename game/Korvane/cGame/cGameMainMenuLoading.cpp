@@ -46,7 +46,7 @@ void paintBackgroundText(cGame& g, int32_t y) {
   bg->setColor(0xFF000000);
   bg->fillRect(0, 0, 240, 320);
   if (g.text.fonts[0]) g.text.fonts[0]->setCurrentPalette(0);
-  drawString(g, bg, g.text.fonts, 46, 0, 120, y, 0x420);
+  drawString(g, bg, g.text.fonts, k_textLoading, 0, 120, y, 0x420);
 }
 }  // namespace
 
@@ -82,8 +82,8 @@ void fillKeptSprite(cGame& game, int32_t slot, int32_t entry, bool buildKept) {
 
 void fillMapSprites(cGame& game, int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) {
-    const int32_t slot = 47 + i;
-    if (slot == 47)
+    const int32_t slot = k_slotMapFirst + i;
+    if (slot == k_slotMapFirst)
       fillSprite(game, slot, i, k_buildNone, false, false);
     else
       fillKeptSprite(game, slot, i, false);
@@ -114,14 +114,14 @@ const LoadingStep kSteps[] = {
       onSoundsStopped(g);
     },
     // 3: the interfaces.
-    [](cGame& g) { loadBar(g, "interf.bar"); },
+    [](cGame& g) { loadBar(g, k_archiveInterfaces); },
     [](cGame& g) {
       loadInterfaces(g);
       unloadBar(g);
     },
     nullptr,
     // 6: the menus.
-    [](cGame& g) { loadBar(g, "menu.bar"); },
+    [](cGame& g) { loadBar(g, k_archiveMenu); },
     [](cGame& g) {
       for (int32_t i = 0; i <= 5; ++i) fillSprite(g, i, i, k_buildAll, i == 1 || i == 3 || i == 5, true);
     },
@@ -130,26 +130,27 @@ const LoadingStep kSteps[] = {
       unloadBar(g);
     },
     // 9: the characters.
-    [](cGame& g) { loadBar(g, "chr.bar"); },
+    [](cGame& g) { loadBar(g, k_archiveCharacters); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 5; ++i) fillSprite(g, 13 + i, i, 0, false, true);
+      for (int32_t i = 0; i <= 5; ++i) fillSprite(g, k_slotPortrait0 + i, i, 0, false, true);
     },
     [](cGame& g) {
       for (int32_t i = 6; i <= 12; ++i) {
-        const int32_t slot = 13 + i;
-        fillSprite(g, slot, i, slot == 25 ? k_buildNone : 0, false, slot != 24 && slot != 25);
+        const int32_t slot = k_slotPortrait0 + i;
+        fillSprite(g, slot, i, slot == k_slotCharacterSpare ? k_buildNone : 0, false,
+                   slot != k_slotNames && slot != k_slotCharacterSpare);
       }
       unloadBar(g);
     },
     // 12: the pub.
-    [](cGame& g) { loadBar(g, "pub.bar"); },
+    [](cGame& g) { loadBar(g, k_archivePub); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 9; ++i) fillKeptSprite(g, 26 + i, i, true);
+      for (int32_t i = 0; i <= 9; ++i) fillKeptSprite(g, k_slotPubFirst + i, i, true);
     },
     [](cGame& g) {
       for (int32_t i = 10; i <= 20; ++i) {
-        const int32_t slot = 26 + i;
-        if (slot == 40 || slot == 41)
+        const int32_t slot = k_slotPubFirst + i;
+        if (slot == k_slotPubParsedOnly0 || slot == k_slotPubParsedOnly1)
           fillSprite(g, slot, i, k_buildNone, false, false);
         else
           fillKeptSprite(g, slot, i, true);
@@ -157,19 +158,19 @@ const LoadingStep kSteps[] = {
       unloadBar(g);
     },
     // 15: the map.
-    [](cGame& g) { loadBar(g, "map.bar"); },
+    [](cGame& g) { loadBar(g, k_archiveMap); },
     [](cGame& g) { fillMapSprites(g, 0, 5); },
     [](cGame& g) {
       fillMapSprites(g, 6, 12);
       unloadBar(g);
     },
     // 18: the locations.
-    [](cGame& g) { loadBar(g, "loc.bar"); },
+    [](cGame& g) { loadBar(g, k_archiveLocations); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 3; ++i) fillSprite(g, 60 + i, i, k_buildNone, false, false);
+      for (int32_t i = 0; i <= 3; ++i) fillSprite(g, k_slotTablePicture0 + i, i, k_buildNone, false, false);
     },
     [](cGame& g) {
-      for (int32_t i = 4; i <= 8; ++i) fillSprite(g, 60 + i, i, k_buildNone, false, false);
+      for (int32_t i = 4; i <= 8; ++i) fillSprite(g, k_slotTablePicture0 + i, i, k_buildNone, false, false);
       unloadBar(g);
     },
     nullptr,
@@ -253,8 +254,8 @@ void paintMainMenuLoadingScreen(cGame& game, Graphics* g) {
 }
 
 void paintGameLoadingScreen(cGame& game, Graphics* g) {
-  selectInterface(game, 58);
-  const int32_t y = getElementY(game, 2) + getElementHeight(game, 2) / 2;
+  selectInterface(game, k_interfaceMatchLoading);
+  const int32_t y = getElementY(game, k_matchLoadingBar) + getElementHeight(game, k_matchLoadingBar) / 2;
   if (game.states.redrawCounters[0] > 0) {
     paintBackgroundText(game, y - 10);
     if (game.frontEnd.backLayer) paintInterfaceLayer(game, true);
@@ -269,6 +270,6 @@ void paintGameLoadingScreen(cGame& game, Graphics* g) {
       game.loading.player->update();
     }
   }
-  drawElementText(game, 0, k_textMatchLoadingTitle);
-  drawElementText(game, 1, k_textLoadingHint0 + game.loading.hint);
+  drawElementText(game, k_matchLoadingTitle, k_textMatchLoadingTitle);
+  drawElementText(game, k_matchLoadingHint, k_textLoadingHint0 + game.loading.hint);
 }

@@ -6,6 +6,7 @@
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEffects.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
@@ -130,7 +131,7 @@ int32_t updateMenu(cGame& game) {
     case MenuKey::Select: {
       const uint32_t id = choosable(game.menu, screen);
       if (!id) return 0;
-      if (!screen.has(kScreenMenuSilent)) playSound(game, 0, 0, 50, 100);
+      if (!screen.has(kScreenMenuSilent)) playSound(game, k_soundBreakHard, 0, 50, 100);
       return static_cast<int32_t>(id);
     }
     case MenuKey::Back:
@@ -157,7 +158,7 @@ int32_t updateMenuSmooth(cGame& game) {
   if (key == MenuKey::Select) {
     const uint32_t id = choosable(game.menu, screen);
     if (id) {
-      playSound(game, 0, 0, 50, 100);
+      playSound(game, k_soundBreakHard, 0, 50, 100);
       return static_cast<int32_t>(id);
     }
   } else if (key == MenuKey::Back) {

@@ -100,7 +100,8 @@ void answerPushOutPlay(cGame& game) { game.rules.pushOutAnswered = 0; }
 // The players' names in message texts ("$a", "$b").
 const char* getPlayerName(cGame& game, int32_t player) {
   if (player < 0 || player > 1) return "";
-  const char* name = getStringData(game, 391 + std::clamp(getPlayerCharacter(game, player), 0, 10));
+  const char* name =
+      getStringData(game, k_textFirstName + std::clamp(getPlayerCharacter(game, player), 0, k_specialCharacter));
   return name ? name : "";
 }
 
@@ -121,12 +122,12 @@ void openTextBox(cGame& game, int32_t textId) {
   game.turn.textBoxText = textId;
   game.turn.textBoxPage = 0;
   substitutePlayerNames(game, textId);
-  const int16_t* box = getInterfaceElement(game, k_interfaceHud, 127);
+  const int16_t* box = getInterfaceElement(game, k_interfaceHud, k_elTextBoxText);
   int32_t pages = 1;
   if (box && game.text.fonts[0]) {
     pages = layoutText(game, game.text.fonts, game.text.strings.work, 0, game.text.strings.workLength, 0,
-                       getInterfaceElementWidth(game, k_interfaceHud, 127),
-                       getInterfaceElementHeight(game, k_interfaceHud, 127));
+                       getInterfaceElementWidth(game, k_interfaceHud, k_elTextBoxText),
+                       getInterfaceElementHeight(game, k_interfaceHud, k_elTextBoxText));
     game.text.layout.cacheKey = 0;
   }
   game.turn.textBoxPages = std::max(pages, 1);

@@ -167,14 +167,13 @@ void paintTableScene(cGame& game, Graphics* g) {
   if (game.match.gameType == k_gameTypeChallenge && game.rules.challengeShotsAllowed > 1 &&
       !game.turn.spinSelectorShown) {
     setTextParam(game, 0, game.rules.challengeShotsLeft);
-    drawElementText(game, game.match.altPanelLayout ? 29 : 21, k_textShotsLeft);
+    drawElementText(game, game.match.altPanelLayout ? k_elShotsLeftAlt : k_elShotsLeft, k_textShotsLeft);
   }
   paintInGameHud(game, g);
   // The spin, back and skip labels stand on the right key, which does them
   // (the HUD above); on the left key only the selector's Back.
   paintSoftKeys(
-      game,
-      game.match.altPanelLayout || game.turn.leftSoftKeyText == k_textSelectorBack ? game.turn.leftSoftKeyText : -1,
+      game, game.match.altPanelLayout || game.turn.leftSoftKeyText == k_textSoftBack ? game.turn.leftSoftKeyText : -1,
       -1);
   game.frontEnd.paintTarget = savedTarget;
 }

@@ -97,14 +97,14 @@ void loadTableGroup(cGame& game, int32_t group) {
 
 void loadTable(cGame& game) {
   game.tableLayout.clear();
-  if (!loadBar(game, "table.bar")) debugTrace("table.bar: cannot be read\n");
+  if (!loadBar(game, k_archiveTable)) debugTrace("table.bar: cannot be read\n");
   for (int32_t g = 0; g < TableLayout::kGroups; ++g) loadTableGroup(game, g);
   unloadBar(game);
 
   game.world.deleteCushionAndPockets();
   if (const int32_t group = game.tableLayout.firstIncompleteGroup(); group >= 0) {
     debugTrace("table.bar: no table built\n");
-    reportDataError(game, "table.bar", "is damaged: entry %d does not decode", group);
+    reportDataError(game, k_archiveTable, "is damaged: entry %d does not decode", group);
     return;
   }
   for (int32_t r = 0; r < TableLayout::kPocketCount; ++r)
@@ -140,9 +140,9 @@ void resetMatchState(cGame& game) {
   game.table.panelExpression[0] = game.table.panelExpression[1] = -1;
   game.table.matchStartTime = game.host().tickCount();
   game.world.previousCushionPoint.set(0, 0);
-  const int32_t panel = game.match.altPanelLayout ? 26 : 18;
-  setInterfaceElementFrame(game, k_interfaceHud, panel, 0);
-  setInterfaceElementFrame(game, k_interfaceHud, panel + 1, 0);
+  const int32_t group = game.match.altPanelLayout ? k_elGroup0Alt : k_elGroup0;
+  setInterfaceElementFrame(game, k_interfaceHud, group, k_groupIconNone);
+  setInterfaceElementFrame(game, k_interfaceHud, group + 1, k_groupIconNone);
   if (game.match.gameType == k_gameTypeChallenge || game.match.gameType == k_gameTypeTutorial) {
     resetEquippedItems(game);
   } else {
@@ -155,8 +155,8 @@ void resetMatchState(cGame& game) {
 void initFrame(cGame& game, bool newMatch) {
   const bool special = game.match.gameType == k_gameTypeChallenge || game.match.gameType == k_gameTypeTutorial ||
                        (game.match.gameType == k_gameTypeCareer && game.match.opponentSlot == k_rivalMatchSlot);
-  setInterfaceElementVisible(game, k_interfaceHud, 13, !special);
-  setInterfaceElementVisible(game, k_interfaceHud, 14, special);
+  setInterfaceElementVisible(game, k_interfaceHud, k_elPortrait0 + 1, !special);
+  setInterfaceElementVisible(game, k_interfaceHud, k_elSpecialPortrait, special);
   const bool lagging = game.match.gameType != k_gameTypeQuickMatch && game.match.gameType != k_gameTypeChallenge &&
                        game.match.gameType != k_gameTypeTutorial;
   const bool ukSkip = newMatch && lagging && game.match.ruleSet == k_ruleSetUK;

@@ -396,7 +396,7 @@ void paintPlayerPanels(cGame& game, Graphics* g) {
     const int32_t lowest = std::clamp(game.rules.lowestBall, 1, 9);
     const int32_t first = game.match.altPanelLayout ? k_elGroup0Alt : k_elGroup0;
     for (int32_t p = 0; p < 2; ++p) {
-      setElementFrame(game, first + p, lowest == 9 ? 1 : 2);
+      setElementFrame(game, first + p, lowest == 9 ? k_groupIconStripe : k_groupIconSolid);
       setElementPalette(game, first + p, lowest - 1);
     }
   }

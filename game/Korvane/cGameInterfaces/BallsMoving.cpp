@@ -114,7 +114,7 @@ void leaveBallsMoving(cGame& game) {
     game.rules.crowdSoundTime = game.frame.gameClock;
   }
   game.turn.missNoticeShown = 1;
-  showDialogBox(game, 1, getStringData(game, 722), nullptr);
+  showDialogBox(game, 1, getStringData(game, k_textNothingTwice), nullptr);
 }
 
 // The right soft key skips to the end of the shot.

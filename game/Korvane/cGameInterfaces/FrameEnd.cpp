@@ -68,29 +68,30 @@ void enterFrameWon(cGame& game) {
   const int32_t winner = game.rules.winner;
   const bool humanWon = winner == 0;
   if (game.match.gameType == k_gameTypeSingleMatch) {
-    substitutePlayerNames(game, 703);
-    replaceTextTagWithText(game, 391 + std::clamp(game.match.playerCharacter[winner == 1 ? 1 : 0], 0, 10));
+    substitutePlayerNames(game, k_textNameWinsFrame);
+    replaceTextTagWithText(
+        game, k_textFirstName + std::clamp(game.match.playerCharacter[winner == 1 ? 1 : 0], 0, k_specialCharacter));
     showDialogBox(game, 1, game.text.strings.work, nullptr);
     playMusic(game, k_musicWin);
   } else {
-    showDialogBox(game, 1, getStringData(game, humanWon ? 701 : 702), nullptr);
+    showDialogBox(game, 1, getStringData(game, humanWon ? k_textYouWinFrame : k_textYouLoseFrame), nullptr);
     playMusic(game, humanWon ? k_musicWin : k_musicLose);
   }
   if (winner < 0 || winner > 1 || isComputerPlayer(game, winner)) return;
   if (game.match.ruleSet != k_ruleSetNineBall && game.rules.groupChosenOnBreak[winner] >= 0 &&
       static_cast<uint32_t>(game.rules.groupChosenOnBreak[winner]) != game.rules.playerGroup[winner])
-    unlockAchievement(game, 1);
+    unlockAchievement(game, k_achChangeOfPlan);
   if (static_cast<int32_t>(game.host().tickCount() - game.table.matchStartTime) < kFastFrameMs)
-    unlockAchievement(game, 12);
-  if (!game.rules.humanFouled) unlockAchievement(game, 24);
+    unlockAchievement(game, k_achSpeedDemon);
+  if (!game.rules.humanFouled) unlockAchievement(game, k_achFairPlay);
   if (game.match.playerProfile[1 - winner] == 0 && !game.rules.rivalPotted) {
     addWhitewash(game);
     saveSettings(game);
-    unlockAchievement(game, 19);
-    if (game.career.achievementCounter == 3) unlockAchievement(game, 22);
+    unlockAchievement(game, k_achCleanSweep);
+    if (game.career.achievementCounter == 3) unlockAchievement(game, k_achHatTrick);
   }
-  if (game.rules.noScratchInFrame) unlockAchievement(game, 27);
-  if (!game.rules.cueTouchedEight) unlockAchievement(game, 26);
+  if (game.rules.noScratchInFrame) unlockAchievement(game, k_achNoScratch);
+  if (!game.rules.cueTouchedEight) unlockAchievement(game, k_achHandsOff);
 }
 
 void updateFrameWon(cGame& game) {
@@ -118,9 +119,9 @@ void enterResultLines(cGame& game) {
   const uint32_t out = game.rules.shotOutcome;
   if (!(out & ruleids::k_outLose) && (out & ruleids::k_outWin)) {
     if (isTopRivalOfClassA(game))
-      unlockAchievement(game, 15);
+      unlockAchievement(game, k_achTopDog);
     else if (isTopRivalOfClassB(game))
-      unlockAchievement(game, 14);
+      unlockAchievement(game, k_achRisingStar);
   }
   if ((out & ruleids::k_outLose) && game.match.opponentSlot != k_rivalMatchSlot) {
     const int32_t c = getRivalCharacter(game, game.match.opponentSlot);
@@ -131,7 +132,7 @@ void enterResultLines(cGame& game) {
   }
   if ((out & ruleids::k_outWin) && game.match.opponentSlot == 8 && game.career.progress.classALosses == 0 &&
       game.career.progress.classBLosses == 0)
-    unlockAchievement(game, 13);
+    unlockAchievement(game, k_achGiantKiller);
 }
 
 void updateResultLines(cGame& game) {

@@ -47,8 +47,9 @@ const uint32_t kRuleItems[] = {k_textRuleSet0, k_textRuleSet0 + 1, k_textRuleSet
 constexpr int32_t kRulesNoRow = 4;  // selection of no entry
 
 constexpr int32_t kStepPlayer = 20, kStepOpponent = 30;
-constexpr int32_t kPlayerGroup[] = {7, 8, 9, 10};
-constexpr int32_t kOpponentGroup[] = {4, 20, 11, 12, 13, 14};
+constexpr int32_t kPlayerGroup[] = {k_charPlayerNext, k_charPlayerPrevious, k_charPlayerPlate, k_charPlayerMarker};
+constexpr int32_t kOpponentGroup[] = {k_charOpponentPortrait, k_charOpponentName,  k_charOpponentNext,
+                                      k_charOpponentPrevious, k_charOpponentPlate, k_charOpponentMarker};
 
 int32_t portraitOf(int32_t character) { return k_slotPortrait0 + std::clamp(character, 0, k_specialCharacter); }
 
@@ -190,7 +191,8 @@ void showSetupPlayer(cGame& game) {
   setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.match.chosenCharacter[0]));
   setElementFrame(game, k_charPlayerName, game.match.chosenCharacter[0]);
   setElementVisible(game, k_charPlayerName, true);
-  for (int32_t e : {3, k_charOpponentPortrait, k_charOpponentName, 5}) setElementVisible(game, e, false);
+  for (int32_t e : {k_charPlayerCover, k_charOpponentPortrait, k_charOpponentName, k_charOpponentCover})
+    setElementVisible(game, e, false);
 }
 
 void showSetupOpponent(cGame& game) {
@@ -198,7 +200,7 @@ void showSetupOpponent(cGame& game) {
   setElementFrame(game, k_charOpponentName, game.match.chosenCharacter[1]);
   setElementVisible(game, k_charOpponentPortrait, true);
   setElementVisible(game, k_charOpponentName, true);
-  setElementVisible(game, 5, false);
+  setElementVisible(game, k_charOpponentCover, false);
 }
 
 void showCharacterStep(cGame& game, int32_t step) {
@@ -291,10 +293,10 @@ namespace {
 
 // The marks of the chosen one of the pair: the second's, or the first's.
 void markPlayerChoice(cGame& game, bool second) {
-  setElementVisible(game, 9, second);
-  setElementVisible(game, 15, second);
-  setElementVisible(game, 10, !second);
-  setElementVisible(game, 16, !second);
+  setElementVisible(game, k_pairSecondLight, second);
+  setElementVisible(game, k_pairSecondName, second);
+  setElementVisible(game, k_pairFirstLight, !second);
+  setElementVisible(game, k_pairFirstName, !second);
 }
 
 }  // namespace
@@ -459,7 +461,7 @@ void updateStakeSelection(cGame& game) {
       playSound(game, k_soundError, 0, 100, 100);
       game.setup.stakeNoticeShown = 1;
     } else {
-      playSound(game, 0, 0, 50, 100);  // the menu click
+      playSound(game, k_soundBreakHard, 0, 50, 100);  // the menu click
       game.setState(k_stateTableChoice);
       return;
     }

@@ -27,14 +27,13 @@
 namespace {
 
 constexpr int32_t kLagNoteMs = 4000;
-constexpr int32_t k_textLagWinnerBreaks = 517, k_textLagHowTo = 519;
 
 void announceLag(cGame& game) {
   // A match that opens with the lag says what it is for and what to do,
   // before the first lag shot.
   if (game.rules.rulesMode != RuleState::kModeLag || game.rules.lagSecondShot) return;
-  addTextMessage(game, 2, k_textLagWinnerBreaks, kLagNoteMs);
-  addTextMessage(game, 2, k_textLagHowTo, kLagNoteMs);
+  addTextMessage(game, 2, k_textLagBreaks, kLagNoteMs);
+  addTextMessage(game, 2, k_textLagRetake, kLagNoteMs);
 }
 
 // ---- new match (500)
@@ -47,11 +46,13 @@ void startNewMatch(cGame& game) {
   game.table.hudOffset = 0;
   selectInterface(game, k_interfaceHud);
   clearPottedBallLists(game);
-  setInterfaceElementSprite(game, k_interfaceHud, 12, 13 + std::clamp(game.match.playerCharacter[0], 0, 10));
+  setInterfaceElementSprite(game, k_interfaceHud, k_elPortrait0,
+                            k_slotPortrait0 + std::clamp(game.match.playerCharacter[0], 0, k_specialCharacter));
   const int32_t rival = game.match.gameType == k_gameTypeCareer ? getRivalCharacter(game, game.match.opponentSlot)
                                                                 : game.match.playerCharacter[1];
-  setInterfaceElementSprite(game, k_interfaceHud, 13, 13 + std::clamp(rival, 0, 10));
-  setElementPalette(game, 11, std::clamp(game.match.tableIndex, 0, 8));
+  setInterfaceElementSprite(game, k_interfaceHud, k_elPortrait0 + 1,
+                            k_slotPortrait0 + std::clamp(rival, 0, k_specialCharacter));
+  setElementPalette(game, k_elTable, std::clamp(game.match.tableIndex, 0, k_tableCount - 1));
   clearMessages(game);
   game.dialog.life = -1;
   game.turn.messageText = -1;
@@ -64,8 +65,8 @@ void startNewMatch(cGame& game) {
   game.turn.computerSkipCount = 0;
   game.turn.missNoticeArmed = game.turn.missNoticeShown = game.turn.missFlag = 0;
   game.turn.backFromPower = game.turn.computerPassed = 0;
-  setInterfaceElementVisible(game, k_interfaceHud, 129, false);
-  setInterfaceElementVisible(game, k_interfaceHud, 130, false);
+  setInterfaceElementVisible(game, k_interfaceHud, k_elPrizeLost, false);
+  setInterfaceElementVisible(game, k_interfaceHud, k_elPrizeWon, false);
   game.setInGameState(k_stateMatchNotices);
 }
 

@@ -40,10 +40,11 @@ namespace F = interfaceformat;
 namespace {
 
 // The career hub: the career character order, the side of each character's
-// starting rival, the text of each pub spot and the seat order.
+// starting rival, the name of each pub spot and the seat order.
 constexpr int32_t k_careerCharacterOrder[10] = {0, 5, 9, 3, 4, 1, 6, 7, 8, 2};
 constexpr uint8_t k_startingRivalSide[10] = {0, 0, 0, 1, 0, 1, 1, 0, 1, 1};
-constexpr int32_t k_pubSpots[6] = {61, 38, 62, 63, 64, 65};
+constexpr int32_t k_pubSpots[6] = {k_textTournaments, k_textAchievementsTitle, k_textCareerMatch,
+                                   k_textChallenges,  k_textShopTitle,         k_textQuitMatchTitle};
 constexpr int32_t k_pubSeats[10] = {2, 1, 0, 3, 4, 5, 7, 6, 8, 9};
 
 constexpr int32_t kCharacterCount = 10;
@@ -152,7 +153,7 @@ void paintCareerCharacterSelection(cGame& game, Graphics* g) {
     for (int32_t e = k_careerLockMark0; e < k_careerLockMark0 + 3; ++e) paintSpriteElement(game, e, false);
     drawTextNaming(game, k_careerLockedNote, k_textCareerLocked, c);
   }
-  drawElementText(game, k_careerTitle, k_textCareerTitle);
+  drawElementText(game, k_careerTitle, k_textChooseCharacter);
   const int32_t t = getHomeTable(game, c);
   drawElementText(game, k_careerTableLine, k_textTableLine0 + t);
   drawElementText(game, k_careerTableName, k_textTableName0 + t);
@@ -393,24 +394,24 @@ void updatePub(cGame& game) {
     if (game.pub.arrivedTime >= 1) {
       playSound(game, k_soundBreakHard, 0, 50, 100);
       switch (k_pubSpots[std::clamp(game.career.pubSpot, 0, k_pubSpotCount - 1)]) {
-        case 61:
+        case k_textTournaments:
           game.match.gameType = k_gameTypeTournament;
           game.tournament.pickedCount = 0;
           game.setState(k_stateRulesChoice);
           break;
-        case 38:
+        case k_textAchievementsTitle:
           game.setState(k_stateAchievementMenu);
           break;
-        case 62:
+        case k_textCareerMatch:
           game.match.gameType = k_gameTypeCareer;
           game.match.rivalMatch = 0;
           game.setState(k_stateRulesChoice);
           break;
-        case 63:
+        case k_textChallenges:
           game.match.gameType = k_gameTypeChallenge;
           game.setState(k_stateChallengeMenu);
           break;
-        case 64:
+        case k_textShopTitle:
           game.setState(game.career.progress.shopExplanationPending ? k_stateShopExplanation : k_stateShop);
           break;
         default:

@@ -22,7 +22,7 @@ constexpr uint32_t kKeyMasse = 0x10000;
 void enterSpinSelector(cGame& game) {
   moveEnglishPoint(game, 0, 0);
   game.turn.spinSelectorShown = 1;
-  if (!game.challenges.demo) game.turn.leftSoftKeyText = k_textSelectorBack;
+  if (!game.challenges.demo) game.turn.leftSoftKeyText = k_textSoftBack;
   if (game.match.gameType == k_gameTypeTutorial) openTutorialSpinText(game);
 }
 

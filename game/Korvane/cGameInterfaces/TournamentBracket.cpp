@@ -31,7 +31,7 @@ namespace {
 
 constexpr int32_t kRevealMs = 300;
 constexpr int32_t kLightPeriod = 500, kLightOn = 251;
-constexpr int32_t kCupAchievement[3] = {23, 17, 8};  // by level
+constexpr int32_t kCupAchievement[3] = {k_achCupOfEight, k_achCupOfFour, k_achCupOfTwo};  // by level
 constexpr int32_t kLastStage = Tournament::kStageCount - 1;
 
 // Achievement notices keep clear of text element i of the current interface.

@@ -1,6 +1,7 @@
 // The maker's logo (state 10): held for 4.5 seconds while the first menu
 // banks load, then the main-menu loading.
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
@@ -39,7 +40,7 @@ void updateLogo(cGame& game) {
   game.loading.logoPlayer = nullptr;
   delete game.loading.logoBank;
   game.loading.logoBank = nullptr;
-  loadBar(game, "menu.bar");
+  loadBar(game, k_archiveMenu);
   for (int32_t slot : kMenuSlots) fillSprite(game, slot, slot, k_buildAll, false, true);
   // The main-menu loading opens "menu.bar" again a few frames on: keep its
   // unpacked bytes for it.
@@ -62,7 +63,7 @@ void paintLogo(cGame& game, Graphics* g) {
   if (game.loading.logoPlayer) game.loading.logoPlayer->update();
   const int32_t lineHeight = game.text.fonts[1] ? game.text.fonts[1]->getFontHeight() : 0;
   if (game.text.fonts[1] && game.text.fonts[1]->paletteCount > 1) game.text.fonts[1]->setCurrentPalette(1);
-  drawWrappedString(game, g, game.text.fonts, 720, 1, 0, 209, 240, lineHeight, 0, 32);
+  drawWrappedString(game, g, game.text.fonts, k_textPresents, 1, 0, 209, 240, lineHeight, 0, 32);
   if (game.loading.logoPlayer) game.loading.logoPlayer->paint(g);
 }
 
