@@ -23,6 +23,7 @@
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
@@ -33,7 +34,7 @@
 namespace flowtest {
 
 // Key indices.
-constexpr int kKeyFire = 19, kKeyRightSoft = 18, kKeyMasse = 16;
+constexpr int kKeyFire = k_touchKeyFire, kKeyRightSoft = k_touchKeyRightSoft, kKeyMasse = k_touchKeySpinButton;
 
 inline std::function<void(cGame&, int32_t, int32_t)>& stepHook() {
   static std::function<void(cGame&, int32_t, int32_t)> hook;

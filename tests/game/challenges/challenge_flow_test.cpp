@@ -22,14 +22,13 @@
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 
 namespace {
 
 using flowtest::FlowTest;
-
-constexpr uint32_t kWin = 0x8, kLose = 0x10, kStart = 0x2000;
 
 class ChallengeFlow : public FlowTest {
  protected:
@@ -52,17 +51,17 @@ TEST_F(ChallengeFlow, FirstWinQueuesThePrizeOnceThenPaysAndSaves) {
   setChallengeState(*game, c, 1);
   const uint32_t money = game->career.progress.money;
   game->turn.prizeShown = 0;
-  decide(c, kWin | kStart, false);
+  decide(c, ruleids::k_outWin | ruleids::k_outScored, false);
   ASSERT_EQ(game->messages.count, 1);
   EXPECT_EQ(game->messages.kind[0], 2);
   EXPECT_EQ(game->messages.extra[0], 175);
   EXPECT_EQ(std::string(game->messages.text[0]), "Prize: $%n");
   EXPECT_EQ(game->career.progress.money, money);
   // While the prize shows nothing more happens.
-  decide(c, kWin | kStart, false);
+  decide(c, ruleids::k_outWin | ruleids::k_outScored, false);
   EXPECT_EQ(game->messages.count, 1);
   clearMessages(*game);
-  decide(c, kWin | kStart, false);
+  decide(c, ruleids::k_outWin | ruleids::k_outScored, false);
   EXPECT_EQ(game->career.progress.money, money + 175);
   EXPECT_EQ(challengeState(*game, c), 2);
   EXPECT_EQ(game->getState(), k_stateMessageBox);
@@ -72,10 +71,10 @@ TEST_F(ChallengeFlow, FirstWinQueuesThePrizeOnceThenPaysAndSaves) {
   EXPECT_EQ(savedByte(112 + c), 2);
   EXPECT_EQ(savedByte(147), (money + 175) & 0xFF);
   // The success handling once more pays nothing.
-  decide(c, kWin | kStart, false);
+  decide(c, ruleids::k_outWin | ruleids::k_outScored, false);
   EXPECT_EQ(game->career.progress.money, money + 175);
   // The coach's text read: back to the list through the menus' loading.
-  decide(c, kWin | kStart, true);
+  decide(c, ruleids::k_outWin | ruleids::k_outScored, true);
   EXPECT_EQ(game->getState(), k_stateMainMenuLoading);
   EXPECT_EQ(game->loading.pendingReturnState, k_stateChallengeList);
 }
@@ -102,13 +101,13 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
     setChallengeState(*game, 5, k.before);
     game->setInGameState(k_stateAfterShot);
     clearMessages(*game);
-    decide(5, kLose | kStart, false);
+    decide(5, ruleids::k_outLose | ruleids::k_outScored, false);
     EXPECT_EQ(challengeState(*game, 5), k.after);
     EXPECT_EQ(savedByte(112 + 5), k.after);
     EXPECT_EQ(game->getState(), k_stateMessageBox);
     EXPECT_EQ(game->turn.messageText, k.text);
     game->popState();  // the text read
-    decide(5, kLose | kStart, true);
+    decide(5, ruleids::k_outLose | ruleids::k_outScored, true);
     EXPECT_EQ(game->getState(), k.next);
     if (k.next == k_stateQuestionMenu) {
       EXPECT_EQ(game->inGameMenus.questionMenuSave.question.title, k_textDemoTitle);
@@ -126,13 +125,13 @@ TEST_F(ChallengeFlow, LossesByFailedAttempts) {
 }
 
 TEST_F(ChallengeFlow, DecidedDemonstrationRecordsNothing) {
-  for (const uint32_t outcome : {kWin, kLose}) {
+  for (const uint32_t outcome : {ruleids::k_outWin, ruleids::k_outLose}) {
     enterMatch(3);
     setChallengeState(*game, 3, 1 | 2 << 2);
     const uint32_t money = game->career.progress.money;
     game->challenges.demo = 1;
     game->inGameMenus.questionAsked = 1;
-    decide(3, outcome | kStart, false);
+    decide(3, outcome | ruleids::k_outScored, false);
     EXPECT_EQ(game->getState(), k_stateInGameQuestion);
     EXPECT_EQ(game->challenges.demo, 0);
     EXPECT_FALSE(isQuestionMenuAsked(*game));
@@ -146,7 +145,7 @@ TEST_F(ChallengeFlow, UndecidedShotsStepTheDemonstrationOverStoredShotsOnly) {
   for (const auto& [c, last] : {std::pair{14, 9}, std::pair{6, 4}, std::pair{31, 0}}) {
     enterMatch(c);
     game->challenges.demoCurrentShot = 0;
-    for (int i = 0; i < 12; ++i) decide(c, kStart, false);
+    for (int i = 0; i < 12; ++i) decide(c, ruleids::k_outScored, false);
     EXPECT_EQ(game->challenges.demoCurrentShot, last) << c;
     EXPECT_NE(getChallengeDemoShotValue(*game, k_demoPower), 0) << c;
   }
@@ -164,7 +163,7 @@ TEST_F(ChallengeFlow, WinningTheSixteenthAndTheLastChallenge) {
     setChallengeState(*game, 0, 1);
     game->career.achievementMask = 0;
     game->turn.prizeShown = 1;
-    decide(0, kWin | kStart, false);
+    decide(0, ruleids::k_outWin | ruleids::k_outScored, false);
     EXPECT_EQ(game->career.achievementMask & (1u << 3 | 1u << 29), k.achievements);
   }
 }
@@ -226,7 +225,7 @@ TEST_F(ChallengeFlow, EveryDemonstrationSolvesItsChallenge) {
     const int32_t before = challengeState(*game, c);
     launchChallengeDemo(*game);
     ASSERT_TRUE(runUntil(k_stateInGameQuestion, 60000));
-    EXPECT_EQ(decided & (kWin | kLose), kWin);
+    EXPECT_EQ(decided & (ruleids::k_outWin | ruleids::k_outLose), ruleids::k_outWin);
     EXPECT_EQ(strokes, challengeDemoShotCount(c));
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(challengeState(*game, c), before);

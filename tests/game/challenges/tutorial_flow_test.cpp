@@ -21,6 +21,7 @@
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 #include "tests/game/data/BlockFont.h"
@@ -31,8 +32,6 @@ using flowtest::FlowTest;
 using flowtest::kKeyFire;
 using flowtest::kKeyMasse;
 using flowtest::kKeyRightSoft;
-
-constexpr uint32_t kWin = 0x8, kLose = 0x10, kStart = 0x2000;
 
 class TutorialFlow : public FlowTest {
  protected:
@@ -76,13 +75,13 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     int32_t text;
     // clang-format off
   } cases[] = {
-      {0, kWin, false, false, kText, 522},   {3, kWin, false, true, kText, 537},
-      {0, kLose, false, false, kText, 523},  {4, kLose, false, true, kText, k_textLessonLast},
-      {0, kStart, false, false, kPlayOn, -1},
-      {0, kLose, true, false, kRetry, -1},   {2, kLose, true, true, kRetry, -1}, {1, kStart, true, true, kRetry, -1},
-      {0, kWin, true, false, kChoice, -1},   {4, kWin, true, false, kChoice, -1},
-      {0, kWin, true, true, kNextLesson, -1}, {1, kWin, true, true, kNextLesson, -1},
-      {2, kWin, true, true, kFinished, -1},  {4, kWin, true, true, kFinished, -1},
+      {0, ruleids::k_outWin, false, false, kText, 522},   {3, ruleids::k_outWin, false, true, kText, 537},
+      {0, ruleids::k_outLose, false, false, kText, 523},  {4, ruleids::k_outLose, false, true, kText, k_textLessonLast},
+      {0, ruleids::k_outScored, false, false, kPlayOn, -1},
+      {0, ruleids::k_outLose, true, false, kRetry, -1},   {2, ruleids::k_outLose, true, true, kRetry, -1}, {1, ruleids::k_outScored, true, true, kRetry, -1},
+      {0, ruleids::k_outWin, true, false, kChoice, -1},   {4, ruleids::k_outWin, true, false, kChoice, -1},
+      {0, ruleids::k_outWin, true, true, kNextLesson, -1}, {1, ruleids::k_outWin, true, true, kNextLesson, -1},
+      {2, ruleids::k_outWin, true, true, kFinished, -1},  {4, ruleids::k_outWin, true, true, kFinished, -1},
   };
   // clang-format on
   for (const auto& k : cases) {
@@ -90,7 +89,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
                                     << " chained " << k.chained);
     enterLesson(k.lesson, k.chained);
     game->career.progress.lessonsPassed = 0;
-    game->rules.shotOutcome = k.outcome | kStart;
+    game->rules.shotOutcome = k.outcome | ruleids::k_outScored;
     game->turn.messageDone = k.done;
     game->inGameMenus.questionAsked = 1;
     checkTutorialShotResult(*game);
@@ -99,7 +98,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
         EXPECT_EQ(game->getState(), k_stateMessageBox);
         EXPECT_EQ(game->turn.messageText, k.text);
         EXPECT_EQ(game->turn.messagePlayer, 1);
-        EXPECT_EQ(game->career.progress.lessonsPassed, k.outcome == kWin ? 1u << k.lesson : 0u);
+        EXPECT_EQ(game->career.progress.lessonsPassed, k.outcome == ruleids::k_outWin ? 1u << k.lesson : 0u);
         break;
       case kPlayOn:
         EXPECT_EQ(game->getState(), k_stateAim);
@@ -132,14 +131,14 @@ TEST_F(TutorialFlow, PassIsSavedBeforeItsText) {
     if (state == k_stateMessageBox && step == k_subStateInit && g.files.saveImage) savedAtText = g.files.saveImage[160];
   };
   game->career.progress.lessonsPassed = 0;
-  game->rules.shotOutcome = kWin | kStart;
+  game->rules.shotOutcome = ruleids::k_outWin | ruleids::k_outScored;
   game->turn.messageDone = 0;
   checkTutorialShotResult(*game);
   EXPECT_EQ(savedAtText, 1 << 2);
 }
 
 TEST_F(TutorialFlow, AimReachedTextOnceAndLessonTwoSnapsToTheThree) {
-  constexpr int kKeyFineTurn = 4;
+  constexpr int kKeyFineTurn = k_touchKeyFineTurnB;
   for (const int32_t lesson : {0, 2}) {
     SCOPED_TRACE(lesson);
     enterLesson(lesson);
@@ -244,15 +243,14 @@ TEST_F(TutorialFlow, LessonOutOfRangeStartsNothing) {
 // The found shot of each lesson (the layouts' own) passes when played
 // through the match.
 TEST_F(TutorialFlow, EveryLessonsFoundShotPasses) {
-  constexpr int32_t kQ = 16384;
   const struct {
     int32_t lesson, aimBall;
     uint8_t masse;
     int32_t englishX, englishY, power;
     // clang-format off
   } shots[] = {
-      {0, 3, 0, 0, 0, 9000}, {1, 3, 0, 0, 10 * kQ, 14000}, {2, 3, 0, 0, 0, 8000},
-      {3, 9, 1, 10 * kQ, 0, 7000}, {4, 3, 0, 0, 0, 9000},
+      {0, 3, 0, 0, 0, 9000}, {1, 3, 0, 0, 10 * kQ14One, 14000}, {2, 3, 0, 0, 0, 8000},
+      {3, 9, 1, 10 * kQ14One, 0, 7000}, {4, 3, 0, 0, 0, 9000},
   };
   // clang-format on
   for (const auto& s : shots) {

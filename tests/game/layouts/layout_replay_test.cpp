@@ -16,6 +16,8 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
 #include "tests/game/data/DataFixture.h"
@@ -26,9 +28,6 @@ namespace {
 
 using tablelayout::ReplayShot;
 using tablelayout::ShotResult;
-
-constexpr uint32_t kWin = 0x8, kLose = 0x10;
-constexpr int32_t kQ = 16384;
 
 class LayoutReplay : public DataTest {
  protected:
@@ -46,8 +45,8 @@ class LayoutReplay : public DataTest {
   }
   const PhysicalObject& ball(int32_t n) { return *replay.world().balls[n]; }
   // Ball n's place in file units.
-  double bx(int32_t n) { return ball(n).position.x / double(kQ); }
-  double by(int32_t n) { return -ball(n).position.y / double(kQ); }
+  double bx(int32_t n) { return ball(n).position.x / double(kQ14One); }
+  double by(int32_t n) { return -ball(n).position.y / double(kQ14One); }
   // A shot aimed from the cue ball straight at ball n.
   ReplayShot at(int32_t n, ReplayShot s) {
     s.aimX = ball(n).position.x - ball(0).position.x;
@@ -78,12 +77,12 @@ TEST_F(LayoutReplay, StoredShotsSolveEveryChallenge) {
     while (played < count && !solved) {
       const ShotResult r = replay.play(tablelayout::demoShot(c, played++));
       ASSERT_TRUE(r.settled);
-      EXPECT_EQ(r.outcome & kLose, 0u) << "shot " << played << " text " << r.messageText;
+      EXPECT_EQ(r.outcome & ruleids::k_outLose, 0u) << "shot " << played << " text " << r.messageText;
       EXPECT_EQ(r.pottedMask & 1u, 0u);
       EXPECT_EQ(r.offTableMask, 0u);
       potted |= r.pottedMask;
-      if (r.outcome & kLose) break;
-      solved = (r.outcome & kWin) != 0;
+      if (r.outcome & ruleids::k_outLose) break;
+      solved = (r.outcome & ruleids::k_outWin) != 0;
     }
     EXPECT_TRUE(solved);
     EXPECT_EQ(played, count);  // several-shot demonstrations need every shot
@@ -107,7 +106,7 @@ TEST_F(LayoutReplay, OneShotChallengesStandANearbyShot) {
       s.aimY = static_cast<int32_t>(std::lround(x * std::sin(off[0]) + y * std::cos(off[0])));
       s.power = static_cast<int32_t>(std::lround(s.power * off[1]));
       replay.startChallenge(c);
-      EXPECT_EQ(replay.play(s).outcome & (kWin | kLose), kWin);
+      EXPECT_EQ(replay.play(s).outcome & (ruleids::k_outWin | ruleids::k_outLose), ruleids::k_outWin);
     }
   }
 }
@@ -122,7 +121,7 @@ TEST_F(LayoutReplay, JumpChallengesFailWithoutTheJump) {
     s.masse = 0;
     replay.startChallenge(c);
     const ShotResult r = replay.play(s);
-    EXPECT_EQ(r.outcome & (kWin | kLose), kLose);
+    EXPECT_EQ(r.outcome & (ruleids::k_outWin | ruleids::k_outLose), ruleids::k_outLose);
     EXPECT_EQ(r.messageText, 648u);  // the wrong ball
   }
 }
@@ -162,7 +161,7 @@ TEST_F(LayoutReplay, GameObjectPlaysTheDemonstrationsAlike) {
       runShotRules(*game);
       EXPECT_EQ(game->rules.shotOutcome, expected.outcome) << "shot " << s;
       Rules_Apply(*game);
-      decided = (expected.outcome & (kWin | kLose)) != 0;
+      decided = (expected.outcome & (ruleids::k_outWin | ruleids::k_outLose)) != 0;
       for (int32_t n = 0; n < 16; ++n) {
         EXPECT_EQ(w.balls[n]->pocketed, ball(n).pocketed) << "shot " << s << " ball " << n;
         EXPECT_EQ(w.balls[n]->position.x, ball(n).position.x) << "shot " << s << " ball " << n;
@@ -228,8 +227,8 @@ TEST_F(LayoutReplay, ReaimedShotsFromTheDemonstrationsPlacesPlayItAlike) {
     for (size_t s = 0; s < shots.size(); ++s) {
       SCOPED_TRACE(s);
       EXPECT_GT(repeat.shots[s].ball, 0);
-      EXPECT_NEAR(std::hypot(repeat.shots[s].ghostX, repeat.shots[s].ghostY), 9.0 * kQ,
-                  0.25 * kQ);  // met within a step of touching
+      EXPECT_NEAR(std::hypot(repeat.shots[s].ghostX, repeat.shots[s].ghostY), 9.0 * kQ14One,
+                  0.25 * kQ14One);  // met within a step of touching
       const ShotResult stored = replay.play(tablelayout::touchShot(replay.world(), shots[s]).shot);
       const ReplayShot aim = tablelayout::reaimed(again.world(), shots[s], repeat.shots[s]);
       const ShotResult reaimed = again.play(tablelayout::touchShot(again.world(), aim).shot);
@@ -237,7 +236,7 @@ TEST_F(LayoutReplay, ReaimedShotsFromTheDemonstrationsPlacesPlayItAlike) {
       EXPECT_EQ(reaimed.outcome, stored.outcome);
       const PhysicalObject& a = *replay.world().cueBall;
       const PhysicalObject& b = *again.world().cueBall;
-      EXPECT_LT(std::hypot(a.position.x - b.position.x, a.position.y - b.position.y), 0.5 * kQ);
+      EXPECT_LT(std::hypot(a.position.x - b.position.x, a.position.y - b.position.y), 0.5 * kQ14One);
     }
   }
 }
@@ -255,11 +254,11 @@ const LessonShot kLessonShots[] = {
     // Straight at 3; far too soft, 3 stays on the table.
     {0, 3, {0, 0, 0, 0, 0, 9000}, {0, 0, 0, 0, 0, 1500}, 3},
     // Full on 3 with draw, back onto 1; without the draw the cue ball stops.
-    {1, 3, {0, 0, 0, 0, 10 * kQ, 14000}, {0, 0, 0, 0, 0, 14000}, 3},
+    {1, 3, {0, 0, 0, 0, 10 * kQ14One, 14000}, {0, 0, 0, 0, 0, 14000}, 3},
     // Straight at 3; the same with the masse at the centre jumps.
     {2, 3, {0, 0, 0, 0, 0, 8000}, {0, 0, 1, 0, 0, 8000}, 3},
     // Aimed at 9 in the way, a masse curve past it onto 3; straight at 3 meets 9 first.
-    {3, 9, {0, 0, 1, 10 * kQ, 0, 7000}, {0, 0, 0, 0, 0, 7000}, 3},
+    {3, 9, {0, 0, 1, 10 * kQ14One, 0, 7000}, {0, 0, 0, 0, 0, 7000}, 3},
     // Straight at 3 beside 2; straight at 2 is the wrong ball first.
     {4, 3, {0, 0, 0, 0, 0, 9000}, {0, 0, 0, 0, 0, 9000}, 2},
 };
@@ -273,13 +272,13 @@ TEST_F(LayoutReplay, ScriptedLessonShotsPassAndWrongOnesFail) {
     EXPECT_EQ(ball(3).pocketed, 0);
     EXPECT_EQ(ball(lessonBall[l.lesson]).pocketed, 0);
     const ShotResult pass = replay.play(at(l.aimBall, l.shot));
-    EXPECT_EQ(pass.outcome & (kWin | kLose), kWin);
+    EXPECT_EQ(pass.outcome & (ruleids::k_outWin | ruleids::k_outLose), ruleids::k_outWin);
     EXPECT_EQ(pass.firstHit, 3);
     EXPECT_EQ(pass.pottedMask & 1u, 0u);
 
     replay.startLesson(l.lesson);
     const ShotResult fail = replay.play(at(l.wrongAimBall, l.wrong));
-    EXPECT_EQ(fail.outcome & (kWin | kLose), kLose);
+    EXPECT_EQ(fail.outcome & (ruleids::k_outWin | ruleids::k_outLose), ruleids::k_outLose);
     const int32_t wrongFirst = l.lesson == 3 ? 9 : l.lesson == 4 ? 2 : fail.firstHit;  // 9 stands in the way
     EXPECT_EQ(fail.firstHit, wrongFirst);
   }

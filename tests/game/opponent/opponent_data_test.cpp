@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr Q14 kOne = 16384;
 constexpr Q14 q(double v) { return static_cast<Q14>(v * 16384.0); }
 
 // The game reads "misc.bar" entry 0 with its field reader; a short entry
@@ -37,11 +36,11 @@ TEST_F(OpponentData, BuiltProfilesAreWellFormed) {
     EXPECT_EQ(t.loaded[p][0], (p << 14) / 100) << p;
     EXPECT_GT(t.loaded[p][1], 0) << p;
     EXPECT_GT(t.loaded[p][2], 0) << p;
-    EXPECT_GE(q14Mul(t.loaded[p][1], t.loaded[p][2]), kOne) << p;  // every profile breaks at full power
+    EXPECT_GE(q14Mul(t.loaded[p][1], t.loaded[p][2]), kQ14One) << p;  // every profile breaks at full power
     EXPECT_LT(t.loaded[p][3], t.loaded[p][4]) << p;
     EXPECT_GE(t.loaded[p][5], 0) << p;
     EXPECT_GT(t.loaded[p][6], 0) << p;
-    EXPECT_LT(t.loaded[p][6], kOne) << p;
+    EXPECT_LT(t.loaded[p][6], kQ14One) << p;
     // The break spot in the kitchen.
     EXPECT_GE(t.loaded[p][9], q(60)) << p;
     EXPECT_LE(t.loaded[p][9], q(110)) << p;

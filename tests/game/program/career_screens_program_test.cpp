@@ -47,7 +47,7 @@ using framecheck::painted;
 using framecheck::textShown;
 using matchtouch::touch;
 
-constexpr int kKeyBack = 20, kKeyFire = 19;
+constexpr int kKeyBack = 20, kKeyFire = k_touchKeyFire;
 
 std::string g_report;  // what the run saw, printed at exit
 void note(const std::string& s) { g_report += " " + s; }

@@ -32,7 +32,6 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
-#include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
@@ -160,7 +159,7 @@ void capture(const uint16_t* pixels, int lesson, const char* what) {
 
 void matchFrame(cGame& g, int state, const uint16_t* pixels) {
   Run& r = g_run;
-  const int32_t power = static_cast<int32_t>(strengthOf(g, r.lesson) * 17384);
+  const int32_t power = static_cast<int32_t>(strengthOf(g, r.lesson) * ShotRecord::kFullGauge);
   r.match.onFrame(g, state, power);
   // The coach's box and another box never share the screen.
   if (state == k_stateMessageBox && (isBoxOverTable(g) || isMessageQueued(g))) ++r.overlaps;

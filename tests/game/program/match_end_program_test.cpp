@@ -18,6 +18,7 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
@@ -30,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKeyBack = 20, kKeyFire = 19;
+constexpr int kKeyBack = 20, kKeyFire = k_touchKeyFire;
 
 fs::path workDir(const char* name) { return scripted::runFolder(name); }
 

@@ -10,6 +10,7 @@
 #include "game/Korvane/PhysicalObject/TableLayout.h"
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
@@ -75,6 +76,7 @@ class ShotTest : public DataTest {
 };
 
 // Key indices of the masks the table screens read.
-constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyUp = 3, kKeyDown = 9, kKeyFineRight = 4, kKeyFineLeft = 2;
+constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyUp = 3, kKeyDown = 9, kKeyFineRight = k_touchKeyFineTurnB,
+              kKeyFineLeft = k_touchKeyFineTurnA;
 
 }  // namespace shottest

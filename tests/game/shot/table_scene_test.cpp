@@ -130,7 +130,7 @@ TEST_F(SceneTest, PowerFillStaysInItsBox) {
   };
   const std::vector<uint16_t> empty = paintAt(0);
   EXPECT_EQ(paintAt(-500), empty);
-  const std::vector<uint16_t> full = paintAt(17384);
+  const std::vector<uint16_t> full = paintAt(ShotRecord::kFullGauge);
   EXPECT_EQ(paintAt(40000), full);
   const std::vector<uint16_t> half = paintAt(8692);
   // The box: element 36 + item 2 at (54, 120), the frame's 10 x 124.

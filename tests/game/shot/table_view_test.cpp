@@ -5,6 +5,7 @@
 
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGamePool.h"
@@ -299,7 +300,7 @@ TEST_F(ViewTest, SkipRunsTheShotToItsEnd) {
   put(0, 85, -240);
   put(1, 85, -100);
   shot().aim.set(q(0.1), q(1));
-  shot().powerGauge = 17384;
+  shot().powerGauge = ShotRecord::kFullGauge;
   strikeCueBall(*game, ball(0), false);
   skipShot(*game);
   EXPECT_EQ(world().skipping, 0);

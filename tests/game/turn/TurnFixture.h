@@ -17,6 +17,7 @@
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
@@ -44,7 +45,8 @@ inline void recordStep(cGame&, int32_t state, int32_t step) {
 }
 
 // Key indices of the masks the match reads.
-constexpr int kKeyFire = 19, kKeyLeftSoft = 17, kKeyRightSoft = 18, kKeyBack = 20;
+constexpr int kKeyFire = k_touchKeyFire, kKeyLeftSoft = k_touchKeyLeftSoft, kKeyRightSoft = k_touchKeyRightSoft,
+              kKeyBack = 20;
 constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyNextTarget = 10, kKeyNumbers = 9;
 
 class TurnTest : public DataTest {

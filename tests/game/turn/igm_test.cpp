@@ -21,13 +21,12 @@
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace turntest {
 namespace {
-
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 
 class IgmTest : public TurnTest {
  protected:
@@ -125,7 +124,7 @@ TEST_F(IgmTest, RestartIsHiddenOverTheFrameEnd) {
     startQuickMatch(k_ruleSetEightBall);
     tap(kKeyFire);
     game->rules.winner = 0;
-    game->rules.shotOutcome = kOutWin;
+    game->rules.shotOutcome = ruleids::k_outWin;
     game->setInGameState(under);
     enterIGM(*game);
     ASSERT_EQ(game->getState(), k_stateIGM);
@@ -142,15 +141,15 @@ TEST_F(IgmTest, FrameCheatsEndTheFrameThroughItsEnd) {
     int32_t state, winner;
     uint32_t outcome;
   } cases[] = {
-      {k_gameTypeQuickMatch, k_textCheatWin, k_stateFrameWon, 0, kOutWin},
-      {k_gameTypeQuickMatch, k_textCheatLose, k_stateFrameWon, 1, kOutLose},
-      {k_gameTypeChallenge, k_textCheatWin, k_stateAfterShot, 0, kOutWin},
+      {k_gameTypeQuickMatch, k_textCheatWin, k_stateFrameWon, 0, ruleids::k_outWin},
+      {k_gameTypeQuickMatch, k_textCheatLose, k_stateFrameWon, 1, ruleids::k_outLose},
+      {k_gameTypeChallenge, k_textCheatWin, k_stateAfterShot, 0, ruleids::k_outWin},
       {4, k_textCheatLose, k_stateCheatMenu, -1, 0},  // no losing a challenge
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cheat);
     openMenu(c.gameType);
-    game->rules.shotOutcome = c.cheat == k_textCheatWin ? kOutLose : kOutWin;
+    game->rules.shotOutcome = c.cheat == k_textCheatWin ? ruleids::k_outLose : ruleids::k_outWin;
     game->rules.winner = -1;
     game->setInGameState(k_stateCheatMenu);
     takeLog();
@@ -158,7 +157,7 @@ TEST_F(IgmTest, FrameCheatsEndTheFrameThroughItsEnd) {
     EXPECT_EQ(game->getState(), c.state);
     EXPECT_EQ(game->rules.winner, c.winner);
     if (c.state == k_stateCheatMenu) continue;
-    EXPECT_EQ(game->rules.shotOutcome & (kOutWin | kOutLose), c.outcome);
+    EXPECT_EQ(game->rules.shotOutcome & (ruleids::k_outWin | ruleids::k_outLose), c.outcome);
     EXPECT_EQ(game->match.currentPlayer, c.winner);
     EXPECT_EQ(game->states.stackDepth, 0);
     // The menu closed first: the aim left, as when a shot decides the frame.

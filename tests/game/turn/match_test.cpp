@@ -24,6 +24,7 @@
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr int kKeyFire = 19, kKeyNextTarget = 10;
+constexpr int kKeyFire = k_touchKeyFire, kKeyNextTarget = 10;
 
 struct Result {
   int32_t winner = -2;

@@ -25,6 +25,7 @@
 #include "game/Korvane/cGameInterfaces/MatchResult.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/data/BlockFont.h"
 #include "tests/game/turn/TurnFixture.h"
@@ -32,7 +33,6 @@
 namespace turntest {
 namespace {
 
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 constexpr int32_t kQuick = k_gameTypeQuickMatch, kSingle = k_gameTypeSingleMatch, kCareer = k_gameTypeCareer,
                   kChallenge = k_gameTypeChallenge, kTutorial = k_gameTypeTutorial;
 
@@ -57,7 +57,7 @@ class ResultTest : public TurnTest {
     game->match.gameType = gameType;
     game->match.opponentSlot = slot;
     game->rules.winner = winner;
-    game->rules.shotOutcome = winner == 0 ? kOutWin : kOutLose;
+    game->rules.shotOutcome = winner == 0 ? ruleids::k_outWin : ruleids::k_outLose;
     clearMessages(*game);
   }
   // A fresh career: character 0, the first three characters available.

@@ -9,6 +9,7 @@
 #include "TurnFixture.h"
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGameCareer.h"
@@ -23,16 +24,16 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
-#include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
+#include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "game/Korvane/cGamePlay/Tournament.h"
 
 namespace turntest {
 namespace {
 
-constexpr uint32_t kOutWin = 0x8, kOutLose = 0x10;
 std::pair<int32_t, int32_t> xy(const Vector2& v) { return {v.x, v.y}; }
 
 TEST_F(TurnTest, HumanTurnRunsEachStateInOrder) {
@@ -331,8 +332,8 @@ TEST_F(TurnTest, GaugeBouncesWithinZeroAndFull) {
     frame(i % 7 == 0 ? 900 : 33);
     const int32_t g = game->world.shot.powerGauge;
     ASSERT_GE(g, 0);
-    ASSERT_LE(g, 17384);
-    top = top || g == 17384;
+    ASSERT_LE(g, ShotRecord::kFullGauge);
+    top = top || g == ShotRecord::kFullGauge;
     bottom = bottom || (g == 0 && last > 0);
     last = g;
   }
@@ -489,7 +490,7 @@ TEST_F(TurnTest, FrameWonUnlocksItsAchievements) {
     startMatch(*game, k_gameTypeQuickMatch, 2, c.rival);
     tap(kKeyFire);
     game->rules.winner = 0;
-    game->rules.shotOutcome = kOutWin;
+    game->rules.shotOutcome = ruleids::k_outWin;
     game->rules.humanFouled = c.humanFouled;
     game->rules.rivalPotted = c.rivalPotted;
     game->rules.noScratchInFrame = c.noScratch;
@@ -503,7 +504,7 @@ TEST_F(TurnTest, FrameWonUnlocksItsAchievements) {
   startMatch(*game, k_gameTypeQuickMatch, 2, 9);
   tap(kKeyFire);
   game->rules.winner = 0;
-  game->rules.shotOutcome = kOutWin;
+  game->rules.shotOutcome = ruleids::k_outWin;
   game->career.achievementMask = 0;
   game->career.achievementCounter = 2;
   game->rules.humanFouled = game->rules.rivalPotted = 0;
@@ -516,7 +517,7 @@ TEST_F(TurnTest, FrameWonThenResultLines) {
   startQuickMatch(k_ruleSetEightBall);
   tap(kKeyFire);
   game->rules.winner = 1;
-  game->rules.shotOutcome = kOutLose;
+  game->rules.shotOutcome = ruleids::k_outLose;
   game->setInGameState(k_stateFrameWon);
   ASSERT_TRUE(isDialogBoxOpen(*game));
   frames(70);
@@ -539,7 +540,7 @@ TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
     startMatch(*game, k_gameTypeCareer, 1, 4);
     game->match.betPosition = c.bet;
     game->rules.winner = c.winner;
-    game->rules.shotOutcome = c.winner == 0 ? kOutWin : kOutLose;
+    game->rules.shotOutcome = c.winner == 0 ? ruleids::k_outWin : ruleids::k_outLose;
     game->setInGameState(k_stateResultLines);
     tap(kKeyFire);
     ASSERT_EQ(game->getState(), k_stateResultLines);

@@ -6,6 +6,13 @@
 
 #include "TableFixture.h"
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/PoolHooks.h"
+#include "game/Korvane/PhysicalObject/Random.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+
 using pooltest::q;
 
 namespace {
@@ -126,7 +133,7 @@ class Soak : public pooltest::TableWorld {
     const Q14 tipY = d.below(q(8.0)) - q(4.0);  // y first, as above
     s.englishPoint.set(d.below(q(4.0)) - q(2.0), tipY);
     s.masse = 0;
-    s.powerGauge = 17384;
+    s.powerGauge = ShotRecord::kFullGauge;
     world().breakPlayed = 0;
   }
 

@@ -4,6 +4,10 @@
 
 #include "TableFixture.h"
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
+#include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/PhysicalObject/ShotRecord.h"
+
 using pooltest::q;
 
 namespace {
@@ -16,14 +20,14 @@ class Strike : public pooltest::TableWorld {
     put(0, 84.5, -240);
     cue = world().cueBall;
     shot().aim.set(0, 16384);
-    shot().powerGauge = 17384;
+    shot().powerGauge = ShotRecord::kFullGauge;
   }
   ShotRecord& shot() { return world().shot; }
   PhysicalObject* cue = nullptr;
 };
 
 TEST_F(Strike, Table) {
-  const Q14 full = 17384;
+  const Q14 full = ShotRecord::kFullGauge;
   struct Case {
     const char* name;
     uint8_t masse;
