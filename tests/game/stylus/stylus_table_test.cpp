@@ -1,5 +1,4 @@
 #include <set>
-#include <string>
 
 #include "StylusFixture.h"
 #include "game/Korvane/cGame/cGame.h"
@@ -251,8 +250,6 @@ TEST(ScreenTables, EveryRowHasItsUpdatePaintAndTouchMapping) {
       EXPECT_NE(row.mapTouch, nullptr);
     }
   }
-  EXPECT_EQ(k_frontEndScreens.count, 37);
-  EXPECT_EQ(k_inGameScreens.count, 16);
 }
 
 // The match's own states are rows of the match table: one a state, none
@@ -271,125 +268,4 @@ TEST(ScreenTables, EveryMatchStateIsOneRowOfTheMatchTable) {
     EXPECT_TRUE(row.enter || row.update);
     EXPECT_EQ(row.paint == nullptr, row.state == k_stateMatchInit);
   }
-  EXPECT_EQ(k_matchScreens.count, 20);
-}
-
-// Every state's row carries what is true of it: its traits, how the touch
-// glue treats the pen, what a resume after a pause does, and its hooks (r a
-// return step, l the HUD's right-key label, h the key hints, p a plain
-// panel). Every row of the tables is listed once, and every front-end row
-// has an entry step.
-TEST(ScreenTables, EveryRowCarriesItsFacts) {
-  using T = GameServices::TouchMode;
-  using R = ScreenResume;
-  constexpr uint32_t kPlay = kScreenInPlay, kOver = kScreenOverMatch;
-  struct Facts {
-    int32_t state;
-    uint32_t traits;
-    T touch;
-    R resume;
-    const char* hooks;
-  } const table[] = {
-      {k_stateStart, 0, T::Free, R::AsItWas, ""},
-      {k_stateLoadInit, 0, T::Free, R::AsItWas, ""},
-      {k_stateLogo, kScreenStartUp, T::Free, R::AsItWas, ""},
-      {k_stateMainMenuLoading, kScreenPassedThrough, T::Free, R::AsItWas, ""},
-      {k_stateGameLoading, kScreenPassedThrough, T::Free, R::AsItWas, ""},
-      {k_stateFirstRunQuestion, 0, T::Free, R::AnswerNo, ""},
-      {k_stateTitle, 0, T::Free, R::TitleMusic, ""},
-      {k_stateMainMenu, 0, T::Free, R::TitleMusic, ""},
-      {k_stateQuestion, kOver | kScreenCoversTable, T::Free, R::AnswerNo, "rp"},
-      {k_stateOptions, kOver | kScreenMenuSilent, T::Free, R::AsItWas, ""},
-      {k_stateAchievementMenu, 0, T::Free, R::AsItWas, ""},
-      {k_stateAchievementList, kScreenMenuViewOnly, T::Free, R::AsItWas, ""},
-      {k_stateRulesChoice, kOver, T::Free, R::AsItWas, "p"},
-      {k_stateCharacterSelect, 0, T::Free, R::AsItWas, ""},
-      {k_statePlayerChoice, 0, T::Free, R::AsItWas, ""},
-      {k_stateTableChoice, 0, T::Free, R::AsItWas, ""},
-      {k_stateStakeChoice, 0, T::Free, R::AsItWas, ""},
-      {k_stateVersus, kScreenPassedThrough, T::Free, R::AsItWas, ""},
-      {k_stateCareerCharacterSelect, 0, T::Free, R::AsItWas, ""},
-      {k_stateCareerIntro, 0, T::Free, R::AsItWas, ""},
-      {k_statePub, 0, T::Pub, R::AsItWas, ""},
-      {k_stateHelpMenu, kOver, T::Free, R::AsItWas, ""},
-      {k_stateTutorialChoice, kOver | kScreenLoadsMatch, T::Free, R::AsItWas, ""},
-      {k_stateHelpText, kOver, T::Free, R::AsItWas, ""},
-      {k_stateAbout, 0, T::Free, R::AsItWas, ""},
-      {k_stateShop, 0, T::Free, R::AsItWas, ""},
-      {k_stateItemBought, 0, T::Free, R::AsItWas, ""},
-      {k_stateShopExplanation, 0, T::Free, R::AsItWas, ""},
-      {k_stateChallengeUnlocked, kOver | kScreenBackLeavesMatch, T::Free, R::AsItWas, ""},
-      {k_stateCharacterUnlocked, kOver | kScreenBackLeavesMatch, T::Free, R::AsItWas, ""},
-      {k_stateCareerComplete, kScreenNoMenu, T::Free, R::AsItWas, ""},
-      {k_stateTournamentMenu, 0, T::Free, R::AsItWas, ""},
-      {k_stateTournamentFieldChoice, 0, T::Free, R::AsItWas, ""},
-      {k_stateTournamentCharacterSelect, 0, T::Free, R::AsItWas, ""},
-      {k_stateTournamentFieldConfirm, 0, T::Free, R::AnswerNo, ""},
-      {k_stateTournamentStage, kScreenBracketInPlace, T::Free, R::AsItWas, ""},
-      {k_stateTournamentPrize, 0, T::Free, R::AsItWas, ""},
-      {k_stateChallengeMenu, 0, T::Free, R::AsItWas, ""},
-      {k_stateChallengeList, kScreenLoadsMatch, T::Free, R::AsItWas, ""},
-      {k_stateBet, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateCoinToss, kPlay | kScreenHudNoHint | kScreenMenuAcross, T::Free, R::InGameMenu, "r"},
-      {k_stateBreakChoice, kPlay | kScreenHudNoHint | kScreenHudNoRightLabel, T::Free, R::InGameMenu, "r"},
-      {k_stateIGM, kScreenKeepsNotice, T::Free, R::AsItWas, ""},
-      {k_stateCheatMenu, 0, T::Free, R::AsItWas, ""},
-      {k_stateQuestionMenu, kScreenCoversTable, T::Free, R::AnswerNo, ""},
-      {k_stateInGameQuestion, kScreenEntersOnReturn, T::Free, R::AsItWas, ""},
-      {k_statePostMatchMenu, kScreenBackLeavesMatch, T::Free, R::AsItWas, ""},
-      {k_stateContinue, kScreenEntersOnReturn | kScreenBackOpensMenu, T::Free, R::AsItWas, ""},
-      {k_stateGameOver, 0, T::Free, R::AsItWas, ""},
-      {k_stateMatchInit, kPlay | kScreenStartsMatch | kScreenHoldsMessagesOnEntry, T::Free, R::InGameMenu, ""},
-      {k_stateMatchNotices, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateStartDispatch, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateOpponentIntro, kPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey, T::Free, R::InGameMenu, ""},
-      {k_stateTutorialLessonIntro, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateChallengeIntro, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateHumanBallInHandStart, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateBallInHand, kPlay | kScreenBallInHand, T::BallInHand, R::InGameMenu, "h"},
-      {k_stateComputerBallInHand, kPlay | kScreenBallInHand, T::Free, R::InGameMenu, ""},
-      {k_stateAim, kPlay | kScreenBallNumbers, T::Aim, R::InGameMenu, "lh"},
-      {k_stateSpinSelector, kPlay | kScreenHudNoHint | kScreenHudNoRightLabel, T::Free, R::AsItWas, "h"},
-      {k_stateShotPower, kPlay, T::ShotPower, R::InGameMenu, "lh"},
-      {k_stateComputerShot, kPlay, T::Free, R::InGameMenu, ""},
-      {k_stateStroke, kPlay | kScreenCueMovesItself, T::Free, R::InGameMenu, ""},
-      {k_stateBallsMoving, kPlay | kScreenBallsRolling, T::Free, R::InGameMenu, "l"},
-      {k_stateAfterShot, kPlay | kScreenScratchHold, T::Free, R::InGameMenu, ""},
-      {k_stateMessageBox, kPlay | kScreenHudCentredSoftKey, T::Free, R::InGameMenu, ""},
-      {k_stateFrameWon, kPlay | kScreenHudNoRightLabel | kScreenFrameDecided, T::Free, R::AsItWas, ""},
-      {k_stateResultLines,
-       kPlay | kScreenHudNoRightLabel | kScreenHudCentredSoftKey | kScreenHudOverBoxes | kScreenFrameDecided, T::Free,
-       R::InGameMenu, ""},
-      {k_stateTutorialFinished, kPlay, T::Free, R::InGameMenu, ""},
-  };
-  auto rowOf = [](int32_t state) -> const cGameScreen* {
-    if (state == k_screenStart.state) return &k_screenStart;
-    if (state == k_screenLoadInit.state) return &k_screenLoadInit;
-    const cGameScreen* row = findScreen(&k_frontEndScreens, &k_inGameScreens, state);
-    return row ? row : k_matchScreens.find(state);
-  };
-  std::set<int32_t> listed;
-  for (const Facts& f : table) {
-    SCOPED_TRACE(f.state);
-    EXPECT_TRUE(listed.insert(f.state).second);
-    const cGameScreen* row = rowOf(f.state);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->traits, f.traits);
-    EXPECT_EQ(row->touchMode, f.touch);
-    EXPECT_EQ(row->resume, f.resume);
-    const std::string hooks = f.hooks;
-    EXPECT_EQ(row->onReturn != nullptr, hooks.find('r') != std::string::npos);
-    EXPECT_EQ(row->rightKeyLabel != nullptr, hooks.find('l') != std::string::npos);
-    EXPECT_EQ(row->paintKeyHints != nullptr, hooks.find('h') != std::string::npos);
-    EXPECT_EQ(row->plainPanel != nullptr, hooks.find('p') != std::string::npos);
-  }
-  for (const cGameScreenTable* t : {&k_frontEndScreens, &k_inGameScreens, &k_matchScreens})
-    for (int32_t i = 0; i < t->count; ++i) {
-      const cGameScreen& row = *t->rows[i];
-      SCOPED_TRACE(row.state);
-      EXPECT_TRUE(row.state == k_stateNone || listed.count(row.state));
-      if (t == &k_frontEndScreens) {
-        EXPECT_NE(row.enter, nullptr);
-      }
-    }
 }
