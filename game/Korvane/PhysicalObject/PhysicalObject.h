@@ -58,6 +58,7 @@ class PhysicalObject {
   // Adds twice the offset.
   void offsetPosition(Q14 dx, Q14 dy);
   void setDropping(int32_t b) { dropping = static_cast<uint8_t>(b & 0xFF); }
+  void stopRolling() { speed = 0; }
   bool isMoving() const { return speed != 0 || spin.x != 0 || spin.y != 0; }
   static bool anyObjectMoving(const PhysicalObject* list);
   static void unlinkObjectList(PhysicalObject* list);

@@ -164,6 +164,51 @@ class PhysicsWorld : public PhysicsWorldData {
   void setBallRollFrames();
   // Every ball back to its off-table rest, shadows copied from the balls.
   void resetBalls();
+
+  // ---- what the game does with the world between strokes (PhysicsPlay.cpp)
+  // Wires the game's generator and hooks in (and out); interior cuts on.
+  void connect(Random* generator, PoolHooks* poolHooks);
+  void useRandom(Random* generator) { random = generator; }
+  // A new rack: the break not played, nor its follow-up; the break played
+  // or not.
+  void startRack();
+  void setBreakPlayed(bool played) { breakPlayed = played ? 1 : 0; }
+  void forgetCushionPoint() { previousCushionPoint.set(0, 0); }
+  void setOriginX(int32_t x) { originX = x; }
+  void setSkipping(bool on) { skipping = on ? 1 : 0; }
+  void markHandPlaced() { handPlaced = 1; }
+  void setHandLook(ObjectLook* look) { handCursor->animPlayer = look; }
+  void setCueStickFrame(int32_t frame);
+  void setHandFrame(int32_t frame);
+  // The shot of a frame's first stroke: up the table, the cue at rest, the
+  // turn flow's per-shot words cleared.
+  void prepareFirstShot();
+  // The aim's defaults: no events, the cue at rest, the tip centred, no
+  // masse, and up the table before the break.
+  void resetShot();
+  // The balls of `mask` (a bit per ball number) still on the table, sorted
+  // by their angle from the cue ball; none chosen.
+  void buildTargetList(uint32_t mask);
+  // Steps the chosen target by `step` and aims at its ball; false (nothing
+  // done) when there is no target or no cue ball.
+  bool aimAtNextTarget(int32_t step);
+  // Aims from the cue ball at ball n; false when either is missing.
+  bool aimAtBall(int32_t n);
+  // One frame of the balls (or their shadows): the step, the balls that
+  // left the table counted pocketed, the cue ball's rest look once it
+  // stops; true when nothing moved.
+  bool runBallFrame(int32_t T);
+  bool runShadowFrame(int32_t T);
+  // Every ball stopped where it is, a pocketed one hidden.
+  void stopBalls();
+  // The cue ball back in play where it lies: on the table, still, at rest.
+  void returnCueBallToPlay();
+  // The cue ball at rest where it stands.
+  void restCueBall();
+  // A ball out of play: hidden and counted pocketed; and back in play where
+  // it lies: shown, on the table, still.
+  void putAside(PhysicalObject& ball);
+  void bringBack(PhysicalObject& ball);
   // Copies every ball into its shadow; the shadow list follows the ball list.
   void copyBallsToShadows();
   void relinkShadows();

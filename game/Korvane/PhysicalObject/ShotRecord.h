@@ -59,6 +59,34 @@ struct ShotRecord {
   void clearEvents() { eventCount = 0; }
   void clearShotCounters();
 
+  // What the game sets of the shot: the aim (marked changed), the turn
+  // step, the tip's point, masse, the gauge, the ball in hand and its speed,
+  // the jump.
+  void setAim(Q14 x, Q14 y) {
+    aim.set(x, y);
+    aimChanged = 1;
+  }
+  void markAimChanged() { aimChanged = 1; }
+  void renormaliseAim() { renormalise(aim); }
+  void setTurnSpeed(Q14 speed) { aimTurnSpeed = speed; }
+  void setEnglishPoint(Q14 x, Q14 y) { englishPoint.set(x, y); }
+  void setMasse(bool on) { masse = on ? 1 : 0; }
+  void setGauge(Q14 gauge) { powerGauge = gauge; }
+  void resetGauge() {
+    powerGauge = 0;
+    powerDirection = kQ14One;
+  }
+  void setHandObject(PhysicalObject* object) { handObject = object; }
+  void setHandSpeed(Q14 speed) { handSpeed = speed; }
+  void clearJumpShot() { jumpShot = 0; }
+  // The aim guide's and the ball view's readings of the shot: the aim taken
+  // in, a preview begun and ended, the cue ball's first contact a cushion or
+  // not.
+  void clearAimChanged() { aimChanged = 0; }
+  void beginPreview() { previewFlag = 1; }
+  void endPreview() { previewFlag = 0; }
+  void setCushionFirst(bool cushion) { cushionFirst = cushion ? 1 : 0; }
+
   Vector2 aim{0, 0};
   int32_t chosenTarget = -1;
   uint8_t aimChanged = 0;

@@ -25,7 +25,7 @@ Opponent opponentOf(cGame& g) {
   turn.inHandState =
       currentScreen(g).has(kScreenBallInHand) || screenOf(g, g.states.previousState).has(kScreenBallInHand);
   g.opponent.giveUpAllowed = g.rules.pushOutAnswered;
-  g.world.random = g.engine.random;
+  g.world.useRandom(g.engine.random);
   return Opponent(g.opponent, g.world, g.rules, g.match, turn);
 }
 

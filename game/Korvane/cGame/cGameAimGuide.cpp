@@ -52,7 +52,7 @@ void computeAimGuide(cGame& game) {
   guide.firstContactType = 0;
   guide.objectBall = -1;
   guide.pointWords = 0;
-  shot.aimChanged = 0;
+  shot.clearAimChanged();
   if (!cue || !cue->shadow || (shot.aim.x == 0 && shot.aim.y == 0)) return;
   guide.previewRuns += 1;
   const int32_t ox = game.table.panelX, oy = game.world.originY;
@@ -110,14 +110,14 @@ void computeAimGuide(cGame& game) {
       nudgeY = cy > guide.objectY ? 1 : cy < guide.objectY ? -1 : 0;
     }
     if (other->type == PhysicalObject::kBall || isCushion(other->type)) {
-      shot.cushionFirst = isCushion(other->type) ? 1 : 0;
+      shot.setCushionFirst(isCushion(other->type));
       guide.hasContact = 1;
       found = true;
     } else {
       break;
     }
   }
-  shot.previewFlag = 0;
+  shot.endPreview();
   screen(s.position, guide.ghostX, guide.ghostY);
   guide.ghostX += nudgeX;
   guide.ghostY += nudgeY;
@@ -133,7 +133,7 @@ void computeAimGuide(cGame& game) {
 }
 
 void paintAimGuide(cGame& game, Graphics* g) {
-  ShotRecord& shot = game.world.shot;
+  const ShotRecord& shot = game.world.shot;
   PhysicalObject* cue = game.world.cueBall;
   if (shot.aimChanged || shot.masse) computeAimGuide(game);
   if (!g || !cue || game.table.guide.pointWords < 2) return;
@@ -165,11 +165,11 @@ void paintAimGuide(cGame& game, Graphics* g) {
       game.resetClip(g);
       drawSmoothCircle(game, g, ghostX, ghostY, 4, kGuideWhite);
     } else if (shadow) {
-      shadow->speed = 0;
+      shadow->stopRolling();
     }
   }
   game.resetClip(g);
-  if (shadow) shadow->speed = 0;
+  if (shadow) shadow->stopRolling();
 }
 
 void drawGuideLine(cGame& game, Graphics* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t rgb, bool solid) {

@@ -343,7 +343,7 @@ int32_t predictPottedBall(cGame& game) {
   if (!w.cueBall || !w.cueBall->shadow) return game.ballView.predictedSlot = -1;
   copyBallsToShadows(game);
   strikeCueBall(game, w.cueBall->shadow, false);
-  w.shot.previewFlag = 1;
+  w.shot.beginPreview();
   // The played-out shot reaches neither the game's reactions nor its draws.
   const PhysicsWorld::QuietRun quiet(w);
 
@@ -407,7 +407,7 @@ int32_t predictPottedBall(cGame& game) {
   }
   copyBallsToShadows(game);
   // Real contacts count again even when no strike follows.
-  w.shot.previewFlag = 0;
+  w.shot.endPreview();
   game.ballView.predictedSlot = bestBall;
   return bestBall;
 }

@@ -105,7 +105,7 @@ void startScriptedFrame(cGame& game, int32_t mode, bool hasLayout) {
   else
     game.world.placeBalls(TableLayoutGroup{});
   prepareFirstShot(game);
-  game.world.breakPlayed = 1;
+  game.world.setBreakPlayed(true);
   game.rules.tableOpen = 0;
   game.rules.breakBytes[0] = 0;
   game.rules.breakBytes[1] = 1;
@@ -128,16 +128,14 @@ void startChallenge(cGame& game) {
 // ---- the demonstration
 
 void updateChallengeDemoAim(cGame& game) {
-  Vector2& aim = game.world.shot.aim;
+  ShotRecord& shot = game.world.shot;
+  const Vector2& aim = shot.aim;
   const Q14 tx = getChallengeDemoShotValue(game, k_demoAimX), ty = getChallengeDemoShotValue(game, k_demoAimY);
   const Q14 ta = atan2Degrees(tx, ty);
   const Q14 a = atan2Degrees(aim.x, aim.y);
   if (a == ta || (aim.x == tx && aim.y == ty)) {
     // Angles this close read the same: the shot takes the stored aim itself.
-    if (aim.x != tx || aim.y != ty) {
-      aim.set(tx, ty);
-      game.world.shot.aimChanged = 1;
-    }
+    if (aim.x != tx || aim.y != ty) shot.setAim(tx, ty);
     if (game.challenges.demoTimer < 1) {
       game.pushState(k_stateSpinSelector);
       game.challenges.demoTimer = kStepMs;
@@ -146,10 +144,11 @@ void updateChallengeDemoAim(cGame& game) {
     return;
   }
   const Q14 b = q14Lerp(a, ta, kAimStep);
-  aim.set(cosDegrees(b), sinDegrees(b));
-  if (std::abs(angleDifference(ta, a)) < kAimSnap) aim.set(tx, ty);
+  if (std::abs(angleDifference(ta, a)) < kAimSnap)
+    shot.setAim(tx, ty);
+  else
+    shot.setAim(cosDegrees(b), sinDegrees(b));
   game.rules.chosenTargets[game.match.currentPlayer & 1] = -1;
-  game.world.shot.aimChanged = 1;
   game.challenges.demoTimer = kStepMs;
 }
 
@@ -158,21 +157,21 @@ void updateChallengeDemoSpin(cGame& game) {
   if (getChallengeDemoShotValue(game, k_demoMasse) && !shot.masse) {
     game.challenges.demoTimer -= game.frame.frameTime;
     if (game.challenges.demoTimer <= 0) {
-      shot.masse = 1;
-      shot.aimChanged = 1;
+      shot.setMasse(true);
+      shot.markAimChanged();
       game.challenges.demoTimer = kStepMs;
     }
     return;
   }
-  Vector2& e = shot.englishPoint;
+  const Vector2& e = shot.englishPoint;
   const Q14 tx = getChallengeDemoShotValue(game, k_demoEnglishX), ty = getChallengeDemoShotValue(game, k_demoEnglishY);
   const Vector2 before = e;
   if (e.x != tx) moveEnglishPoint(game, easeTowards(e.x, tx, kEnglishRate) - e.x, 0);
   if (e.y != ty) moveEnglishPoint(game, 0, easeTowards(e.y, ty, kEnglishRate) - e.y);
   // A stored point the tip's limit holds back is taken as it is stored.
   if ((e.x != tx || e.y != ty) && e.x == before.x && e.y == before.y) {
-    e.set(tx, ty);
-    shot.aimChanged = 1;
+    shot.setEnglishPoint(tx, ty);
+    shot.markAimChanged();
   }
   if (e.x != tx || e.y != ty) return;
   game.challenges.demoTimer -= game.frame.frameTime;
@@ -189,10 +188,10 @@ void updateChallengeDemoPower(cGame& game) {
   // The stored power may lie above the gauge's top (challenge 8): the gauge
   // is set to it as it is.
   if (gauge < target) {
-    shot.powerGauge = static_cast<Q14>(gauge);
+    shot.setGauge(static_cast<Q14>(gauge));
     return;
   }
-  shot.powerGauge = target;
+  shot.setGauge(target);
   game.popState();
   game.setInGameState(k_stateStroke);
 }
@@ -200,8 +199,7 @@ void updateChallengeDemoPower(cGame& game) {
 // ---- show-me keys
 
 void setChallengeDemoAim(cGame& game) {
-  game.world.shot.aim.set(getChallengeDemoShotValue(game, k_demoAimX), getChallengeDemoShotValue(game, k_demoAimY));
-  game.world.shot.aimChanged = 1;
+  game.world.shot.setAim(getChallengeDemoShotValue(game, k_demoAimX), getChallengeDemoShotValue(game, k_demoAimY));
 }
 
 void setChallengeDemoSpin(cGame& game) {

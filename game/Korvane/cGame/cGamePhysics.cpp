@@ -34,7 +34,5 @@ void strikeCueBall(cGame& game, PhysicalObject* ball, bool preview) {
 
 void aimAtBall(cGame& game, int32_t n, bool force) {
   if (!game.world.aimReachesBall(n) && !force) return;
-  if (n < 0 || n >= PhysicsWorld::kBallSlots || !game.world.balls[n] || !game.world.cueBall) return;
-  game.world.balls[n]->position.subtract(game.world.shot.aim, game.world.cueBall->position);
-  game.world.shot.aimChanged = 1;
+  game.world.aimAtBall(n);
 }

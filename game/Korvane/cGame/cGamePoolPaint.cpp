@@ -116,7 +116,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   game.frontEnd.paintTarget = g;
   const cGameScreen& screen = currentScreen(game);
   selectInterface(game, k_interfaceHud);
-  game.world.originX = game.table.panelX;
+  game.world.setOriginX(game.table.panelX);
   paintPlayerPanels(game, g);
   game.resetClip(g);
   if (!screen.has(kScreenHudOverBoxes)) paintInterfaceAt(game, game.table.hudOffset, 0, false);

@@ -71,13 +71,13 @@ bool turnAimByKeys(cGame& game) {
     turning = false;
   }
   if (turning) {
-    shot.aimTurnSpeed = s;
+    shot.setTurnSpeed(s);
     rotateAim(game, turn);
     // Many small turns must not shrink or grow the aim.
-    ShotRecord::renormalise(shot.aim);
+    shot.renormaliseAim();
     return true;
   }
-  shot.aimTurnSpeed = kRestTurnSpeed;
+  shot.setTurnSpeed(kRestTurnSpeed);
   if (game.keys.isPressed(kReverse)) {
     rotateAim(game, kHalfTurn);
     return true;
@@ -94,63 +94,22 @@ bool turnAimByKeys(cGame& game) {
 }
 
 void buildTargetBallList(cGame& game) {
-  ShotRecord& shot = game.world.shot;
-  shot.targetCount = 0;
-  shot.chosenTarget = -1;
-  PhysicalObject* cue = game.world.cueBall;
-  if (!cue || game.match.currentPlayer < 0 || game.match.currentPlayer > 1) return;
-  const uint32_t mask = game.rules.playerTarget[game.match.currentPlayer];
-  for (int32_t n = 1; n < PhysicsWorld::kBallSlots && shot.targetCount < ShotRecord::kMaxTargets; ++n) {
-    const PhysicalObject* b = game.world.balls[n];
-    if (!b || b->pocketed || !(mask & (1u << n))) continue;
-    const Q14 dx = wrapSub(b->position.x, cue->position.x);
-    const Q14 dy = wrapSub(b->position.y, cue->position.y);
-    shot.targets[shot.targetCount++] = {atan2Degrees(dy, dx) >> 14, n};
-  }
-  for (int32_t i = 0; i < shot.targetCount; ++i) {
-    int32_t best = i;
-    for (int32_t j = i + 1; j < shot.targetCount; ++j)
-      if (shot.targets[j].angle < shot.targets[best].angle) best = j;
-    std::swap(shot.targets[i], shot.targets[best]);
-  }
+  const int32_t player = game.match.currentPlayer;
+  game.world.buildTargetList(player >= 0 && player <= 1 ? game.rules.playerTarget[player] : 0);
 }
 
 void aimAtNextTargetBall(cGame& game, int32_t step, bool withError) {
-  ShotRecord& shot = game.world.shot;
-  const int32_t count = shot.targetCount;
-  PhysicalObject* cue = game.world.cueBall;
-  if (count <= 0 || !cue) return;
-  int32_t i;
-  if (shot.chosenTarget < 0) {
-    const int32_t a = atan2Degrees(shot.aim.y, shot.aim.x) >> 14;
-    i = 0;
-    while (i < count && shot.targets[i].angle < a) ++i;
-    i += step;
-    if (step > 0) i -= 1;
-  } else {
-    i = shot.chosenTarget + step;
-  }
-  i = ((i % count) + count) % count;
-  shot.chosenTarget = i;
-  const PhysicalObject* b = game.world.balls[shot.targets[i].ball];
-  if (b) b->position.subtract(shot.aim, cue->position);
-  if (withError) {
-    const int32_t r = game.engine.random ? game.engine.random->nextInt(0, 2 * kTargetError) : kTargetError;
-    const Q14 angle = atan2Degrees(shot.aim.y, shot.aim.x) + r - kTargetError;
-    shot.aim.set(sinDegrees(angle), cosDegrees(angle));
-  }
-  shot.aimChanged = 1;
+  if (!game.world.aimAtNextTarget(step) || !withError) return;
+  const int32_t r = game.engine.random ? game.engine.random->nextInt(0, 2 * kTargetError) : kTargetError;
+  const Vector2& aim = game.world.shot.aim;
+  const Q14 angle = atan2Degrees(aim.y, aim.x) + r - kTargetError;
+  game.world.shot.setAim(sinDegrees(angle), cosDegrees(angle));
 }
 
 void moveEnglishPoint(cGame& game, Q14 dx, Q14 dy) { game.world.shot.moveEnglishPoint(dx, dy); }
 
 void resetShot(cGame& game) {
-  ShotRecord& shot = game.world.shot;
-  shot.clearEvents();
-  shot.cueDistance = ShotRecord::kRestDistance;
-  shot.englishPoint.set(0, 0);
-  shot.masse = 0;
-  if (!game.world.breakPlayed) shot.aim.set(0, kQ14One);
+  game.world.resetShot();
   rotateAim(game, 0);
   if (game.rules.rulesMode == RuleState::kModePlay && game.match.ruleSet != k_ruleSetNineBall &&
       game.match.currentPlayer >= 0 && game.match.currentPlayer < 2) {
@@ -183,41 +142,44 @@ int32_t moveCueBallInHand(cGame& game) {
   const bool uk = game.match.ruleSet == k_ruleSetUK;
   auto down = [&game](uint32_t mask) { return game.keys.isPressed(mask) || game.keys.isHeld(mask); };
   int32_t moved = 0;
-  Vector2& p = hand->position;
-  if (down(k_keyRight)) {
-    hand->offsetPosition(h, 0);
-    if (restricted && uk) {
-      clampIntoD(p);
-      p.x = std::min(p.x, kDRight);
-    } else {
-      p.x = std::min(p.x, PhysicsWorld::kInsideRight);
-    }
+  // A step of the hand, then the place held within the allowed area.
+  auto step = [hand, &moved](Q14 dx, Q14 dy, auto hold) {
+    hand->offsetPosition(dx, dy);
+    Vector2 p = hand->position;
+    hold(p);
+    hand->setPosition(p.x, p.y);
     moved = 1;
-  }
-  if (down(k_keyLeft)) {
-    hand->offsetPosition(-h, 0);
-    if (restricted && uk) {
-      clampIntoD(p);
-      p.x = std::max(p.x, kDLeft);
-    } else {
-      p.x = std::max(p.x, PhysicsWorld::kInsideLeft);
-    }
-    moved = 1;
-  }
-  if (down(k_keyUp)) {
-    hand->offsetPosition(0, h);
-    p.y = std::min(p.y, restricted ? measures::kHeadLine : PhysicsWorld::kInsideTop);
-    moved = 1;
-  }
-  if (down(k_keyDown)) {
-    hand->offsetPosition(0, -h);
-    if (restricted && uk) {
-      clampIntoD(p);
-      p.y = std::max(p.y, kDBottom);
-    } else {
-      p.y = std::max(p.y, PhysicsWorld::kInsideBottom);
-    }
-    moved = 1;
-  }
+  };
+  if (down(k_keyRight))
+    step(h, 0, [restricted, uk](Vector2& p) {
+      if (restricted && uk) {
+        clampIntoD(p);
+        p.x = std::min(p.x, kDRight);
+      } else {
+        p.x = std::min(p.x, PhysicsWorld::kInsideRight);
+      }
+    });
+  if (down(k_keyLeft))
+    step(-h, 0, [restricted, uk](Vector2& p) {
+      if (restricted && uk) {
+        clampIntoD(p);
+        p.x = std::max(p.x, kDLeft);
+      } else {
+        p.x = std::max(p.x, PhysicsWorld::kInsideLeft);
+      }
+    });
+  if (down(k_keyUp))
+    step(0, h, [restricted](Vector2& p) {
+      p.y = std::min(p.y, restricted ? measures::kHeadLine : PhysicsWorld::kInsideTop);
+    });
+  if (down(k_keyDown))
+    step(0, -h, [restricted, uk](Vector2& p) {
+      if (restricted && uk) {
+        clampIntoD(p);
+        p.y = std::max(p.y, kDBottom);
+      } else {
+        p.y = std::max(p.y, PhysicsWorld::kInsideBottom);
+      }
+    });
   return moved;
 }

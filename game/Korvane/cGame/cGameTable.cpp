@@ -113,7 +113,7 @@ void loadTable(cGame& game) {
     createTableObject(game, TableLayout::kCushions, r, PhysicsWorld::kKindCushion);
   for (int32_t b = 0; b < TableLayout::kBallCount; ++b) createTableObject(game, TableLayout::kEightBallRack, b, b);
   game.world.createScreenObjects();
-  game.world.handCursor->animPlayer = makeLook(game, k_poolBankHand, 0, k_animHandCursor);
+  game.world.setHandLook(makeLook(game, k_poolBankHand, 0, k_animHandCursor));
 }
 
 void createTableObject(cGame& game, int32_t group, int32_t record, int32_t kind) {
@@ -139,7 +139,7 @@ void resetMatchState(cGame& game) {
   game.table.hudHint = -1;
   game.table.panelExpression[0] = game.table.panelExpression[1] = -1;
   game.table.matchStartTime = game.host().tickCount();
-  game.world.previousCushionPoint.set(0, 0);
+  game.world.forgetCushionPoint();
   const int32_t group = game.match.altPanelLayout ? k_elGroup0Alt : k_elGroup0;
   setInterfaceElementFrame(game, k_interfaceHud, group, k_groupIconNone);
   setInterfaceElementFrame(game, k_interfaceHud, group + 1, k_groupIconNone);
@@ -178,12 +178,11 @@ void initFrame(cGame& game, bool newMatch) {
 }
 
 void initRack(cGame& game) {
-  game.world.shot.jumpShot = 0;
+  game.world.shot.clearJumpShot();
   game.table.panelX = game.match.currentPlayer == 0 ? 67 : 6;
   game.rules.rulesMode = RuleState::kModePlay;
   rackBalls(game);
-  game.world.breakPlayed = 0;
-  game.world.breakFollowUp = 0;
+  game.world.startRack();
   prepareFirstShot(game);
   if (game.match.ruleSet == k_ruleSetNineBall) {
     game.rules.tableOpen = 0;
@@ -219,15 +218,11 @@ void initLag(cGame& game) {
     setBallSprites(game);
   placeBalls(game);
   prepareFirstShot(game);
-  if (PhysicalObject* eight = game.world.ball8) {
-    eight->hidden = 1;
-    eight->pocketed = 1;
-    eight->update(game.world);
-  }
+  if (PhysicalObject* eight = game.world.ball8) game.world.putAside(*eight);
   game.rules.thirdTurnByte = 0;
   game.rules.breakBytes[0] = 0;
   game.rules.breakBytes[1] = 1;
-  game.world.breakPlayed = 0;
+  game.world.setBreakPlayed(false);
 }
 
 void placeBalls(cGame& game) {
@@ -272,16 +267,7 @@ void setBallSpritesUK(cGame& game) {
   game.rules.tableOpen = 1;
 }
 
-void prepareFirstShot(cGame& game) {
-  setBallRollFrames(game);
-  ShotRecord& shot = game.world.shot;
-  shot.clearEvents();
-  shot.cueDistance = ShotRecord::kRestDistance;
-  std::memset(shot.perShotBytes, 0, sizeof shot.perShotBytes);
-  std::memset(shot.perShotWords, 0, sizeof shot.perShotWords);
-  shot.aim.set(0, kQ14One);
-  rotateAim(game, 0);
-}
+void prepareFirstShot(cGame& game) { game.world.prepareFirstShot(); }
 
 // ---- pocketed-ball lists
 
@@ -336,9 +322,7 @@ int32_t getPlayerGroup(const cGame& game, int32_t player) {
 // ---- the world's life
 
 void createGameObjects(cGame& game) {
-  game.world.random = game.engine.random;
-  game.world.hooks = &game.poolHooks;
-  game.world.interiorCut = 1;
+  game.world.connect(game.engine.random, &game.poolHooks);
   game.world.createMarkers();
 }
 
@@ -346,7 +330,7 @@ void releaseGameObjects(cGame& game) {
   clearPottedBallLists(game);
   game.world.freeTableObjects();
   game.world.releaseMarkers();
-  game.world.random = nullptr;
+  game.world.useRandom(nullptr);
 }
 
 void setBallRollFrames(cGame& game) { game.world.setBallRollFrames(); }

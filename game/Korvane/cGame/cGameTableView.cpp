@@ -63,7 +63,7 @@ int16_t& elementParam(int16_t* e, int32_t p) { return e[F::kWordParams + p]; }
 void paintTableBalls(cGame& game, Graphics* g) {
   if (!g) return;
   const int32_t ox = game.table.panelX, oy = game.world.originY;
-  game.world.originX = ox;
+  game.world.setOriginX(ox);
   PhysicalObject* cue = game.world.cueBall;
   ASprite* shadowBank = game.loading.matchBanks[k_matchBankShadow];
   auto drawn = [&game, cue](const PhysicalObject* b) {
@@ -413,37 +413,12 @@ void paintPlayerPanels(cGame& game, Graphics* g) {
 
 // ---- the ball frame and the shot skip
 
-bool updateBalls(cGame& game) {
-  game.world.movingMask = 0;
-  game.world.physicsStep(game.world.ballList, kBallFrame);
-  for (int32_t i = 0; i < PhysicsWorld::kBallSlots && game.world.balls[i]; ++i) {
-    PhysicalObject* b = game.world.balls[i];
-    if (!b->pocketed && !PhysicsWorld::isOnTable(b->position)) {
-      b->offTable = 1;
-      b->pocketed = 1;
-    }
-  }
-  PhysicalObject* cue = game.world.cueBall;
-  if (cue && cue->speed < 1 && !cue->pocketed && cue->airTime == 0) {
-    cue->frame = PhysicalObject::kRestFrame;
-    if (cue->animPlayer && cue->animPlayer->getAnim() != PhysicalObject::kRestFrame)
-      cue->animPlayer->setAnim(PhysicalObject::kRestFrame);
-  }
-  return game.world.movingMask == 0;
-}
+bool updateBalls(cGame& game) { return game.world.runBallFrame(kBallFrame); }
 
-bool updateShadowBalls(cGame& game) {
-  game.world.movingMask = 0;
-  game.world.physicsStep(game.world.shadowHead, kBallFrame);
-  for (int32_t i = 0; i < PhysicsWorld::kBallSlots && game.world.balls[i]; ++i) {
-    PhysicalObject* s = game.world.balls[i]->shadow;
-    if (s && !s->pocketed && !PhysicsWorld::isOnTable(s->position)) s->pocketed = 1;
-  }
-  return game.world.movingMask == 0;
-}
+bool updateShadowBalls(cGame& game) { return game.world.runShadowFrame(kBallFrame); }
 
 void skipShot(cGame& game) {
-  game.world.skipping = 1;
+  game.world.setSkipping(true);
   int32_t frames = 0;
   for (; frames < k_skipFrameCap; ++frames) {
     const bool still = updateBalls(game);
@@ -453,15 +428,7 @@ void skipShot(cGame& game) {
   }
   if (frames == k_skipFrameCap) {
     debugTrace("skip: the balls still moved after %d frames; stopped\n", frames);
-    for (PhysicalObject* b = game.world.ballList; b; b = b->next) {
-      b->speed = 0;
-      b->spin.set(0, 0);
-      b->sideKick = 0;
-      b->airTime = b->airPhase = 0;
-      if (b->pocketed) b->hidden = 1;
-      b->update(game.world);
-    }
-    game.world.movingMask = 0;
+    game.world.stopBalls();
   }
-  game.world.skipping = 0;
+  game.world.setSkipping(false);
 }

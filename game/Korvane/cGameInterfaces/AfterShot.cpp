@@ -32,10 +32,7 @@ void enterAfterShot(cGame& game) {
   game.ballView.open = 0;  // the balls rest: the view shuts
   if (!game.turn.computerPassed) Rules_Apply(game);
   clearTutorialWait(game);
-  if (PhysicalObject* cue = game.world.cueBall) {
-    cue->frame = PhysicalObject::kRestFrame;
-    cue->state = 3;
-  }
+  game.world.restCueBall();
   if (game.rules.respotPending) respotBalls(game);
   if (game.match.ruleSet == k_ruleSetNineBall &&
       (game.rules.shotOutcome & (ruleids::k_outFoul | ruleids::k_outUkFoul))) {
@@ -126,10 +123,7 @@ void placeSecondLagBall(cGame& game) {
   PhysicalObject* eight = game.world.ball8;
   if (!cue || !eight) return;
   const Vector2 start = eight->position;
-  eight->hidden = 0;
-  eight->pocketed = 0;
-  eight->offTable = 0;
-  eight->speed = 0;
+  game.world.bringBack(*eight);
   // 18.0 to the right of where the cue ball stopped; to the left when that
   // place is off the play area or taken.
   eight->setPosition(cue->position.x + kLagOffset, cue->position.y);
@@ -139,7 +133,7 @@ void placeSecondLagBall(cGame& game) {
   if (!clear()) eight->setPosition(cue->position.x - kLagOffset, cue->position.y);
   eight->update(game.world);
   returnCueBallToPlay(game);
-  cue->position = start;
+  cue->setPosition(start.x, start.y);
   cue->update(game.world);
 }
 

@@ -59,17 +59,7 @@ bool isPlaceFree(const cGame& game, const PhysicalObject& ball) {
 void returnCueBallToPlay(cGame& game) {
   PhysicalObject* cue = game.world.cueBall;
   if (!cue) return;
-  cue->pocketed = 0;
-  cue->hidden = 0;
-  cue->offTable = 0;
-  cue->dropping = 0;
-  cue->pocket = nullptr;
-  cue->speed = 0;
-  cue->spin.set(0, 0);
-  cue->step.set(0, 0);
-  cue->airTime = cue->airPhase = 0;
-  cue->frame = PhysicalObject::kRestFrame;
-  cue->state = 3;
+  game.world.returnCueBallToPlay();
   if (SpriteAnimPlayer* p = lookPlayer(cue->animPlayer)) p->setAnim(k_animBallRest);
 }
 
@@ -125,8 +115,8 @@ void updateHumanBallInHandStart(cGame& game) { game.setInGameState(k_stateBallIn
 void enterBallInHand(cGame& game) {
   startBallInHand(game);
   game.turn.handShown = 1;
-  game.world.shot.handObject = game.world.cueBall;
-  game.world.shot.handSpeed = kQ14One;
+  game.world.shot.setHandObject(game.world.cueBall);
+  game.world.shot.setHandSpeed(kQ14One);
 }
 
 void updateBallInHand(cGame& game) {
@@ -140,14 +130,14 @@ void updateBallInHand(cGame& game) {
     return;
   }
   if (moveCueBallInHand(game))
-    game.world.shot.handSpeed = std::min(game.world.shot.handSpeed + kQ14One, kHandSpeedMax);
+    game.world.shot.setHandSpeed(std::min(game.world.shot.handSpeed + kQ14One, kHandSpeedMax));
   else
-    game.world.shot.handSpeed = kQ14One;
+    game.world.shot.setHandSpeed(kQ14One);
   // A touch on the table moves the ball there when the place is free.
   if (cue && (game.turn.handX != game.turn.lastHand.x || game.turn.handY != game.turn.lastHand.y)) {
     const Vector2 before = cue->position;
     cue->setPosition(game.turn.handX, game.turn.handY);
-    if (!isPlaceFree(game, *cue)) cue->position = before;
+    if (!isPlaceFree(game, *cue)) cue->setPosition(before.x, before.y);
     game.turn.lastHand.set(game.turn.handX, game.turn.handY);
   }
   if (cue && game.keys.isReleased(k_keyDismiss) && isPlaceFree(game, *cue)) game.setInGameState(k_stateAim);
@@ -168,10 +158,12 @@ void enterComputerBallInHand(cGame& game) {
   game.turn.ballInHandInD = game.rules.ballInHandInD;
   if (PhysicalObject* cue = game.world.cueBall) {
     game.turn.aiSpot = cue->position;
-    if (game.world.breakPlayed)
+    if (game.world.breakPlayed) {
       cue->setPosition(kHandStartX, kHandStartY);
-    else
-      cue->position = getAIBreakPosition(game, game.match.currentPlayer);
+    } else {
+      const Vector2 spot = getAIBreakPosition(game, game.match.currentPlayer);
+      cue->setPosition(spot.x, spot.y);
+    }
     game.turn.aiSpot = cue->position;
   }
   game.turn.placementReturns = 0;
@@ -179,33 +171,32 @@ void enterComputerBallInHand(cGame& game) {
   resetShot(game);
   resetAI(game);
   startThinking(game);
-  game.world.shot.handObject = game.world.cueBall;
+  game.world.shot.setHandObject(game.world.cueBall);
 }
 
 void updateComputerBallInHand(cGame& game) {
   PhysicalObject* cue = game.world.cueBall;
   if (!cue) return;
   if (!game.turn.aiPlacingDone) {
-    cue->position = game.turn.aiSpot;
+    cue->setPosition(game.turn.aiSpot.x, game.turn.aiSpot.y);
     updateAI(game, aiState(game), kThinkUpdate, true);
     game.turn.aiSpot = cue->position;
     if (aiState(game) != kThinkDone || !isThinkingOver(game)) return;
     game.turn.aiPlacingDone = 1;
   }
-  PhysicalObject* hand = game.world.handCursor;
   if (isPlaceFree(game, *cue)) {
     // The ball stays where the opponent (or the walk below) left it.
     game.rules.ballInHand = 0;
     game.rules.cueAwaitsPlacing = 0;
     if (game.rules.cueBallPlaced) {
-      if (hand) hand->frame = 0;
+      game.world.setHandFrame(0);
       game.setInGameState(k_stateComputerShot);
       return;
     }
     // The player sees the hand glide to the ball; it leaves the ball where it is.
-    game.world.shot.handObject = cue;
-    game.world.handPlaced = 1;
-    if (hand) hand->frame = 0;
+    game.world.shot.setHandObject(cue);
+    game.world.markHandPlaced();
+    game.world.setHandFrame(0);
     game.setInGameState(k_stateBallInHand);
     return;
   }
@@ -225,7 +216,7 @@ void updateComputerBallInHand(cGame& game) {
 
 void leaveComputerBallInHand(cGame& game) {
   game.turn.thinkingShown = 0;
-  game.world.shot.handObject = game.world.cueBall;
+  game.world.shot.setHandObject(game.world.cueBall);
 }
 
 // ---- touch

@@ -28,9 +28,8 @@ void enterShotPower(cGame& game) {
   game.turn.cueShown = 1;
   game.turn.powerBarShown = 1;
   game.turn.leftSoftKeyText = k_textPowerBack;
-  game.world.shot.powerGauge = 0;
-  game.world.shot.powerDirection = kQ14One;
-  if (game.world.cueStick) game.world.cueStick->frame = 5;  // pulled back by the gauge
+  game.world.shot.resetGauge();
+  game.world.setCueStickFrame(5);  // pulled back by the gauge
 }
 
 void updatePower(cGame& game) {
@@ -40,7 +39,7 @@ void updatePower(cGame& game) {
   }
   ShotRecord& shot = game.world.shot;
   if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(k_keyDemo)) {
-    shot.powerGauge = getChallengeDemoPower(game);
+    shot.setGauge(getChallengeDemoPower(game));
     game.setInGameState(k_stateStroke);
     return;
   }
@@ -64,7 +63,7 @@ void leaveShotPower(cGame& game) {
 
 void enterStroke(cGame& game) {
   game.turn.cueShown = 1;
-  if (game.world.cueStick) game.world.cueStick->frame = 4;  // the stroke
+  game.world.setCueStickFrame(4);  // the stroke
 }
 
 void updateStroke(cGame& game) {
@@ -85,7 +84,7 @@ void updateStroke(cGame& game) {
 
 void leaveStroke(cGame& game) {
   game.turn.powerBarShown = 0;
-  if (game.world.cueStick) game.world.cueStick->frame = 0;
+  game.world.setCueStickFrame(0);
 }
 
 // The right soft key goes back to the aim.
