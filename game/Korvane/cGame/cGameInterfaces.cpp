@@ -30,7 +30,6 @@ namespace {
 
 constexpr int32_t kSoftKeyCentre = 22;      // element whose middle centres a single label
 constexpr int32_t kSoftKeyCentreWide = 31;  // the same with the wide message box
-constexpr int32_t kBackgroundSlot = 0;      // bank drawn by plain panels
 constexpr int32_t kUnshiftedElement = 8;    // painted without offset on the bracket screen
 constexpr int32_t kLayoutWidth = 240;
 constexpr int32_t kLayoutHeight = 378;
@@ -316,7 +315,7 @@ void paintPanelElement(cGame& game, int16_t* e) {
     return;
   }
   if (!game.frontEnd.backLayer) return;
-  if (ASprite* background = game.loading.sprites[kBackgroundSlot])
+  if (ASprite* background = game.loading.sprites[k_slotBackground])
     background->paintFrame(game.frontEnd.backLayer, 0, 0, 0, 0);
   const int32_t shade = std::min<int32_t>(param(e, F::kPanelShade), 255);
   if (shade > 0)
