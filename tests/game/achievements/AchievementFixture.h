@@ -6,42 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/Korvane/cGame/cGameAchievements.h"
-#include "game/Korvane/cGame/cGameFrontEnd.h"
-#include "game/Korvane/cGame/cGameInterfaces.h"
-#include "game/Korvane/cGame/cGameSave.h"
-#include "game/Korvane/cGamePlay/MatchSetup.h"
-#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/menus/MenuFixture.h"
 
 class AchievementTest : public MenuTest {
  protected:
   static constexpr int kPlateX = 40;
 
-  void SetUp() override {
-    MenuTest::SetUp();
-    std::vector<std::string> texts(700);
-    for (int id = 0; id < 30; ++id) {
-      texts[330 + id] = std::to_string(id).insert(0, 1, 'T');
-      texts[360 + id] = std::to_string(id).insert(0, 1, 'D');
-    }
-    texts[329] = "N";
-    texts[322] = "CA";
-    texts[323] = "CB";
-    texts[324] = "CC";
-    texts[325] = "%n%%";
-    texts[657] = "B";
-    texts[658] = "L";
-    putTexts(texts);
-    std::vector<Interface> interfaces(51);
-    interfaces[49] = noticeInterface();
-    interfaces[50] = completionInterface();
-    addScreens(interfaces);
-    load(interfaces, 0);
-    resetSettings(*game);  // a save file with the defaults
-    loadSettings(*game);
-    game->match.gameType = k_gameTypeCareer;
-  }
+  void SetUp() override;
   // Screens may add their own interfaces before the load.
   virtual void addScreens(std::vector<Interface>&) {}
 
@@ -71,13 +42,10 @@ class AchievementTest : public MenuTest {
     return i;
   }
 
-  int plateX(int s) { return getInterfaceElementX(*game, 49, s); }
-  bool plateShown(int s) { return getInterfaceElement(*game, 49, s)[F::kWordParams + F::kSpriteVisible] != 0; }
+  int plateX(int s);
+  bool plateShown(int s);
   // Paints the notices once (as the frame's pop-ups do).
-  void paintNotices() {
-    game->resetClip(currentTarget(*game));
-    paintAchievementNotices(*game);
-  }
+  void paintNotices();
   // Marks the file so that a later save shows: a save writes the whole image.
   void markSaveFile() {
     std::vector<uint8_t> bytes = readBytes("save.sav");

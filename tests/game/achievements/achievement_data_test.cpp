@@ -2,6 +2,7 @@
 // and text the achievement code uses, of the kind the code treats it as.
 #include <cstdlib>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameResources.h"

@@ -4,6 +4,7 @@
 
 #include "AchievementFixture.h"
 #include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameAchievements.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"

@@ -16,6 +16,7 @@
 #include "game/Korvane/cGameInterfaces/Pub.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "wince/layer.h"
 
 namespace {
 

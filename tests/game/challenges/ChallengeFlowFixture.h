@@ -5,124 +5,38 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "game/Korvane/PhysicalObject/TableLayout.h"
-#include "game/Korvane/cGame/KeyState.h"
-#include "game/Korvane/cGame/MessageQueue.h"
-#include "game/Korvane/cGame/cGameChallenge.h"
-#include "game/Korvane/cGame/cGameEngine.h"
-#include "game/Korvane/cGame/cGameInterfaces.h"
-#include "game/Korvane/cGame/cGameLoading.h"
-#include "game/Korvane/cGame/cGameMessages.h"
-#include "game/Korvane/cGame/cGamePool.h"
-#include "game/Korvane/cGame/cGameResources.h"
-#include "game/Korvane/cGame/cGameSave.h"
-#include "game/Korvane/cGame/cGameStates.h"
-#include "game/Korvane/cGame/cGameStylus.h"
-#include "game/Korvane/cGame/cGameTable.h"
-#include "game/Korvane/cGame/cGameText.h"
-#include "game/Korvane/cGame/cGameTutorial.h"
-#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/data/DataFixture.h"
-#include "wince/layer.h"
 
 namespace flowtest {
 
-// Key indices.
-constexpr int kKeyFire = k_touchKeyFire, kKeyRightSoft = k_touchKeyRightSoft, kKeyMasse = k_touchKeySpinButton;
+// Key indices (checked against the touch mapping's in
+// ChallengeFlowFixture.cpp).
+constexpr int kKeyFire = 19, kKeyRightSoft = 18, kKeyMasse = 16;
 
-inline std::function<void(cGame&, int32_t, int32_t)>& stepHook() {
-  static std::function<void(cGame&, int32_t, int32_t)> hook;
-  return hook;
-}
-inline void onStep(cGame& g, int32_t state, int32_t step) {
-  if (stepHook()) stepHook()(g, state, step);
-}
+// Called with every step of a match state the turn flow runs.
+std::function<void(cGame&, int32_t, int32_t)>& stepHook();
 
 class FlowTest : public DataTest {
  protected:
-  void SetUp() override {
-    wince::reset();
-    wince::advanceClock(1000000);
-    DataTest::SetUp();
-    const char* data = std::getenv("KV_DATA_DIR");
-    if (!data || !std::filesystem::exists(std::string(data) + "/table.bar")) GTEST_SKIP() << "no data set";
-    for (const char* name : {"interf.bar", "text.bar", "table.bar"})
-      std::filesystem::copy(std::string(data) + "/" + name, dir / name);
-    game->init();
-    loadStrings(*game, 0);
-    loadBar(*game, "interf.bar");
-    loadInterfaces(*game);
-    unloadBar(*game);
-    game->engine.random->setSeed(7);
-    loadTable(*game);
-    ASSERT_TRUE(game->tableLayout.isComplete());
-    game->turn.fastThinking = 1;
-    game->turn.matchStepHook = onStep;
-    createSaveFile(*game);
-    resetProgress(*game);
-  }
-  void TearDown() override {
-    stepHook() = nullptr;
-    game.reset();
-    DataTest::TearDown();
-    wince::reset(false);
-  }
-  void frame(int ms = 33) {
-    wince::advanceClock(static_cast<uint64_t>(ms) * 1000);
-    game->update(nullptr);
-  }
+  void SetUp() override;
+  void TearDown() override;
+  void frame(int ms = 33);
   // Runs frames until the key lock is over, then one with the key pressed and released.
-  void tap(int key) {
-    for (int i = 0; i < 10 && game->keys.isLocked(); ++i) frame();
-    game->keyPressed(key);
-    game->keyReleased(key);
-    frame();
-  }
-  bool runUntil(int32_t state, int limit = 3000) {
-    for (int i = 0; i < limit && game->getState() != state; ++i) frame();
-    return game->getState() == state;
-  }
+  void tap(int key);
+  bool runUntil(int32_t state, int limit = 3000);
   // Runs until the state, closing a box of the shot (a waiting message or
   // the dialog once it may be closed) with the fire key as a player would.
-  bool runClosingBoxes(int32_t state, int limit = 3000) {
-    for (int i = 0; i < limit && game->getState() != state; ++i) {
-      if (isMessageWaiting(*game) || (isDialogBoxOpen(*game) && game->dialog.life < 1))
-        tap(kKeyFire);
-      else
-        frame();
-    }
-    return game->getState() == state;
-  }
+  bool runClosingBoxes(int32_t state, int limit = 3000);
   // Dismisses the queued messages and message boxes until the aim (at most limit frames).
-  bool runToAim(int limit = 3000) {
-    for (int i = 0; i < limit && game->getState() != k_stateAim; ++i) {
-      if (isMessageWaiting(*game) || game->getState() == k_stateMessageBox)
-        tap(kKeyFire);
-      else
-        frame();
-    }
-    return game->getState() == k_stateAim;
-  }
+  bool runToAim(int limit = 3000);
   // A match of the challenge or the lesson, as the list or the tutorial choice starts it.
-  void startChallenge(int32_t c) {
-    game->match.gameType = k_gameTypeChallenge;
-    game->match.challengeNumber = c;
-    startMatch(*game, k_gameTypeChallenge, 0, 10);
-  }
-  void startLesson(int32_t lesson, bool chained) {
-    game->match.gameType = k_gameTypeTutorial;
-    game->match.lessonNumber = lesson;
-    game->tutorial.started = chained;
-    startMatch(*game, k_gameTypeTutorial, 0, 10);
-  }
+  void startChallenge(int32_t c);
+  void startLesson(int32_t lesson, bool chained);
   // Saved byte at an offset of the save image.
-  uint8_t savedByte(int offset) { return game->files.saveImage ? game->files.saveImage[offset] : 0xEE; }
+  uint8_t savedByte(int offset);
 };
 
 }  // namespace flowtest

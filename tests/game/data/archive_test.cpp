@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "DataFixture.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "tools/bar/BarWriter.h"
 

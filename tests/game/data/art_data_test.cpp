@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DataFixture.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
 #include "tools/art/Placeholder.h"

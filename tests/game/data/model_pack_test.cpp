@@ -1,5 +1,6 @@
 #include "../../zul/memory/TraceCapture.h"
 #include "DataFixture.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "gles/GlContext.h"
 #include "tools/image/ImageWriter.h"

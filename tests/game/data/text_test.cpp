@@ -3,6 +3,7 @@
 
 #include "BlockFont.h"
 #include "DataFixture.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"

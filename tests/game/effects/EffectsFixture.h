@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameEffects.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
+
+class cGame;
 
 struct Surface {
   int w, h;
@@ -49,9 +49,8 @@ inline uint16_t pixelOf(uint32_t c) {
 
 class EffectsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game = std::make_unique<cGame>(nullptr);
-    resetEffects(*game);
-  }
+  EffectsTest();
+  ~EffectsTest() override;
+  void SetUp() override;
   std::unique_ptr<cGame> game;
 };

@@ -2,6 +2,7 @@
 
 #include "effects/EffectsFixture.h"
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameEffects.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 

@@ -4,22 +4,15 @@
 // block font as font 0.
 #pragma once
 
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
-#include "game/Korvane/cGame/cGameFrontEnd.h"
-#include "game/Korvane/cGame/cGameInterfaces.h"
-#include "game/Korvane/cGame/cGameLoading.h"
-#include "game/Korvane/cGame/cGameResources.h"
-#include "game/Korvane/cGame/cGameText.h"
-#include "tests/game/data/BlockFont.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
 #include "tools/interface/InterfaceWriter.h"
-#include "tools/text/TextTableWriter.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/MutableImage.h"
 
@@ -48,54 +41,16 @@ inline spritebank::Bank frameBank(int frames) {
 
 class InterfaceTest : public DataTest {
  protected:
-  void SetUp() override {
-    DataTest::SetUp();
-    screen = std::make_unique<spritetest::Screen>();
-    back = std::make_unique<MutableImage>(240, 320, 16);
-    game->frontEnd.paintTarget = screen->g();
-    game->frontEnd.backLayer = back->getGraphics();
-    game->interfaces.interfaceAnimations = 1;
-    banks[1] = spritetest::loadBank(frameBank(8));
-    banks[2] = spritetest::loadBank(frameBank(7));
-    spritebank::Bank bg;  // slot 0: a 4x4 block of grey at the origin
-    bg.modules.push_back(spritebank::Module::image(4, 4, std::vector<uint8_t>(16, 1)));
-    bg.palettes = {{0x00FF00FF, 0xFF808080}};
-    bg.frames.push_back({{{0, 0, 0, 0, 0}}});
-    bg.flags = bg.minimalFlags();
-    banks[0] = spritetest::loadBank(bg);
-    for (int s = 0; s < 3; ++s) {
-      for (int p = 0; p < banks[s]->paletteCount; ++p) banks[s]->buildCacheImages(p, 0, -1, -1);
-      game->loading.sprites[s] = banks[s].get();
-    }
-    font = makeBlockFont(*game);
-    game->text.fonts[0] = font.get();
-    screen->fill(0);
-  }
+  InterfaceTest();
+  ~InterfaceTest() override;
+  void SetUp() override;
   // Also after a SetUp that stopped early (a skip or a failed assertion).
-  void TearDown() override {
-    if (game) {
-      for (int s = 0; s < 3; ++s) game->loading.sprites[s] = nullptr;
-      game->text.fonts[0] = nullptr;
-      game->frontEnd.paintTarget = nullptr;
-    }
-    game.reset();
-    screen.reset();
-    DataTest::TearDown();
-  }
+  void TearDown() override;
 
   // Writes the interfaces as "interf.bar", loads them and selects `current`.
-  void load(const std::vector<Interface>& interfaces, int32_t current = 0) {
-    writeBytes("interf.bar", interfacedata::writeInterfaces(interfaces));
-    ASSERT_EQ(loadBar(*game, "interf.bar"), 1);
-    loadInterfaces(*game);
-    unloadBar(*game);
-    selectInterface(*game, current);
-  }
+  void load(const std::vector<Interface>& interfaces, int32_t current = 0);
   void loadOne(const Interface& elements) { load({elements}); }
-  void putTexts(const std::vector<std::string>& strings) {
-    writeBytes("text.bar", bar::writeArchive(texttable::buildEntries(strings)));
-    loadStrings(*game, 0);
-  }
+  void putTexts(const std::vector<std::string>& strings);
 
   static Element sprite(int x, int y, int bank, int frame, int anim) {
     Element e = interfacedata::defaultSprite();
@@ -118,7 +73,7 @@ class InterfaceTest : public DataTest {
     e.params[F::kTextDuration] = 0;
     return e;
   }
-  int16_t* element(int32_t i, int32_t id = -1) { return getInterfaceElement(*game, id, i); }
+  int16_t* element(int32_t i, int32_t id = -1);
   int16_t& p(int32_t i, int32_t k) { return element(i)[F::kWordParams + k]; }
 
   // The frame a frame bank painted at (x, y) on the screen (-1 none), and

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "InterfaceFixture.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameResources.h"

@@ -3,6 +3,8 @@
 // types and indices, and the writer -> loader -> writer round trip.
 #include "InterfaceFixture.h"
 
+#include <cstring>
+
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameResources.h"

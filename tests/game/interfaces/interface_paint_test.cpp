@@ -4,6 +4,7 @@
 #include "InterfaceFixture.h"
 
 #include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"

@@ -10,6 +10,7 @@
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameRules.h"

@@ -30,6 +30,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tools/bar/BarWriter.h"
 #include "windows_brew/OggSoundPlayer.h"
+#include "windows_brew/ShellHost.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"

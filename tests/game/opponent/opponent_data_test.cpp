@@ -4,6 +4,7 @@
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameAI.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameTable.h"

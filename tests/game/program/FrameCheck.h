@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameFrontEnd.h"
-#include "game/Korvane/cGame/cGameInterfaces.h"
-#include "game/Korvane/cGame/cGameText.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
+
+class cGame;
 
 namespace framecheck {
 
@@ -71,33 +69,12 @@ bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 =
 // Text `textId` (with number parameter 0), as the game draws it into text
 // element e of interface `interfaceId` moved by (dx, dy) in a palette (-1:
 // the element's), is on the frame.
-inline bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId,
-                      int32_t number = 0, int32_t dx = 0, int32_t dy = 0, int32_t palette = -1) {
-  return painted(pixels, [&](Graphics* sg) {
-    const int32_t current = g.interfaces.currentInterface;
-    Graphics* const target = g.frontEnd.paintTarget;
-    g.frontEnd.paintTarget = sg;
-    selectInterface(g, interfaceId);
-    setTextParam(g, 0, number);
-    drawElementTextRaw(g, e, nullptr, 0, textId, dx, dy, palette);
-    g.frontEnd.paintTarget = target;
-    selectInterface(g, current);
-  });
-}
+bool textShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t textId, int32_t number = 0,
+               int32_t dx = 0, int32_t dy = 0, int32_t palette = -1);
 
 // Sprite element e of interface `interfaceId`, painted at the offset
 // (dx, dy), stands on the frame inside the box (`step` as for painted).
-inline bool elementShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t dx, int32_t dy,
-                         int x0 = 0, int y0 = 0, int x1 = 240, int y1 = 320, int step = 0) {
-  return painted(
-      pixels,
-      [&](Graphics* sg) {
-        const int32_t current = g.interfaces.currentInterface;
-        selectInterface(g, interfaceId);
-        paintSpriteElementTo(g, e, dx, dy, false, sg);
-        selectInterface(g, current);
-      },
-      x0, y0, x1, y1, step);
-}
+bool elementShown(cGame& g, const uint16_t* pixels, int32_t interfaceId, int32_t e, int32_t dx, int32_t dy, int x0 = 0,
+                  int y0 = 0, int x1 = 240, int y1 = 320, int step = 0);
 
 }  // namespace framecheck

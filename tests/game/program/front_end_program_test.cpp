@@ -11,6 +11,7 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "wince/layer.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "game/Korvane/cGameInterfaces/Help.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "wince/layer.h"
 
 namespace {
 

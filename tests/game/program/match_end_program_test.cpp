@@ -26,6 +26,8 @@
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
+#include "wince/layer.h"
+#include "wince/windows.h"
 
 namespace {
 

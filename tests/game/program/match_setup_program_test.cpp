@@ -26,6 +26,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "wince/layer.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "wince/layer.h"
 
 namespace {
 

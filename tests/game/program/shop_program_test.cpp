@@ -23,6 +23,7 @@
 #include "game/Korvane/cGameInterfaces/Shop.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
+#include "wince/layer.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
+#include "wince/layer.h"
 
 namespace {
 

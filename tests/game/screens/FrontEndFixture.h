@@ -7,39 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "game/Korvane/cGame/cGameDataIds.h"
-#include "game/Korvane/cGame/cGameMenu.h"
-#include "game/Korvane/cGame/cGameSave.h"
 #include "tests/game/menus/MenuFixture.h"
+#include "tools/interface/InterfaceWriter.h"
 
 class FrontEndTest : public MenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    game->init();
-    game->loading.savedBackground = back.get();
-    game->loading.savedBackgroundGraphics = back->getGraphics();
-    game->sound.enabled = 0;
-    marks = spritetest::loadBank(frameBank(3));
-    marks->buildCacheImages(0, 0, -1, -1);
-    game->loading.sprites[k_slotMarks] = marks.get();
-    std::vector<Interface> all(7);
-    ASSERT_NO_FATAL_FAILURE(
-        compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question", "006-options"}));
-    load(all, 0);
-    std::vector<std::string> strings;
-    std::string error;
-    ASSERT_TRUE(texttable::parseSource(readText(std::string(KV_SOURCE_DIR) + "/assets/text/en.txt"), strings, &error))
-        << error;
-    putTexts(strings);
-    createSaveFile(*game);
-  }
-  void TearDown() override {
-    game->loading.sprites[k_slotMarks] = nullptr;
-    game->loading.savedBackground = nullptr;
-    game->loading.savedBackgroundGraphics = nullptr;
-    MenuTest::TearDown();
-  }
+  void SetUp() override;
+  void TearDown() override;
   static std::string readText(const std::string& file) {
     std::ifstream in(file);
     std::stringstream s;
@@ -58,22 +32,11 @@ class FrontEndTest : public MenuTest {
   }
 
   // Enters a front-end state and runs its set-up frame.
-  void start(int32_t state) {
-    game->setState(state);
-    game->keys.lock(0);
-    game->updateCurrentState();
-  }
+  void start(int32_t state);
   // One frame with these keys.
-  void frame(std::initializer_list<int> keys = {}) {
-    if (game->keys.isLocked()) game->keys.lock(0);
-    press(keys);
-    game->updateCurrentState();
-  }
+  void frame(std::initializer_list<int> keys = {});
   // Chooses a list entry by its text id with the select key.
-  void choose(uint32_t textId) {
-    selectMenuEntryById(*game, textId);
-    frame({kSelect});
-  }
+  void choose(uint32_t textId);
   uint8_t savedByte(int offset) {
     const std::vector<uint8_t> file = readBytes("save.sav");
     return offset < static_cast<int>(file.size()) ? file[static_cast<size_t>(offset)] : 0xEE;

@@ -3,6 +3,7 @@
 // frames and animations of its sprite banks.
 #include <cstdlib>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameResources.h"

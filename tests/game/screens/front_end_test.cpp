@@ -1,6 +1,7 @@
 // The sound question, title, main menu, options and the yes/no question.
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"

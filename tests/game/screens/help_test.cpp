@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
@@ -19,6 +20,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/screens/FrontEndFixture.h"
+#include "tools/text/TextTableWriter.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The main menu: its wheel, the marker's swing and run, the row that leaves,
 // the badge, and the rows a touch gives.
 #include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"

@@ -3,6 +3,7 @@
 // question, the money message, the explanation's pages and saved flag.
 #include <string>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameData.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"

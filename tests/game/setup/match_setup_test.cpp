@@ -4,8 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEngine.h"

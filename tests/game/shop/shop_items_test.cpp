@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameLoading.h"

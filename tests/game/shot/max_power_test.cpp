@@ -1,5 +1,6 @@
 // The maximum power of a shot by the equipped cue item.
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"

@@ -18,6 +18,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/game/shot/SceneFixture.h"
 #include "zul/2d/ASprite.h"
+#include "zul/2d/Graphics.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
-#include "game/Korvane/cGame/KeyState.h"
-#include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameStateMachine.h"
-#include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
+
+class cGame;
 
 constexpr uint64_t keyBit(int k) { return uint64_t{1} << k; }
 
@@ -29,50 +28,17 @@ struct Sent {
 
 class StylusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game.reset(new cGame(nullptr));
-    game->init();
-    enter(k_stateMainMenu);
-  }
+  StylusTest();
+  ~StylusTest() override;
+  void SetUp() override;
 
   // Puts the game in a state without the key lock of a state change.
-  void enter(int32_t state, int32_t subState = -1) {
-    game->states.gameState = state;
-    game->states.inGame = state >= k_stateMatchFirst ? 1 : 0;
-    game->states.subState =
-        subState >= 0 ? subState : (state >= k_stateMatchFirst ? k_subStateInGameUpdate : k_subStateUpdate);
-    for (uint8_t& f : game->states.screenFlags) f = 0;
-    clearPen();
-    game->keys.lock(0);
-    game->keys.update();
-  }
-
-  void clearPen() {
-    game->pointerX = game->pointerY = -1;
-    game->releaseX = game->releaseY = -1;
-  }
-
+  void enter(int32_t state, int32_t subState = -1);
+  void clearPen();
   // One mapping pass with the keys latched afterwards.
-  Sent run() {
-    game->keys.lock(0);
-    mapPointerToKeys(*game);
-    game->keys.update();
-    return {game->keys.pressed(), game->keys.released(), game->keys.held()};
-  }
-
-  Sent tapUp(int32_t x, int32_t y) {
-    clearPen();
-    game->releaseX = x;
-    game->releaseY = y;
-    return run();
-  }
-
-  Sent penAt(int32_t x, int32_t y) {
-    clearPen();
-    game->pointerX = x;
-    game->pointerY = y;
-    return run();
-  }
+  Sent run();
+  Sent tapUp(int32_t x, int32_t y);
+  Sent penAt(int32_t x, int32_t y);
 
   std::unique_ptr<cGame> game;
 };

@@ -1,5 +1,6 @@
 #include "StylusFixture.h"
 
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 
 TEST(TouchLayout, ScalesYOnly) {

@@ -5,6 +5,7 @@
 #include "game/Korvane/cGameInterfaces/Question.h"
 
 #include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "windows_brew/TouchGlue.h"

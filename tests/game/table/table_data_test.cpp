@@ -10,6 +10,7 @@
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
 #include "game/Korvane/PhysicalObject/TableMeasures.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameTable.h"

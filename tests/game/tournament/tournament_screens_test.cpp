@@ -2,6 +2,7 @@
 // and a hand-made row of pub seats: the choice, the field choice, the pick,
 // its confirmation, the bracket and the prize.
 #include "game/Korvane/cGame/InterfaceFormat.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/MenuList.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameAchievements.h"
 #include "game/Korvane/cGame/cGameBallView.h"
 #include "game/Korvane/cGame/cGameCareer.h"

@@ -32,6 +32,7 @@
 #include "gles/GlContext.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"
+#include "windows_brew/ShellHost.h"
 #include "zul/2d/MutableImage.h"
 
 namespace {

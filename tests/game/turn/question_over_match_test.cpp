@@ -2,6 +2,7 @@
 // message still waiting there must not swallow the answer.
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -10,6 +11,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/turn/TurnFixture.h"
+#include "wince/layer.h"
 #include "windows_brew/TouchGlue.h"
 
 using namespace turntest;

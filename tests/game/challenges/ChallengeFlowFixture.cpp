@@ -1,0 +1,126 @@
+#include "tests/game/challenges/ChallengeFlowFixture.h"
+#include "game/Korvane/cGame/cGameChallenge.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/Korvane/PhysicalObject/Random.h"
+#include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/KeyState.h"
+#include "game/Korvane/cGame/MessageQueue.h"
+#include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameEngine.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameMessages.h"
+#include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameResources.h"
+#include "game/Korvane/cGame/cGameSave.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGame/cGameStylus.h"
+#include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGamePlay/MatchSetup.h"
+#include "wince/layer.h"
+
+namespace flowtest {
+
+static_assert(kKeyFire == k_touchKeyFire && kKeyRightSoft == k_touchKeyRightSoft && kKeyMasse == k_touchKeySpinButton);
+
+std::function<void(cGame&, int32_t, int32_t)>& stepHook() {
+  static std::function<void(cGame&, int32_t, int32_t)> hook;
+  return hook;
+}
+
+namespace {
+
+void onStep(cGame& g, int32_t state, int32_t step) {
+  if (stepHook()) stepHook()(g, state, step);
+}
+
+}  // namespace
+
+void FlowTest::SetUp() {
+  wince::reset();
+  wince::advanceClock(1000000);
+  DataTest::SetUp();
+  const char* data = std::getenv("KV_DATA_DIR");
+  if (!data || !std::filesystem::exists(std::string(data) + "/table.bar")) GTEST_SKIP() << "no data set";
+  for (const char* name : {"interf.bar", "text.bar", "table.bar"})
+    std::filesystem::copy(std::string(data) + "/" + name, dir / name);
+  game->init();
+  loadStrings(*game, 0);
+  loadBar(*game, "interf.bar");
+  loadInterfaces(*game);
+  unloadBar(*game);
+  game->engine.random->setSeed(7);
+  loadTable(*game);
+  ASSERT_TRUE(game->tableLayout.isComplete());
+  game->turn.fastThinking = 1;
+  game->turn.matchStepHook = onStep;
+  createSaveFile(*game);
+  resetProgress(*game);
+}
+
+void FlowTest::TearDown() {
+  stepHook() = nullptr;
+  game.reset();
+  DataTest::TearDown();
+  wince::reset(false);
+}
+
+void FlowTest::frame(int ms) {
+  wince::advanceClock(static_cast<uint64_t>(ms) * 1000);
+  game->update(nullptr);
+}
+
+void FlowTest::tap(int key) {
+  for (int i = 0; i < 10 && game->keys.isLocked(); ++i) frame();
+  game->keyPressed(key);
+  game->keyReleased(key);
+  frame();
+}
+
+bool FlowTest::runUntil(int32_t state, int limit) {
+  for (int i = 0; i < limit && game->getState() != state; ++i) frame();
+  return game->getState() == state;
+}
+
+bool FlowTest::runClosingBoxes(int32_t state, int limit) {
+  for (int i = 0; i < limit && game->getState() != state; ++i) {
+    if (isMessageWaiting(*game) || (isDialogBoxOpen(*game) && game->dialog.life < 1))
+      tap(kKeyFire);
+    else
+      frame();
+  }
+  return game->getState() == state;
+}
+
+bool FlowTest::runToAim(int limit) {
+  for (int i = 0; i < limit && game->getState() != k_stateAim; ++i) {
+    if (isMessageWaiting(*game) || game->getState() == k_stateMessageBox)
+      tap(kKeyFire);
+    else
+      frame();
+  }
+  return game->getState() == k_stateAim;
+}
+
+void FlowTest::startChallenge(int32_t c) {
+  game->match.gameType = k_gameTypeChallenge;
+  game->match.challengeNumber = c;
+  startMatch(*game, k_gameTypeChallenge, 0, 10);
+}
+
+void FlowTest::startLesson(int32_t lesson, bool chained) {
+  game->match.gameType = k_gameTypeTutorial;
+  game->match.lessonNumber = lesson;
+  game->tutorial.started = chained;
+  startMatch(*game, k_gameTypeTutorial, 0, 10);
+}
+
+uint8_t FlowTest::savedByte(int offset) { return game->files.saveImage ? game->files.saveImage[offset] : 0xEE; }
+
+}  // namespace flowtest

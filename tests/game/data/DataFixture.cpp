@@ -1,0 +1,43 @@
+#include "tests/game/data/DataFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "game/Korvane/cGame/cGame.h"
+#include "wince/layer.h"
+#include "windows_brew/ShellHost.h"
+
+DataTest::DataTest() = default;
+DataTest::~DataTest() = default;
+
+void DataTest::SetUp() {
+  dir = std::filesystem::temp_directory_path() / ("kv_data_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  previousWriteDir = wince::writeDir();
+  wince::setWriteDir(dir.string());
+  shell = std::make_unique<ShellHost>(&running);
+  ASSERT_TRUE(shell->setRootPath((dir.string() + "/").c_str()));
+  game = std::make_unique<cGame>(nullptr);
+}
+
+void DataTest::TearDown() {
+  game.reset();
+  shell.reset();
+  if (dir.empty()) return;  // SetUp did not run
+  wince::setWriteDir(previousWriteDir);
+  std::filesystem::remove_all(dir);
+}
+
+void DataTest::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> DataTest::readBytes(const std::string& name) const {
+  std::ifstream in(path(name), std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
