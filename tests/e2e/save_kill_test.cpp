@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Game/Game.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"

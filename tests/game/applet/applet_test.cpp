@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Game/Game.h"
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"

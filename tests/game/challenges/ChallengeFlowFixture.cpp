@@ -1,5 +1,4 @@
 #include "tests/game/challenges/ChallengeFlowFixture.h"
-#include "game/Korvane/cGame/cGameChallenge.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -314,7 +314,6 @@ TEST_F(ResourcePack, SharedRecordsOverThePack) {
 
 }  // namespace
 
-#include "game/Korvane/cGame/cGameResources.h"
 #include "gles/GlContext.h"
 #include "zul/3d/GL3DServices.h"
 #include "zul/3d/GL3DTexture.h"

@@ -11,7 +11,6 @@
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameTable.h"

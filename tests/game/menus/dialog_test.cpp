@@ -8,7 +8,6 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
-#include "game/Korvane/cGame/cGameText.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {

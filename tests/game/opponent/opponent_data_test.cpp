@@ -7,7 +7,6 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameAI.h"
 #include "game/Korvane/cGame/cGameResources.h"
-#include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"

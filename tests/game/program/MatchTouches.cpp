@@ -1,5 +1,4 @@
 #include "tests/game/program/MatchTouches.h"
-#include "game/Korvane/cGame/cGameStylus.h"
 
 #include <algorithm>
 #include <cstdio>

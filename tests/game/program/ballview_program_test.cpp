@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Game/Game.h"
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"

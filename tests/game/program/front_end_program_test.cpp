@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"

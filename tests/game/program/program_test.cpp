@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "game/Game/Game.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
