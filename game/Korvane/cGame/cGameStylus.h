@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "game/Korvane/cGame/TouchKeys.h"
+
 // Touch rectangles are laid out in a 240 x 378 space: y is scaled to the
 // 320-pixel screen, x, width and height are not.
 constexpr int32_t k_touchLayoutHeight = 378;
@@ -26,18 +28,6 @@ constexpr int32_t k_screenFlagPostMatchConfirm = 2;  // post-match menu: the nex
 
 // A pen coordinate when no point is held.
 constexpr int32_t k_noPoint = -1;
-
-// Virtual keys that touches produce.
-constexpr int32_t k_touchKeyFineTurnA = 2;
-constexpr int32_t k_touchKeyFineTurnB = 4;
-constexpr int32_t k_touchKeyUp = 11;
-constexpr int32_t k_touchKeyLeft = 12;
-constexpr int32_t k_touchKeyDown = 13;
-constexpr int32_t k_touchKeyRight = 14;
-constexpr int32_t k_touchKeySpinButton = 16;
-constexpr int32_t k_touchKeyLeftSoft = 17;
-constexpr int32_t k_touchKeyRightSoft = 18;
-constexpr int32_t k_touchKeyFire = 19;
 
 class cGame;
 

@@ -17,7 +17,6 @@
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStates.h"
-#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
@@ -25,8 +24,6 @@
 #include "wince/layer.h"
 
 namespace flowtest {
-
-static_assert(kKeyFire == k_touchKeyFire && kKeyRightSoft == k_touchKeyRightSoft && kKeyMasse == k_touchKeySpinButton);
 
 std::function<void(cGame&, int32_t, int32_t)>& stepHook() {
   static std::function<void(cGame&, int32_t, int32_t)> hook;

@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/Korvane/cGame/TouchKeys.h"
 #include "tests/game/data/DataFixture.h"
 
 namespace flowtest {
 
 // Key indices (checked against the touch mapping's in
 // ChallengeFlowFixture.cpp).
-constexpr int kKeyFire = 19, kKeyRightSoft = 18, kKeyMasse = 16;
+constexpr int kKeyFire = k_touchKeyFire, kKeyRightSoft = k_touchKeyRightSoft, kKeyMasse = k_touchKeySpinButton;
 
 // Called with every step of a match state the turn flow runs.
 std::function<void(cGame&, int32_t, int32_t)>& stepHook();

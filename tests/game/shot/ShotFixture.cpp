@@ -6,15 +6,12 @@
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameEngine.h"
-#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tools/table/TableWorld.h"
 
 namespace shottest {
-
-static_assert(kKeyFineRight == k_touchKeyFineTurnB && kKeyFineLeft == k_touchKeyFineTurnA);
 
 void ShotTest::SetUp() {
   DataTest::SetUp();

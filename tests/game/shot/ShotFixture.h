@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "game/Korvane/cGame/TouchKeys.h"
 #include "tests/game/data/DataFixture.h"
 #include "zul/lm/Q14.h"
 #include "zul/lm/Vector2.h"
@@ -36,6 +37,7 @@ class ShotTest : public DataTest {
 
 // Key indices of the masks the table screens read (the fine turns are the
 // touch mapping's, checked in ShotFixture.cpp).
-constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyUp = 3, kKeyDown = 9, kKeyFineRight = 4, kKeyFineLeft = 2;
+constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyUp = 3, kKeyDown = 9, kKeyFineRight = k_touchKeyFineTurnB,
+              kKeyFineLeft = k_touchKeyFineTurnA;
 
 }  // namespace shottest

@@ -12,15 +12,12 @@
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
-#include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tools/table/TableWorld.h"
 #include "wince/layer.h"
 
 namespace turntest {
-
-static_assert(kKeyFire == k_touchKeyFire && kKeyLeftSoft == k_touchKeyLeftSoft && kKeyRightSoft == k_touchKeyRightSoft);
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "game/Korvane/cGame/TouchKeys.h"
 #include "tests/game/data/DataFixture.h"
 #include "zul/2d/MutableImage.h"
 
@@ -23,7 +24,8 @@ inline std::ostream& operator<<(std::ostream& o, const Step& s) { return o << s.
 
 // Key indices of the masks the match reads (the touch keys among them are
 // checked against the mapping's in TurnFixture.cpp).
-constexpr int kKeyFire = 19, kKeyLeftSoft = 17, kKeyRightSoft = 18, kKeyBack = 20;
+constexpr int kKeyFire = k_touchKeyFire, kKeyLeftSoft = k_touchKeyLeftSoft, kKeyRightSoft = k_touchKeyRightSoft,
+              kKeyBack = 20;
 constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyNextTarget = 10, kKeyNumbers = 9;
 
 class TurnTest : public DataTest {
