@@ -4,9 +4,7 @@
 // the spot actions.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -41,10 +39,7 @@ class Pub : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    const char* data = std::getenv("KV_DATA_DIR");
-    if (!data || !std::filesystem::exists(std::string(data) + "/pub.bar")) GTEST_SKIP() << "no data set";
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-      std::filesystem::copy(entry.path(), dir / entry.path().filename());
+    if (copyDataSet("pub.bar").empty()) GTEST_SKIP() << "no data set";
     game = std::make_unique<cGame>(&screen);
     game->init();
     for (int i = 0; i < 40 && game->getState() != k_stateLogo; ++i) game->update(nullptr);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +32,14 @@ void DataTest::TearDown() {
   if (dir.empty()) return;  // SetUp did not run
   wince::setWriteDir(previousWriteDir);
   std::filesystem::remove_all(dir);
+}
+
+std::string DataTest::copyDataSet(const std::string& probe) const {
+  const char* data = std::getenv("KV_DATA_DIR");
+  if (!data || !std::filesystem::exists(std::filesystem::path(data) / probe)) return {};
+  for (const auto& entry : std::filesystem::directory_iterator(data))
+    std::filesystem::copy(entry.path(), dir / entry.path().filename());
+  return data;
 }
 
 void DataTest::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {

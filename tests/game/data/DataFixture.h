@@ -24,6 +24,9 @@ class DataTest : public ::testing::Test {
   void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> readBytes(const std::string& name) const;
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  // Copies the built data set into the folder; the set's folder, or empty
+  // when there is none (no KV_DATA_DIR, or it lacks the file named).
+  std::string copyDataSet(const std::string& probe) const;
 
   std::filesystem::path dir;
   std::string previousWriteDir;

@@ -3,7 +3,6 @@
 // the saved background; bad and missing archives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -52,10 +51,7 @@ class Loading : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    const char* data = std::getenv("KV_DATA_DIR");
-    if (!data || !std::filesystem::exists(std::string(data) + "/i.bar")) GTEST_SKIP() << "no data set";
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-      std::filesystem::copy(entry.path(), dir / entry.path().filename());
+    if (copyDataSet("i.bar").empty()) GTEST_SKIP() << "no data set";
     game = std::make_unique<cGame>(&screen);
     game->init();
   }

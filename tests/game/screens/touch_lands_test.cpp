@@ -3,10 +3,6 @@
 // a drawn main button a select key.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "../data/DataFixture.h"
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/KeyState.h"
@@ -28,10 +24,7 @@ class TouchLands : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    const char* data = std::getenv("KV_DATA_DIR");
-    if (!data || !std::filesystem::exists(std::string(data) + "/i.bar")) GTEST_SKIP() << "no data set";
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-      std::filesystem::copy(entry.path(), dir / entry.path().filename());
+    if (copyDataSet("i.bar").empty()) GTEST_SKIP() << "no data set";
     game = std::make_unique<cGame>(&screen);
     game->init();
     // Through the start-up, the logo and the main-menu loading.

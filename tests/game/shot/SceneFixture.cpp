@@ -29,11 +29,8 @@ namespace shottest {
 
 void SceneTest::SetUp() {
   DataTest::SetUp();
-  const char* data = std::getenv("KV_DATA_DIR");
-  if (!data || !std::filesystem::exists(std::string(data) + "/ig.bar")) GTEST_SKIP() << "no data set";
-  dataDir = data;
-  for (const auto& entry : std::filesystem::directory_iterator(data))
-    std::filesystem::copy(entry.path(), dir / entry.path().filename());
+  dataDir = copyDataSet("ig.bar");
+  if (dataDir.empty()) GTEST_SKIP() << "no data set";
   game = std::make_unique<cGame>(&screen);
   game->init();
   for (int i = 0; i < 50 && game->getState() != k_stateLogo; ++i) game->update(nullptr);

@@ -54,10 +54,7 @@ class MatchTest : public DataTest {
     wince::reset();
     wince::advanceClock(1000000);
     DataTest::SetUp();
-    const char* data = std::getenv("KV_DATA_DIR");
-    if (!data || !std::filesystem::exists(std::string(data) + "/table.bar")) GTEST_SKIP() << "no data set";
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-      std::filesystem::copy(entry.path(), dir / entry.path().filename());
+    if (copyDataSet("table.bar").empty()) GTEST_SKIP() << "no data set";
   }
   void TearDown() override {
     game.reset();
