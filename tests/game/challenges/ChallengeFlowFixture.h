@@ -13,8 +13,7 @@
 
 namespace flowtest {
 
-// Key indices (checked against the touch mapping's in
-// ChallengeFlowFixture.cpp).
+// Key indices: the touch mapping's.
 constexpr int kKeyFire = k_touchKeyFire, kKeyRightSoft = k_touchKeyRightSoft, kKeyMasse = k_touchKeySpinButton;
 
 // Called with every step of a match state the turn flow runs.

@@ -36,7 +36,7 @@ class ShotTest : public DataTest {
 };
 
 // Key indices of the masks the table screens read (the fine turns are the
-// touch mapping's, checked in ShotFixture.cpp).
+// touch mapping's).
 constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyUp = 3, kKeyDown = 9, kKeyFineRight = k_touchKeyFineTurnB,
               kKeyFineLeft = k_touchKeyFineTurnA;
 

@@ -23,7 +23,7 @@ struct Step {
 inline std::ostream& operator<<(std::ostream& o, const Step& s) { return o << s.state << s.step; }
 
 // Key indices of the masks the match reads (the touch keys among them are
-// checked against the mapping's in TurnFixture.cpp).
+// the mapping's).
 constexpr int kKeyFire = k_touchKeyFire, kKeyLeftSoft = k_touchKeyLeftSoft, kKeyRightSoft = k_touchKeyRightSoft,
               kKeyBack = 20;
 constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyNextTarget = 10, kKeyNumbers = 9;
