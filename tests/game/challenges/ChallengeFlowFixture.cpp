@@ -1,16 +1,8 @@
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
-#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameEngine.h"
-#include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
@@ -18,10 +10,8 @@
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
-#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
-#include "wince/layer.h"
 
 namespace flowtest {
 
@@ -39,19 +29,9 @@ void onStep(cGame& g, int32_t state, int32_t step) {
 }  // namespace
 
 void FlowTest::SetUp() {
-  wince::reset();
-  wince::advanceClock(1000000);
-  DataTest::SetUp();
-  const char* data = std::getenv("KV_DATA_DIR");
-  if (!data || !std::filesystem::exists(std::string(data) + "/table.bar")) GTEST_SKIP() << "no data set";
-  for (const char* name : {"interf.bar", "text.bar", "table.bar"})
-    std::filesystem::copy(std::string(data) + "/" + name, dir / name);
-  game->init();
-  loadStrings(*game, 0);
-  loadBar(*game, "interf.bar");
-  loadInterfaces(*game);
-  unloadBar(*game);
-  game->engine.random->setSeed(7);
+  ClockedGameTest::SetUp();
+  if (!copyDataFiles({"interf.bar", "text.bar", "table.bar"})) GTEST_SKIP() << "no data set";
+  startWithMenus(nullptr);
   loadTable(*game);
   ASSERT_TRUE(game->tableLayout.isComplete());
   game->turn.fastThinking = 1;
@@ -62,21 +42,7 @@ void FlowTest::SetUp() {
 
 void FlowTest::TearDown() {
   stepHook() = nullptr;
-  game.reset();
-  DataTest::TearDown();
-  wince::reset(false);
-}
-
-void FlowTest::frame(int ms) {
-  wince::advanceClock(static_cast<uint64_t>(ms) * 1000);
-  game->update(nullptr);
-}
-
-void FlowTest::tap(int key) {
-  for (int i = 0; i < 10 && game->keys.isLocked(); ++i) frame();
-  game->keyPressed(key);
-  game->keyReleased(key);
-  frame();
+  ClockedGameTest::TearDown();
 }
 
 bool FlowTest::runUntil(int32_t state, int limit) {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "game/Korvane/cGame/TouchKeys.h"
-#include "tests/game/data/DataFixture.h"
+#include "tests/game/data/ClockedGameFixture.h"
 
 namespace flowtest {
 
@@ -19,13 +19,10 @@ constexpr int kKeyFire = k_touchKeyFire, kKeyRightSoft = k_touchKeyRightSoft, kK
 // Called with every step of a match state the turn flow runs.
 std::function<void(cGame&, int32_t, int32_t)>& stepHook();
 
-class FlowTest : public DataTest {
+class FlowTest : public ClockedGameTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void frame(int ms = 33);
-  // Runs frames until the key lock is over, then one with the key pressed and released.
-  void tap(int key);
   bool runUntil(int32_t state, int limit = 3000);
   // Runs until the state, closing a box of the shot (a waiting message or
   // the dialog once it may be closed) with the fire key as a player would.

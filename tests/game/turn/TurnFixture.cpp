@@ -1,21 +1,11 @@
 #include "tests/game/turn/TurnFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameEngine.h"
-#include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGamePool.h"
-#include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
-#include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "tools/table/TableWorld.h"
-#include "wince/layer.h"
 
 namespace turntest {
 
@@ -34,45 +24,17 @@ void recordStep(cGame&, int32_t state, int32_t step) {
 }  // namespace
 
 void TurnTest::SetUp() {
-  wince::reset();
-  wince::advanceClock(1000000);
-  DataTest::SetUp();
+  ClockedGameTest::SetUp();
   // The interfaces and texts of the data set.
-  const char* data = std::getenv("KV_DATA_DIR");
-  if (!data || !std::filesystem::exists(std::string(data) + "/interf.bar")) GTEST_SKIP() << "no data set";
+  if (!copyDataFiles({"interf.bar", "text.bar"})) GTEST_SKIP() << "no data set";
   // A back buffer, so the table is painted (the hand cursor moves there).
-  game = std::make_unique<cGame>(&screen);
-  for (const char* name : {"interf.bar", "text.bar"}) std::filesystem::copy(std::string(data) + "/" + name, dir / name);
-  game->init();
-  loadStrings(*game, 0);
-  loadBar(*game, "interf.bar");
-  loadInterfaces(*game);
-  unloadBar(*game);
-  game->engine.random->setSeed(7);
+  startWithMenus(&screen);
   ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", game->tableLayout, game->world));
   game->world.createScreenObjects();
   game->world.relinkShadows();
   game->turn.fastThinking = 1;
   game->turn.matchStepHook = recordStep;
   stepLog().clear();
-}
-
-void TurnTest::TearDown() {
-  game.reset();
-  DataTest::TearDown();
-  wince::reset(false);
-}
-
-void TurnTest::frame(int ms) {
-  wince::advanceClock(static_cast<uint64_t>(ms) * 1000);
-  game->update(nullptr);
-}
-
-void TurnTest::tap(int key, int ms) {
-  for (int i = 0; i < 10 && game->keys.isLocked(); ++i) frame(ms);
-  game->keyPressed(key);
-  game->keyReleased(key);
-  frame(ms);
 }
 
 bool TurnTest::runUntil(int32_t state, int limit) {

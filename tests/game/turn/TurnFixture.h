@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/Korvane/cGame/TouchKeys.h"
-#include "tests/game/data/DataFixture.h"
+#include "tests/game/data/ClockedGameFixture.h"
 #include "zul/2d/MutableImage.h"
 
 namespace turntest {
@@ -28,18 +28,12 @@ constexpr int kKeyFire = k_touchKeyFire, kKeyLeftSoft = k_touchKeyLeftSoft, kKey
               kKeyBack = 20;
 constexpr int kKeyRight = 7, kKeyLeft = 5, kKeyNextTarget = 10, kKeyNumbers = 9;
 
-class TurnTest : public DataTest {
+class TurnTest : public ClockedGameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-  // One frame after ms of virtual time.
-  void frame(int ms = 33);
   void frames(int n, int ms = 33) {
     for (int i = 0; i < n; ++i) frame(ms);
   }
-  // Runs frames until the key lock is over, then one frame with the key
-  // pressed and released.
-  void tap(int key, int ms = 33);
   // Frames until the state is reached (at most limit); false when it was not.
   bool runUntil(int32_t state, int limit = 2000);
   MutableImage screen{240, 320, 16};
