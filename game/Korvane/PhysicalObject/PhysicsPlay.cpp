@@ -146,8 +146,7 @@ void PhysicsWorld::returnCueBallToPlay() {
   cue->spin.set(0, 0);
   cue->step.set(0, 0);
   cue->airTime = cue->airPhase = 0;
-  cue->frame = PhysicalObject::kRestFrame;
-  cue->state = 3;
+  restCueBall();
 }
 
 void PhysicsWorld::restCueBall() {
