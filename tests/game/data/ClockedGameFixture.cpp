@@ -1,8 +1,6 @@
 #include "tests/game/data/ClockedGameFixture.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "game/Korvane/PhysicalObject/Random.h"
@@ -21,18 +19,8 @@ void ClockedGameTest::SetUp() {
 }
 
 void ClockedGameTest::TearDown() {
-  game.reset();
   DataTest::TearDown();
   wince::reset(false);
-}
-
-bool ClockedGameTest::copyDataFiles(std::initializer_list<const char*> names) const {
-  const char* data = std::getenv("KV_DATA_DIR");
-  if (!data) return false;
-  for (const char* name : names)
-    if (!std::filesystem::exists(std::filesystem::path(data) / name)) return false;
-  for (const char* name : names) std::filesystem::copy(std::filesystem::path(data) / name, dir / name);
-  return true;
 }
 
 void ClockedGameTest::startWithMenus(MutableImage* backBuffer) {

@@ -3,8 +3,6 @@
 // keys are tapped as the match reads them.
 #pragma once
 
-#include <initializer_list>
-
 #include "tests/game/data/DataFixture.h"
 
 class MutableImage;
@@ -14,9 +12,6 @@ class ClockedGameTest : public DataTest {
   // The virtual clock from a second on, then the data fixture's folder.
   void SetUp() override;
   void TearDown() override;
-  // Copies the named files of the built data set into the folder; false
-  // when there is no data set or a file is missing from it.
-  bool copyDataFiles(std::initializer_list<const char*> names) const;
   // Starts the game (on the back buffer given, or none) with the copied
   // texts and interfaces, its random generator seeded with 7.
   void startWithMenus(MutableImage* backBuffer);

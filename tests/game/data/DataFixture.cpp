@@ -34,12 +34,26 @@ void DataTest::TearDown() {
   std::filesystem::remove_all(dir);
 }
 
+namespace {
+// The built data set's folder, or null when the tests run without one.
+const char* builtDataSet() { return std::getenv("KV_DATA_DIR"); }
+}  // namespace
+
 std::string DataTest::copyDataSet(const std::string& probe) const {
-  const char* data = std::getenv("KV_DATA_DIR");
+  const char* data = builtDataSet();
   if (!data || !std::filesystem::exists(std::filesystem::path(data) / probe)) return {};
   for (const auto& entry : std::filesystem::directory_iterator(data))
     std::filesystem::copy(entry.path(), dir / entry.path().filename());
   return data;
+}
+
+bool DataTest::copyDataFiles(std::initializer_list<const char*> names) const {
+  const char* data = builtDataSet();
+  if (!data) return false;
+  for (const char* name : names)
+    if (!std::filesystem::exists(std::filesystem::path(data) / name)) return false;
+  for (const char* name : names) std::filesystem::copy(std::filesystem::path(data) / name, dir / name);
+  return true;
 }
 
 void DataTest::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {

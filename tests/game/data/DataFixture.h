@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class DataTest : public ::testing::Test {
   // Copies the built data set into the folder; the set's folder, or empty
   // when there is none (no KV_DATA_DIR, or it lacks the file named).
   std::string copyDataSet(const std::string& probe) const;
+  // Copies the named files of the built data set into the folder; false
+  // when there is no data set or a file is missing from it.
+  bool copyDataFiles(std::initializer_list<const char*> names) const;
 
   std::filesystem::path dir;
   std::string previousWriteDir;
