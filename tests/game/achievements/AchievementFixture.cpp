@@ -1,5 +1,7 @@
 #include "tests/game/achievements/AchievementFixture.h"
 
+#include <string_view>
+
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameAchievements.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
@@ -14,13 +16,11 @@ void AchievementTest::SetUp() {
     texts[330 + id] = std::to_string(id).insert(0, 1, 'T');
     texts[360 + id] = std::to_string(id).insert(0, 1, 'D');
   }
-  texts[329] = "N";
-  texts[322] = "CA";
-  texts[323] = "CB";
-  texts[324] = "CC";
-  texts[325] = "%n%%";
-  texts[657] = "B";
-  texts[658] = "L";
+  const struct {
+    int id;
+    std::string_view text;
+  } fixed[] = {{329, "N"}, {322, "CA"}, {323, "CB"}, {324, "CC"}, {325, "%n%%"}, {657, "B"}, {658, "L"}};
+  for (const auto& f : fixed) texts[f.id] = f.text;
   putTexts(texts);
   std::vector<Interface> interfaces(51);
   interfaces[49] = noticeInterface();
