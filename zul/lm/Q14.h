@@ -26,6 +26,12 @@ constexpr int32_t wrapMul(int32_t a, int32_t b) {
 // Full 64-bit product, arithmetic shift right by 14, low 32 bits.
 constexpr Q14 q14Mul(Q14 a, Q14 b) { return static_cast<Q14>((static_cast<int64_t>(a) * b) >> 14); }
 
+// The same product rounded toward zero, so a scaled value never grows in size.
+constexpr Q14 q14MulToZero(Q14 a, Q14 b) {
+  const int64_t p = static_cast<int64_t>(a) * b;
+  return static_cast<Q14>(p < 0 ? -(-p >> 14) : p >> 14);
+}
+
 // (a << 28) / b in 64 bits (truncated), then arithmetic shift right by 14; 0 for b = 0.
 constexpr Q14 q14Div(Q14 a, Q14 b) {
   if (b == 0) return 0;

@@ -60,6 +60,9 @@ class PhysicalObject {
   void setDropping(int32_t b) { dropping = static_cast<uint8_t>(b & 0xFF); }
   void stopRolling() { speed = 0; }
   bool isMoving() const { return speed != 0 || spin.x != 0 || spin.y != 0; }
+  // Its direction at its speed, each part rounded toward zero, so never
+  // longer than its speed.
+  Vector2 velocity() const { return Vector2(q14MulToZero(direction.x, speed), q14MulToZero(direction.y, speed)); }
   static bool anyObjectMoving(const PhysicalObject* list);
   static void unlinkObjectList(PhysicalObject* list);
 

@@ -53,20 +53,10 @@ int64_t distanceSquared(const PhysicalObject& a, const PhysicalObject& b) {
 
 bool takesPart(const PhysicalObject& o) { return o.type == PhysicalObject::kBall && !o.pocketed && o.airTime == 0; }
 
-// Rounded toward zero, so no velocity comes out longer than it was.
-Q14 mulToZero(Q14 a, Q14 b) {
-  const int64_t p = static_cast<int64_t>(a) * b;
-  return static_cast<Q14>(p < 0 ? -(-p >> 14) : p >> 14);
-}
-
 // a * b / c rounded toward zero.
 int64_t scaleToZero(int64_t a, int64_t b, int64_t c) {
   const int64_t p = a * b;
   return p < 0 ? -(-p / c) : p / c;
-}
-
-Vector2 velocityOf(const PhysicalObject& o) {
-  return Vector2(mulToZero(o.direction.x, o.speed), mulToZero(o.direction.y, o.speed));
 }
 
 void setVelocity(PhysicalObject& o, Vector2 v) {
@@ -135,7 +125,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
   if (stroke < 0) return false;
 
   Vector2 v0[kMembers];
-  for (int32_t i = 0; i < n; ++i) v0[i] = velocityOf(*m[i]);
+  for (int32_t i = 0; i < n; ++i) v0[i] = m[i]->velocity();
   const Pair sp = pairs[stroke];
   const int64_t S = mul14(v0[sp.i].x - v0[sp.j].x, sp.n.x) + mul14(v0[sp.i].y - v0[sp.j].y, sp.n.y);
   if (S <= 0) return false;
@@ -218,7 +208,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
   while (keep > 0 && mul14(mul14(after, keep), keep) > before) keep -= keep / 64 + 1;
   for (int32_t i = 0; i < n; ++i) {
     if (!took[i]) continue;
-    if (keep != kQ14One) v[i].set(mulToZero(v[i].x, keep), mulToZero(v[i].y, keep));
+    if (keep != kQ14One) v[i].set(q14MulToZero(v[i].x, keep), q14MulToZero(v[i].y, keep));
     setVelocity(*m[i], v[i]);
     if (m[i]->identity >= 0 && m[i]->identity < 32) changed |= 1u << m[i]->identity;
   }

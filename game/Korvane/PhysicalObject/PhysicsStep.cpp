@@ -60,16 +60,6 @@ void setVelocity(PhysicalObject& o, const Vector2& v) {
   if (o.speed != 0) o.direction = unit(v);
 }
 
-// A product rounded toward zero, so a velocity is never longer than its speed.
-Q14 mulToZero(Q14 a, Q14 b) {
-  const int64_t p = static_cast<int64_t>(a) * b;
-  return static_cast<Q14>(p < 0 ? -(-p >> 14) : p >> 14);
-}
-
-Vector2 velocity(const PhysicalObject& o) {
-  return Vector2(mulToZero(o.direction.x, o.speed), mulToZero(o.direction.y, o.speed));
-}
-
 // The time T * f (f a Q14 part of the slice) in whole units, truncated; the
 // part of a unit beyond it (in 1/16384) orders contacts of the same unit.
 int32_t wholeTime(int32_t T, Q14 f, int32_t overlapTime, int32_t* fraction) {
@@ -818,7 +808,7 @@ uint32_t PhysicsWorld::resolveContact(PhysicalObject* list, PhysicalObject& firs
 }
 
 void PhysicsWorld::ballBallResponse(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b) const {
-  Vector2 va = velocity(a), vb = velocity(b);
+  Vector2 va = a.velocity(), vb = b.velocity();
   const Vector2 d = minus(b.position, a.position);
   const Vector2 n = unit(d);
   const Q14 k = static_cast<Q14>(dot64(n, va) - dot64(n, vb));
@@ -930,7 +920,7 @@ void PhysicsWorld::landOnBalls(PhysicalObject& ball) {
 
 void PhysicsWorld::lineResponse(PhysicalObject& ball, const PhysicalObject& line) {
   if (ball.speed == 0) return;
-  Vector2 v = velocity(ball);
+  Vector2 v = ball.velocity();
   const Vector2& n = line.normal;
   const int64_t vn = dot64(v, n);
   if (vn <= 0) return;  // moving away from the cushion
@@ -957,7 +947,7 @@ void PhysicsWorld::jawResponse(PhysicalObject& ball, const PhysicalObject& jaw) 
   if (ball.speed == 0) return;
   const Vector2 d = minus(jaw.position, ball.position);
   const Vector2 n = unit(d);
-  Vector2 v = velocity(ball);
+  Vector2 v = ball.velocity();
   const int64_t k = dot64(n, v);
   if (k <= 0) return;  // moving away from the point
   v.x = static_cast<Q14>(v.x - mul64(n.x, 2 * k));
