@@ -31,10 +31,12 @@ set(plants
   "game/Korvane/PhysicalObject/TableLayout.h|#include \"game/Korvane/cGamePlay/RuleState.h\"|(physics) includes game/Korvane/cGamePlay/RuleState.h (rules)"
   "windows_brew/Host.cpp|#include \"platform/brew/GameBase.h\"|(host) includes platform/brew/GameBase.h (applet)"
   "game/Korvane/cGame/cGameSound.cpp|#include \"windows_brew/ShellHost.h\"|(game) includes windows_brew/ShellHost.h (host)"
+  "game/Korvane/cGame/cGamePool.cpp|#include \"game/Korvane/cGameInterfaces/Shop.h\"|(game) includes game/Korvane/cGameInterfaces/Shop.h (screens)"
+  "game/Korvane/cGame/cGameScreens.h|#include \"game/Korvane/cGameInterfaces/Pub.h\"|(game) includes game/Korvane/cGameInterfaces/Pub.h (screens)"
   "zul/3d/Angles.h|#include \"zul/3d/Camera.h\"|(angles) includes zul/3d/Camera.h (3d)"
-  "game/Korvane/cGameInterfaces/Shop.cpp|#include \"../../../windows_brew/Host.h\"|(game) includes ../../../windows_brew/Host.h (climbs out of its folder)"
+  "game/Korvane/cGameInterfaces/Shop.cpp|#include \"../../../windows_brew/Host.h\"|(screens) includes ../../../windows_brew/Host.h (climbs out of its folder)"
   "zul/io/Stream.cpp|#include \"../memory/Debug.h\"|(io) includes ../memory/Debug.h (climbs out of its folder)"
-  "game/Korvane/cGameInterfaces/Pub.cpp|#include <game/../windows_brew/Host.h>|(game) includes game/../windows_brew/Host.h (climbs out of its folder)"
+  "game/Korvane/cGameInterfaces/Pub.cpp|#include <game/../windows_brew/Host.h>|(screens) includes game/../windows_brew/Host.h (climbs out of its folder)"
   "zul/2d/Image.cpp|#include <../gles/GlContext.h>|(2d) includes ../gles/GlContext.h (climbs out of its folder)"
 )
 foreach(plant ${plants})
