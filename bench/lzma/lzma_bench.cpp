@@ -51,7 +51,7 @@ void report(benchmark::State& state, const Input& in) {
 
 void BM_FrontEnd(benchmark::State& state) {
   const Input& in = input(static_cast<size_t>(state.range(0)));
-  StackMemoryPool pool(30720, nullptr);
+  StackMemoryPool pool(StackMemoryPool::kScratchSize, nullptr);
   setStackMemoryPool(&pool);
   Bytes packed = in.packed;
   Bytes out(in.plain.size());

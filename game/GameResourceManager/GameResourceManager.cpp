@@ -16,9 +16,6 @@
 
 namespace {
 
-// The decoder's work memory when the game has not registered its pool.
-constexpr int32_t kScratchPoolSize = 30720;
-
 bool readU32(FileStream& file, uint32_t& value) {
   uint8_t b[4];
   if (file.read(b, 4) != 4) return false;
@@ -307,9 +304,11 @@ bool GameResourceManager::readResource(GameResourceStream* stream, uint32_t id, 
   uint8_t* buffer = static_cast<uint8_t*>(memNewArray(unpacked > 0 ? unpacked : 1, kSource, 171));
   if (!buffer) return false;
   file.seek(entryStart, Stream::kSeekStart);
+  // The decoder works in the game's scratch pool, or in one of its own when
+  // the game has registered none.
   StackMemoryPool* ownPool = nullptr;
   if (!getStackMemoryPool()) {
-    ownPool = new (kSource, 176, nullptr) StackMemoryPool(kScratchPoolSize, nullptr);
+    ownPool = new (kSource, 176, nullptr) StackMemoryPool(StackMemoryPool::kScratchSize, nullptr);
     setStackMemoryPool(ownPool);
   }
   int32_t produced = static_cast<int32_t>(unpacked);

@@ -122,7 +122,7 @@ TEST_F(ResourcePack, FortyEntriesAtShuffledPositions) {
   writePack(pack);
   ASSERT_TRUE(m.loadIndex());
   // Unpacking uses the game's pool when one is registered.
-  StackMemoryPool pool(30720, nullptr);
+  StackMemoryPool pool(StackMemoryPool::kScratchSize, nullptr);
   setStackMemoryPool(&pool);
   const int32_t free = pool.getFreeSize();
   int packed = 0;

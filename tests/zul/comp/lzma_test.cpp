@@ -30,9 +30,9 @@ Bytes sample(size_t n, unsigned seed = 1) {
   return out;
 }
 
-// The game's 30,720-byte scratch pool, registered for the decoder.
+// The game's scratch pool, registered for the decoder.
 struct GamePool : ::testing::Test {
-  std::unique_ptr<StackMemoryPool> pool = std::make_unique<StackMemoryPool>(30720, nullptr);
+  std::unique_ptr<StackMemoryPool> pool = std::make_unique<StackMemoryPool>(StackMemoryPool::kScratchSize, nullptr);
   int32_t start = 0;
   void SetUp() override {
     setStackMemoryPool(pool.get());
