@@ -24,12 +24,9 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Achievements.h"
-#include "platform/brew/ApplicationImpl.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
 #include "wince/layer.h"
-#include "wince/windows.h"
-#include "windows_brew/Host.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
 #include "zul/2d/MutableImage.h"
@@ -90,11 +87,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
   std::ofstream(g_writeDir / "save.sav", std::ios::binary)
       .write(reinterpret_cast<const char*>(g_stored.data()), static_cast<std::streamsize>(g_stored.size()));
 
-  wince::Options options;
-  options.backend = wince::BackendKind::Headless;
-  options.frames = 700;
-  options.writeDir = g_writeDir.string();
-  if (!wince::start(options)) std::exit(3);
+  scripted::startHeadless(g_writeDir, 700);
   wince::setFrameHook([capture](uint64_t, const uint16_t* pixels) {
     static Step step = Step::Wait;
     static uint32_t at = 0;
@@ -161,11 +154,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
     }
   });
   std::atexit(reportAtExit);
-  registerApplet();
-  static int instance;
-  char16_t commandLine[1] = {0};
-  const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
-  std::exit(result == 0 ? 4 : result);
+  scripted::runToExit();
 }
 
 TEST(AchievementProgram, ListPagedByTouchThenBackToTheCategories) {
@@ -189,11 +178,7 @@ namespace {
   g_writeDir = scripted::runFolder("ach_notices");
   std::filesystem::remove_all(g_writeDir);
   std::filesystem::create_directories(g_writeDir);
-  wince::Options options;
-  options.backend = wince::BackendKind::Headless;
-  options.frames = 700;
-  options.writeDir = g_writeDir.string();
-  if (!wince::start(options)) std::exit(3);
+  scripted::startHeadless(g_writeDir, 700);
   wince::setFrameHook([capture](uint64_t, const uint16_t* pixels) {
     static int step = 0;
     static uint32_t at = 0;
@@ -240,11 +225,7 @@ namespace {
     }
   });
   std::atexit([] { std::fprintf(stderr, "run:%s\n", g_report.c_str()); });
-  registerApplet();
-  static int instance;
-  char16_t commandLine[1] = {0};
-  const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
-  std::exit(result == 0 ? 4 : result);
+  scripted::runToExit();
 }
 
 TEST(AchievementProgram, NoticeThenCompletionNoticeOverAScreen) {

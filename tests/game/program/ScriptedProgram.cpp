@@ -76,18 +76,31 @@ std::string statesFromStart(std::initializer_list<int32_t> then) {
          stateRun(then);
 }
 
+void startHeadless(const fs::path& writeDir, uint64_t frames, const fs::path& script, const std::string& dataDir) {
+  wince::Options options;
+  options.backend = wince::BackendKind::Headless;
+  options.frames = frames;
+  options.dataDir = dataDir;
+  options.writeDir = writeDir.string();
+  options.scriptPath = script.string();
+  if (!wince::start(options)) std::exit(3);
+}
+
+void runToExit() {
+  registerApplet();
+  static int instance;
+  char16_t commandLine[1] = {0};
+  const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
+  std::exit(result == 0 ? 4 : result);
+}
+
 void run(const fs::path& dir, uint64_t frames, FrameFn onFrame, void (*onExit)()) {
   static FrameFn s_onFrame;
   static void (*s_onExit)();
   static std::string s_states;
   s_onFrame = onFrame;
   s_onExit = onExit;
-  wince::Options options;
-  options.backend = wince::BackendKind::Headless;
-  options.frames = frames;
-  options.writeDir = (dir / "write").string();
-  options.scriptPath = (dir / "script.txt").string();
-  if (!wince::start(options)) std::exit(3);
+  startHeadless(dir / "write", frames, dir / "script.txt");
   wince::setFrameHook([](uint64_t, const uint16_t* pixels) {
     cGame* g = getGame();
     if (!g || (g->states.inGame && !withMatchFrames())) return;
@@ -107,11 +120,7 @@ void run(const fs::path& dir, uint64_t frames, FrameFn onFrame, void (*onExit)()
     if (s_onExit) s_onExit();
     std::fprintf(stderr, "states%s\n", s_states.c_str());
   });
-  registerApplet();
-  static int instance;
-  char16_t commandLine[1] = {0};
-  const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
-  std::exit(result == 0 ? 4 : result);
+  runToExit();
 }
 
 }  // namespace scripted

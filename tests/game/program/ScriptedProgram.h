@@ -60,6 +60,15 @@ inline bool& withMatchFrames() {
   return on;
 }
 
+// Starts the headless backend for `frames` frames, writing into `writeDir`,
+// with a stylus script and a data folder when they are given; a child that
+// cannot start exits 3. Set the frame hook after this.
+void startHeadless(const fs::path& writeDir, uint64_t frames, const fs::path& script = {},
+                   const std::string& dataDir = {});
+// Runs the started program until it quits: the child exits with the
+// program's code, or 4 when WinMain returned 0 without quitting.
+[[noreturn]] void runToExit();
+
 // Runs with the script and writable folder of `dir` (script.txt, write/).
 [[noreturn]] void run(const fs::path& dir, uint64_t frames, FrameFn onFrame, void (*onExit)() = nullptr);
 

@@ -17,11 +17,9 @@
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameBallView.h"
-#include "platform/brew/ApplicationImpl.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "wince/layer.h"
-#include "windows_brew/Host.h"
 #include "zul/memory/MemoryManager.h"
 
 namespace {
@@ -80,12 +78,7 @@ constexpr const char* kNineBallScript =
 // the memory tracker still holds, by source.
 [[noreturn]] void runMatch(const fs::path& dir, uint64_t frames) {
   fs::remove(dir / "open_frames.txt");
-  wince::Options options;
-  options.backend = wince::BackendKind::Headless;
-  options.frames = frames;
-  options.writeDir = (dir / "write").string();
-  options.scriptPath = (dir / "script.txt").string();
-  if (!wince::start(options)) std::exit(3);
+  scripted::startHeadless(dir / "write", frames, dir / "script.txt");
   static fs::path s_dir;
   s_dir = dir;
   wince::setFrameHook([](uint64_t, const uint16_t* pixels) {
@@ -122,11 +115,7 @@ constexpr const char* kNineBallScript =
       for (const auto& [address, block] : m->blocks())
         left << block.file << ":" << block.line << " " << block.size << "\n";
   });
-  registerApplet();
-  static int instance;
-  char16_t commandLine[1] = {0};
-  const int result = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
-  std::exit(result == 0 ? 4 : result);
+  scripted::runToExit();
 }
 
 // The lines of a file, sorted.

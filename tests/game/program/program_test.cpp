@@ -11,11 +11,9 @@
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
-#include "platform/brew/ApplicationImpl.h"
 #include "tests/DataSet.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "wince/layer.h"
-#include "windows_brew/Host.h"
 
 namespace {
 
@@ -32,12 +30,7 @@ void reportAtExit() {
 // The whole program on the headless backend, in this process: the layer
 // closes the window after the given number of frames.
 [[noreturn]] void runProgram(uint64_t frames, const std::string& dataDir = std::string()) {
-  wince::Options options;
-  options.backend = wince::BackendKind::Headless;
-  options.frames = frames;
-  options.dataDir = dataDir;
-  options.writeDir = scripted::runFolder("program_write").string();
-  if (!wince::start(options)) std::exit(3);
+  scripted::startHeadless(scripted::runFolder("program_write"), frames, {}, dataDir);
   wince::setFrameHook([](uint64_t, const uint16_t*) {
     if (cGame* g = getGame()) {
       if (g->getState() > g_highestState) g_highestState = g->getState();
@@ -53,11 +46,7 @@ void reportAtExit() {
     }
   });
   std::atexit(reportAtExit);
-  registerApplet();
-  static int instance;
-  char16_t commandLine[1] = {0};
-  int result = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
-  std::exit(result == 0 ? 4 : result);  // the quit path ends the process itself
+  scripted::runToExit();
 }
 
 }  // namespace
