@@ -8,6 +8,10 @@
 #include <iterator>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameLoading.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameStates.h"
+#include "game/Korvane/cGameInterfaces/Loading.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellHost.h"
 
@@ -32,6 +36,14 @@ void DataTest::TearDown() {
   if (dir.empty()) return;  // SetUp did not run
   wince::setWriteDir(previousWriteDir);
   std::filesystem::remove_all(dir);
+}
+
+void DataTest::runToFirstMenu() {
+  for (int i = 0; i < 100 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
+  game->enterNow();  // the logo's set-up
+  game->loading.logoStartTime = game->frame.gameClock - 5000;
+  updateLogo(*game);
+  for (int i = 0; i < 400 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
 }
 
 namespace {

@@ -31,6 +31,9 @@ class DataTest : public ::testing::Test {
   // Copies the named files of the built data set into the folder; false
   // when there is no data set or a file is missing from it.
   bool copyDataFiles(std::initializer_list<const char*> names) const;
+  // Runs the game, made and initialised, from its start through the logo
+  // (its wait cut short) and the menus' loading, to the first menu.
+  void runToFirstMenu();
 
   std::filesystem::path dir;
   std::string previousWriteDir;

@@ -9,7 +9,6 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
-#include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
@@ -27,12 +26,7 @@ class TouchLands : public DataTest {
     if (copyDataSet("i.bar").empty()) GTEST_SKIP() << "no data set";
     game = std::make_unique<cGame>(&screen);
     game->init();
-    // Through the start-up, the logo and the main-menu loading.
-    for (int i = 0; i < 100 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
-    game->enterNow();
-    game->loading.logoStartTime = game->frame.gameClock - 5000;
-    for (int i = 0; i < 10 && game->getState() == k_stateLogo; ++i) game->update(nullptr);
-    for (int i = 0; i < 400 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
+    runToFirstMenu();
     ASSERT_NE(game->getState(), k_stateMainMenuLoading);
   }
 

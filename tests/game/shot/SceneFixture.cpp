@@ -18,7 +18,6 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
-#include "game/Korvane/cGameInterfaces/Loading.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "wince/layer.h"
@@ -33,11 +32,7 @@ void SceneTest::SetUp() {
   if (dataDir.empty()) GTEST_SKIP() << "no data set";
   game = std::make_unique<cGame>(&screen);
   game->init();
-  for (int i = 0; i < 50 && game->getState() != k_stateLogo; ++i) game->update(nullptr);
-  game->enterNow();  // the logo's set-up
-  game->loading.logoStartTime = game->frame.gameClock - 5000;
-  updateLogo(*game);
-  for (int i = 0; i < 100 && game->getState() == k_stateMainMenuLoading; ++i) game->update(nullptr);
+  runToFirstMenu();
   game->match.gameType = k_gameTypeQuickMatch;
   game->match.chosenCharacter[0] = 2;
   game->match.chosenCharacter[1] = 7;
