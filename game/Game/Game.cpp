@@ -17,8 +17,6 @@ cGame* getGame() {
   return bridge ? static_cast<cGame*>(bridge->getGame()) : nullptr;
 }
 
-cGame* getGameInstance() { return getGame(); }
-
 GameResourceManager* getResourceManager() {
   cGame* game = getGame();
   return game ? &game->engine.resources : nullptr;

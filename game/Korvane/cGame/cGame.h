@@ -196,9 +196,8 @@ class cGame : public GameBase {
 };
 
 // The running game, found through the shell's applet and its bridge, or
-// null; the second name gives the same. For the resource stream opened by id
-// and for tests: the game itself reaches its bridge through bridge().
+// null. For the resource stream opened by id and for tests: the game itself
+// reaches its bridge through bridge().
 cGame* getGame();
-cGame* getGameInstance();
 // The running game's resource manager, or null.
 GameResourceManager* getResourceManager();
