@@ -272,13 +272,6 @@ int32_t PhysicsWorld::ballLineTime(int32_t T, const PhysicalObject& ball, const 
   return wholeTime(T, f, 1, fraction);
 }
 
-int32_t PhysicsWorld::ballCushionTime(int32_t T, const PhysicalObject& ball, const PhysicalObject& other,
-                                      int32_t* fraction) {
-  if (other.type == PhysicalObject::kLine)
-    return ballLineTime(T, ball, other.pointA, other.pointB, other.normal, fraction);
-  return ballPointTime(T, ball, other.position, fraction);
-}
-
 // ---- zones
 
 uint32_t PhysicsWorld::zoneMask(const Vector2& p, const Vector2& dir) const {

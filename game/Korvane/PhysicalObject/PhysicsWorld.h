@@ -256,8 +256,6 @@ class PhysicsWorld : public PhysicsWorldData {
                                int32_t* fraction = nullptr);
   static int32_t ballLineTime(int32_t T, const PhysicalObject& ball, const Vector2& pointA, const Vector2& pointB,
                               const Vector2& normal, int32_t* fraction = nullptr);
-  static int32_t ballCushionTime(int32_t T, const PhysicalObject& ball, const PhysicalObject& other,
-                                 int32_t* fraction = nullptr);
   // Responses.
   void ballBallResponse(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b) const;
   // A ball a contact left at rest and overlapping a resting ball is set
