@@ -402,9 +402,11 @@ void OggSoundPlayer::adoptSlot(int slot, uint8_t* pcm, uint32_t size) {
 std::string OggSoundPlayer::formatProblem(int channels, long rate) const {
   if (!m_formatSet || (channels == m_format.nChannels && rate == static_cast<long>(m_format.nSamplesPerSec)))
     return std::string();
+  // Neither file is wrong alone: the two differ, and the first decides.
   auto describe = [](int c, long r) { return std::to_string(r) + " Hz " + (c == 1 ? "mono" : "stereo"); };
-  return "is " + describe(channels, rate) + ", not " + describe(m_format.nChannels, m_format.nSamplesPerSec) + " as " +
-         m_formatFrom + ", the first sound, is";
+  return "is " + describe(channels, rate) + " while " + m_formatFrom + ", the first sound, is " +
+         describe(m_format.nChannels, m_format.nSamplesPerSec) +
+         ": the sounds play in the format of the first, so they must all have one format";
 }
 
 void OggSoundPlayer::setFormat(int channels, long rate, const std::string& from) {

@@ -74,13 +74,13 @@ std::string narrowName(const char16_t* name) {
 
 void reportDataError(cGame& game, const char* file, const char* format, ...) {
   if (game.files.fatalError[0]) return;
-  char what[160];
+  char what[sizeof game.files.fatalError];
   va_list args;
   va_start(args, format);
   std::vsnprintf(what, sizeof what, format, args);
   va_end(args);
-  const std::string shown = file ? game.host().dataFileShown(file) : "a data file";
-  std::snprintf(game.files.fatalError, sizeof game.files.fatalError, "%s %s", shown.c_str(), what);
+  const std::string said = (file ? game.host().dataFileShown(file) : "a data file") + " " + what;
+  std::snprintf(game.files.fatalError, sizeof game.files.fatalError, "%s", said.c_str());
   debugTrace("data: %s\n", game.files.fatalError);
 }
 

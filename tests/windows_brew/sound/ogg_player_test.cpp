@@ -265,7 +265,7 @@ TEST_F(OggPlayer, DecodesEverySampleAsTheFileDecoderDoes) {
 
 // The first sound sets the format every sound plays in: a sound of another
 // rate or channel count would play at the wrong speed, and is refused with
-// both formats named.
+// both files and both formats named, and the rule that parts them.
 TEST_F(OggPlayer, ASoundOfAnotherFormatIsRefused) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("kv_ogg_format_" + std::to_string(::getpid()));
@@ -280,13 +280,14 @@ TEST_F(OggPlayer, ASoundOfAnotherFormatIsRefused) {
   wince::setDataDir(dir.string());
   const std::string game =
       std::to_string(kvtools::kSoundRate) + " Hz " + (kvtools::kSoundChannels == 1 ? "mono" : "stereo");
+  const std::string rule = ": the sounds play in the format of the first, so they must all have one format";
   const struct {
     const char *first, *second;
     std::string problem;
   } cases[] = {
       {"sfx_tally.ogg", "sfx_tally.ogg", ""},
-      {"sfx_tally.ogg", "stereo.ogg", "is 44100 Hz stereo, not " + game + " as sfx_tally.ogg, the first sound, is"},
-      {"low.ogg", "sfx_tally.ogg", "is " + game + ", not 8000 Hz mono as low.ogg, the first sound, is"},
+      {"sfx_tally.ogg", "stereo.ogg", "is 44100 Hz stereo while sfx_tally.ogg, the first sound, is " + game + rule},
+      {"low.ogg", "sfx_tally.ogg", "is " + game + " while low.ogg, the first sound, is 8000 Hz mono" + rule},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " then " + c.second);
