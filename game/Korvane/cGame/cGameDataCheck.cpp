@@ -64,6 +64,39 @@ std::string unopened(GameHost& host, const char* name) {
   return problem.empty() ? "cannot be read" : problem;
 }
 
+// What keeps a data file from use, as the count of further files says it.
+enum Cause { kMissing, kUnreadable, kDamaged, kUnusable, kCauses };
+
+Cause causeOf(const char* what) {
+  auto starts = [what](const char* prefix) { return std::strncmp(what, prefix, std::strlen(prefix)) == 0; };
+  if (starts("is missing")) return kMissing;
+  if (starts("cannot be")) return kUnreadable;
+  if (starts("is damaged") || starts("is cut short") || starts("is empty")) return kDamaged;
+  return kUnusable;  // not a file, too large
+}
+
+// "(and 3 more data files cannot be read)", or with several causes
+// "(and 13 more data files: 12 are missing, 1 is damaged)".
+std::string moreFiles(const int32_t (&count)[kCauses]) {
+  static const char* const kOne[kCauses] = {"is missing", "cannot be read", "is damaged", "cannot be used"};
+  static const char* const kMany[kCauses] = {"are missing", "cannot be read", "are damaged", "cannot be used"};
+  int32_t total = 0, causes = 0;
+  for (int32_t n : count) {
+    total += n;
+    causes += n > 0;
+  }
+  std::string out = "(and " + std::to_string(total) + " more data file" + (total == 1 ? "" : "s");
+  for (int32_t c = 0, said = 0; c < kCauses; ++c) {
+    if (count[c] == 0) continue;
+    const char* verb = count[c] == 1 ? kOne[c] : kMany[c];
+    if (causes == 1)
+      out += std::string(" ") + verb;
+    else
+      out += (said++ ? ", " : ": ") + std::to_string(count[c]) + " " + verb;
+  }
+  return out + ")";
+}
+
 std::string narrowName(const char16_t* name) {
   std::string out;
   for (; name && *name; ++name) out.push_back(static_cast<char>(*name & 0xFF));
@@ -102,13 +135,15 @@ int32_t loadBar(cGame& game, const char* name) {
 }
 
 bool checkDataFiles(cGame& game) {
-  std::string firstFile;
-  char first[160] = {};
+  std::string firstFile, first;
   int32_t problems = 0;
+  int32_t more[kCauses] = {};
   auto note = [&](const std::string& file, const char* what) {
     if (problems++ == 0) {
       firstFile = file;
-      std::snprintf(first, sizeof first, "%s", what);
+      first = what;
+    } else {
+      more[causeOf(what)] += 1;
     }
   };
 
@@ -157,11 +192,8 @@ bool checkDataFiles(cGame& game) {
 
   if (problems == 0) return true;
   if (problems == 1)
-    reportDataError(game, firstFile.c_str(), "%s", first);
-  else if (problems == 2)
-    reportDataError(game, firstFile.c_str(), "%s\n(and 1 more data file is missing or damaged)", first);
+    reportDataError(game, firstFile.c_str(), "%s", first.c_str());
   else
-    reportDataError(game, firstFile.c_str(), "%s\n(and %d more data files are missing or damaged)", first,
-                    problems - 1);
+    reportDataError(game, firstFile.c_str(), "%s\n%s", first.c_str(), moreFiles(more).c_str());
   return false;
 }

@@ -28,6 +28,7 @@ std::string narrow(const char16_t* name) {
 class FakeHost final : public GameHost {
  public:
   uint32_t tickCount() override { return now; }
+  FileKind dataFileKind(const char*) override { return dataFilesThere ? FileKind::Regular : FileKind::None; }
   bool isQuitting() override { return quitting; }
   FileKind savedFileKind(const char* name) override { return saved.count(name) ? FileKind::Regular : FileKind::None; }
   bool readSavedFile(const char* name, uint8_t* buffer, int32_t capacity, int64_t* length) override {
@@ -53,6 +54,7 @@ class FakeHost final : public GameHost {
 
   uint32_t now = 0;
   bool quitting = false;
+  bool dataFilesThere = false;  // there, but every read fails
   int32_t freeBytes = 1 << 20;
   std::string brokenSound;
   std::string loadProblem;  // what the loader meets in brokenSound
@@ -130,12 +132,26 @@ TEST_F(GameOnFakeHost, TheSoundGuardRunsOnTheHostsClock) {
   EXPECT_EQ(game->sound.startTime, 5700u);
 }
 
+// The first file's problem is said in full, the others counted by what
+// keeps each from use.
 TEST_F(GameOnFakeHost, DataFilesTheHostLacksAreReported) {
-  host.brokenSound = "m_win.ogg";
-  auto game = newGame();
-  EXPECT_FALSE(checkDataFiles(*game));
-  // 11 archives, the resource index and pack, and the one bad sound.
-  EXPECT_STREQ(game->files.fatalError, "text.bar is missing\n(and 13 more data files are missing or damaged)");
+  const struct {
+    bool there;
+    const char* brokenSound;
+    const char* says;
+  } cases[] = {
+      // 11 archives, the resource index and pack, and the one bad sound.
+      {false, "m_win.ogg", "text.bar is missing\n(and 13 more data files: 12 are missing, 1 is damaged)"},
+      {true, "", "text.bar cannot be read: Input/output error\n(and 12 more data files cannot be read)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    host.dataFilesThere = c.there;
+    host.brokenSound = c.brokenSound;
+    auto game = newGame();
+    EXPECT_FALSE(checkDataFiles(*game));
+    EXPECT_STREQ(game->files.fatalError, c.says);
+  }
 }
 
 }  // namespace

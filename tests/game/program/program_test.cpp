@@ -82,7 +82,7 @@ TEST(Program, StartsWithTheResourcePackAndStopsWithoutIt) {
   }
   EXPECT_EXIT(runProgram(300, bare.string()), ::testing::ExitedWithCode(1),
               "Korvane: [^\n]*/program_without_pack/info\\.bar is missing\n"
-              "\\(and 1 more data file is missing or damaged\\)\n"
+              "\\(and 1 more data file is missing\\)\n"
               "highest state " +
                   std::to_string(k_stateLoadInit) + ", logo missed, resources 0, states" +
                   scripted::stateRun({k_stateLoadInit}) + "\n");
