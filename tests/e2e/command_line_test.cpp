@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"
@@ -24,14 +27,25 @@ struct Typed {
 
 // The program with `args` (shell words) and no display, so that only an
 // explicit --backend=sdl reaches for one; `environment` adds variables.
-Typed runWith(const fs::path& work, const std::string& args, const std::string& environment = "") {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
-                              " timeout -s KILL 120 '" + child::kProgram.string() + "' " + args + " > '" +
-                              (work / "out.txt").string() + "' 2> '" + (work / "err.txt").string() + "'";
+// With noRoom no file it writes can grow past 0 bytes, as on a full disk;
+// what it says still reaches err.txt, through a pipe (its output is
+// dropped).
+Typed runWith(const fs::path& work, const std::string& args, const std::string& environment = "", bool noRoom = false) {
+  const std::string program = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
+                              " timeout -s KILL 120 '" + child::kProgram.string() + "' " + args;
+  auto quoted = [&work](const char* name) {
+    std::string q(1, '\'');
+    q.append((work / name).string()).push_back('\'');
+    return q;
+  };
+  const std::string out = quoted("out.txt"), err = quoted("err.txt"), code = quoted("code.txt");
+  const std::string command = noRoom ? "{ (trap '' XFSZ; ulimit -f 0; exec " + program + " > /dev/null); echo $? > " +
+                                           code + "; } 2>&1 | cat > " + err
+                                     : program + " > " + out + " 2> " + err + "; echo $? > " + code;
   const int status = std::system(command.c_str());
   Typed r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = child::readFile(work / "out.txt");
+  r.code = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atoi(child::readFile(work / "code.txt").c_str()) : -1;
+  r.out = noRoom ? "" : child::readFile(work / "out.txt");
   r.err = child::readFile(work / "err.txt");
   return r;
 }
@@ -96,20 +110,44 @@ TEST(CommandLine, HelpPrintsTheOptionsAndRunsNothing) {
   fs::remove_all(work);
 }
 
-// A frame asked for that cannot be written (a folder in its place) ends the
-// run there with code 3; the frames before it are written.
+// A frame asked for that cannot be written ends the run there with code 3,
+// leaving the frames before it and nothing of itself: a folder in its place,
+// or a disk with no room.
 TEST(CommandLine, AFrameNotCapturedEndsTheRun) {
   const std::string data = testdata::dataSet("i.bar");
   if (!fs::exists(child::kProgram) || data.empty()) GTEST_SKIP() << "no program or data set built";
   const fs::path work = child::freshDir("capture");
   const fs::path frames = work / "frames";
-  fs::create_directories(frames / "frame_000005.png");
-  const Typed r = runWith(work, "--backend=headless --data '" + data + "' --write '" + (work / "write").string() +
-                                    "' --frames 300 --capture '" + frames.string() + "' --capture-frames 3,4,5,6");
-  EXPECT_EQ(r.code, 3);
-  EXPECT_EQ(r.err, "capture: cannot write " + (frames / "frame_000005.png").string() + ": Is a directory\n");
-  EXPECT_TRUE(fs::is_regular_file(frames / "frame_000004.png"));
-  EXPECT_FALSE(fs::exists(frames / "frame_000006.png"));
+  const struct {
+    const char* name;
+    bool noRoom;
+    const char* failed;
+    const char* reason;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"a folder in its place",
+       false,
+       "frame_000005.png",
+       "Is a directory",
+       {"frame_000003.png", "frame_000004.png", "frame_000005.png"}},
+      {"no room on the disk", true, "frame_000003.png", "File too large", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(frames);
+    fs::create_directories(frames);
+    if (!c.noRoom) fs::create_directories(frames / c.failed);
+    const Typed r = runWith(work,
+                            "--backend=headless --data '" + data + "' --write '" + (work / "write").string() +
+                                "' --frames 300 --capture '" + frames.string() + "' --capture-frames 3,4,5,6",
+                            "", c.noRoom);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "capture: cannot write " + (frames / c.failed).string() + ": " + c.reason + "\n");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(frames)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+  }
   fs::remove_all(work);
 }
 

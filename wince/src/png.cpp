@@ -18,6 +18,11 @@ uint8_t widen6(unsigned v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
 void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
+
+// libpng's failures come back through setjmp and are reported by the
+// caller; nothing is printed here.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool writePng(const std::string& path, const uint16_t* pixels, int width, int height, std::string* error) {
@@ -25,20 +30,30 @@ bool writePng(const std::string& path, const uint16_t* pixels, int width, int he
     setError(error, "bad image");
     return false;
   }
-  // A regular file of its own: never written through a link or into a pipe.
-  FILE* f = ceFopenNative(path.c_str(), "wb");
+  // Written beside its place and renamed into it, so that a write that
+  // fails (a full disk) leaves no part of a frame; a regular file of its
+  // own, never written through a link or into a pipe.
+  const std::string staging = path + ".tmp";
+  FILE* f = ceFopenNative(staging.c_str(), "wb");
   if (!f) {
     setError(error, "cannot write " + path + ": " + std::strerror(errno));
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  auto fail = [&](int errorNumber) {
+    std::remove(staging.c_str());
+    setError(error, errorNumber ? "cannot write " + path + ": " + std::strerror(errorNumber)
+                                : "libpng failed writing " + path);
+    return false;
+  };
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   if (!png || !info || setjmp(png_jmpbuf(png))) {
+    // A write the file refused (errno still says why) or libpng's own.
+    const int writeErrno = std::ferror(f) ? errno : 0;
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
-    setError(error, "libpng failed writing " + path);
-    return false;
+    return fail(writeErrno);
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
@@ -56,11 +71,11 @@ bool writePng(const std::string& path, const uint16_t* pixels, int width, int he
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool written = std::ferror(f) == 0;
+  const int writeErrno = std::ferror(f) ? (errno ? errno : EIO) : 0;
   const int closeErrno = std::fclose(f) == 0 ? 0 : errno;
-  if (written && closeErrno == 0) return true;
-  setError(error, "cannot write " + path + (closeErrno ? std::string(": ") + std::strerror(closeErrno) : ""));
-  return false;
+  if (writeErrno || closeErrno) return fail(writeErrno ? writeErrno : closeErrno);
+  if (std::rename(staging.c_str(), path.c_str()) != 0) return fail(errno);
+  return true;
 }
 
 bool readPng(const std::string& path, std::vector<uint16_t>& pixels, int& width, int& height, std::string* error) {
