@@ -80,6 +80,10 @@ TEST(CommandLine, EachOptionItRefusesIsNamed) {
        "--data: no folder '" + folder + "/none'\n"},
       {"SDL without a display", base + "--frames 10 --backend=sdl", 2,
        "SDL backend: no display to open a window on (set DISPLAY, or use --backend=headless)\n"},
+      {"frames to capture but no folder", base + "--frames 10 --capture-frames 5", 2,
+       "--capture-frames needs --capture DIR to write its frames into (see --help)\n"},
+      {"a frame to capture past the end", base + "--frames 10 --capture '" + folder + "' --capture-frames 5,11", 2,
+       "--capture-frames 11 lies past --frames 10: the run ends before it (see --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

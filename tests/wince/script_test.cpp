@@ -216,7 +216,7 @@ TEST(Options, ParsedAndRest) {
   // clang-format off
   const char* bad[][2] = {{"prog", "--backend=x11"},   {"prog", "--frames"},        {"prog", "--frames=-2"},
                           {"prog", "--orientation=3"}, {"prog", "--msgbox=maybe"}, {"prog", "--frame=10"},
-                          {"prog", "--capture"},       {"prog", "--frames=0"}};
+                          {"prog", "--capture"},       {"prog", "--frames=0"},      {"prog", "--capture-frames=0"}};
   // clang-format on
   for (auto& b : bad) {
     wince::Options o2;

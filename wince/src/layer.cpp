@@ -1,4 +1,5 @@
 // Start-up, options and the backend choice.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -227,7 +228,8 @@ std::string usage(const char* program) {
          "                           one too large for the display is brought down to the largest that fits)\n"
          "  --frames N               stop after N frames (N of 1 or more)\n"
          "  --capture DIR            headless: write frames as PNG into DIR (made when missing)\n"
-         "  --capture-frames N,M,..  headless: only these frames (default: every frame)\n"
+         "  --capture-frames N,M,..  headless, with --capture: only these frames, counted from 1 and\n"
+         "                           none past --frames (default: every frame)\n"
          "  --script FILE            a stylus script\n"
          "  --msgbox ANSWERS         headless: message-box answers (ok, cancel, yes, no, ... or ids)\n"
          "  --orientation 0|1|2|4    headless: display orientation at start\n"
@@ -325,8 +327,9 @@ bool parseOptions(int argc, char** argv, Options& out, std::vector<std::string>&
       }
       out.orientation = static_cast<DWORD>(n);
     } else if (name == "--capture-frames") {
-      if (!parseList(value, list, false)) {
-        error = "--capture-frames takes frame numbers N,M,...";
+      // Frames count from 1: a frame 0 would never be written.
+      if (!parseList(value, list, false) || std::find(list.begin(), list.end(), 0) != list.end()) {
+        error = "--capture-frames takes frame numbers of 1 or more, N,M,..., not " + quoteInput(value);
         return false;
       }
       for (long long f : list) out.captureFrames.push_back(static_cast<uint64_t>(f));
@@ -336,6 +339,19 @@ bool parseOptions(int argc, char** argv, Options& out, std::vector<std::string>&
         return false;
       }
       for (long long a : list) out.messageBoxAnswers.push_back(static_cast<int>(a));
+    }
+  }
+  // Frames asked for that nothing would write: a run that ends saying
+  // nothing of them would look like one that wrote them.
+  if (!out.captureFrames.empty() && out.captureDir.empty()) {
+    error = "--capture-frames needs --capture DIR to write its frames into";
+    return false;
+  }
+  for (uint64_t f : out.captureFrames) {
+    if (out.frames && f > out.frames) {
+      error = "--capture-frames " + std::to_string(f) + " lies past --frames " + std::to_string(out.frames) +
+              ": the run ends before it";
+      return false;
     }
   }
   return true;

@@ -47,8 +47,9 @@ struct Options {
 };
 
 // Parses the layer's options; arguments that do not start with "--" (other
-// than -h) are returned in rest, in order. An unknown "--" option or a
-// missing or bad value returns false with a message. Options:
+// than -h) are returned in rest, in order. An unknown "--" option, a
+// missing or bad value, or --capture-frames without --capture or past
+// --frames returns false with a message. Options:
 //   --backend=sdl|headless   --data DIR   --frames N (1 or more)   --capture DIR
 //   --capture-frames N,M,..  --script FILE   --msgbox ID,ID,..
 //   --orientation 0|1|2|4    --scale N     --write DIR   -h, --help
