@@ -258,8 +258,9 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
 // element cut to 3 of its 11 parameters (the match's table, which would not
 // be drawn), a loading animation with a frame that stays for ever (every
 // loading would wait on it), a character map of zeros (every text one
-// glyph), a table model of zeros or with every vertex at the origin (the
-// ball view's table would not show).
+// glyph) or of zeros but for 'A' (every text blank but its A's), a table
+// model of zeros or with every vertex at the origin (the ball view's table
+// would not show).
 TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
   // Interface 56 is the match's; its element 11 draws the table.
   std::vector<bar::Entry> interfaces = entriesOf("interf.bar");
@@ -281,6 +282,8 @@ TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
   ASSERT_NE(frames, stuck[6].end());
   frames[5 * loading.animFirstFrame[0] + 1] = 0;
   std::fill(zeroMap[2].begin(), zeroMap[2].end(), 0);
+  std::vector<bar::Entry> onlyA = zeroMap;
+  std::copy_n(stuck[2].begin() + 2 * 'A', 2, onlyA[2].begin() + 2 * 'A');
   // The table model, resource 16: zeros, or one triangle at the origin.
   const std::string pack = readFile(data / "data000.bar");
   const std::pair<size_t, uint32_t> tableModel = packEntry(data, 16);
@@ -306,6 +309,10 @@ TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
        "is damaged: entry 56 element 11 has 3 parameters, a sprite has 11"},
       {"i.bar", bar::writeArchive(stuck), "", "is damaged: entry 6 has an animation that never ends"},
       {"i.bar", bar::writeArchive(zeroMap), "", "is damaged: entry 2 maps every character to glyph 0"},
+      // '!', the lowest character the texts use.
+      {"i.bar", bar::writeArchive(onlyA), "",
+       "is damaged: entry 2 maps character 33, which the texts use, to glyph 0 (the space), so they would show it "
+       "blank"},
       {"data000.bar", withModel(std::vector<uint8_t>(modelSize, 0)), kToMatch,
        "is damaged: resource 16 is a model that has no triangles"},
       {"data000.bar", withModel(*kvmodel::writeModel(atOrigin)), kToMatch,

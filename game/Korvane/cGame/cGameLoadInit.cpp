@@ -168,6 +168,16 @@ bool takeCharMap(cGame& game, uint8_t* map, int32_t size) {
     reportDataError(game, game.files.bar.name, "is damaged: entry %d maps every character to glyph %d",
                     k_interfaceEntryCharMap, glyphFrame(game, 0));
   if (oneGlyph) badCode = 0;
+  // A character the texts use that reaches the space's glyph shows as a gap
+  // wherever it is written: a map that sends all but a few to it draws the
+  // game's texts blank, but for those few.
+  const int32_t blank = badCode < 0 && game.text.charMapCount >= 128 ? firstBlankCharacter(game) : -1;
+  if (blank >= 0 && game.files.bar.data)
+    reportDataError(game, game.files.bar.name,
+                    "is damaged: entry %d maps character %d, which the texts use, to glyph 0 (the space), so they "
+                    "would show it blank",
+                    k_interfaceEntryCharMap, blank);
+  if (blank >= 0) badCode = blank;
   if (game.text.charMapCount < 128 || badCode >= 0) {
     delete[] game.text.charMap;
     game.text.charMap = nullptr;

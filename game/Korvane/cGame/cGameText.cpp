@@ -2,6 +2,7 @@
 // measuring, line and page layout, anchored runs, wrapped pages and the
 // typewriter reveal.
 #include <cstring>
+#include <vector>
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameData.h"
@@ -70,6 +71,32 @@ int32_t decodeChar(const uint8_t* text, int32_t pos, int32_t end, int32_t* lengt
 int32_t glyphFrame(const cGame& game, int32_t code) {
   if (!game.text.charMap || code < 0 || code >= game.text.charMapCount) return 0;
   return game.text.charMap[2 * code] | game.text.charMap[2 * code + 1] << 8;
+}
+
+int32_t firstBlankCharacter(const cGame& game) {
+  // The codes the texts draw: every character but spaces, line breaks and
+  // markup, and the digits of the numbers a '%n' puts in.
+  std::vector<bool> drawn(2048, false);
+  for (int32_t id = 0; id < game.text.strings.count; ++id) {
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(getStringData(game, id));
+    const int32_t end = getStringLength(game, id);
+    for (int32_t p = 0, len = 1; p < end; p += len) {
+      const int32_t code = decodeChar(t, p, end, &len);
+      if (code == '\\' && p + 1 < end && t[p + 1] == 'n') {
+        len = 2;
+      } else if (code == '%') {
+        const Markup m = parseMarkup(t, p, end);
+        len = m.length;
+        if (m.letter == '%') drawn['%'] = true;
+        for (int32_t digit = '0'; m.letter == 'n' && digit <= '9'; ++digit) drawn[static_cast<size_t>(digit)] = true;
+      } else if (code >= 33 && code < static_cast<int32_t>(drawn.size())) {
+        drawn[static_cast<size_t>(code)] = true;
+      }
+    }
+  }
+  for (int32_t code = 33; code < static_cast<int32_t>(drawn.size()); ++code)
+    if (drawn[static_cast<size_t>(code)] && glyphFrame(game, code) == 0) return code;
+  return -1;
 }
 
 namespace {

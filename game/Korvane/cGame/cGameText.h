@@ -34,6 +34,9 @@ int32_t* getTempVectorSlot(cGame& game);
 void freeStrings(cGame& game);
 int32_t decodeChar(const uint8_t* text, int32_t pos, int32_t end, int32_t* length);
 int32_t glyphFrame(const cGame& game, int32_t code);
+// The lowest character code the loaded texts draw that the character map
+// sends to glyph 0, the space's, so that it shows blank; -1 when none does.
+int32_t firstBlankCharacter(const cGame& game);
 int32_t formatNumber(cGame& game, int32_t value, int32_t radix, int32_t digits);
 void setTextParam(cGame& game, int32_t index, int32_t value);
 void drawChars(cGame& game, Graphics* g, ASprite** fonts, const char* chars, int32_t first, int32_t count, int32_t font,
