@@ -81,8 +81,10 @@ class cGame : public GameBase {
   void pushState(int32_t state);
   void popState();
   // Back in an in-game state in the sub-state it was left in, without its
-  // entry step (the question menu's return).
-  void resumeInGameState(int32_t state, int32_t subState);
+  // entry step (the question menu's return). When `pushed` (the screen
+  // that hands back was pushed over it), the state comes off the top of the
+  // stack if it lies there.
+  void resumeInGameState(int32_t state, int32_t subState, bool pushed);
   // A front-end state entered in this frame runs its entry step at once
   // (an in-game change has run it already).
   void enterNow();

@@ -101,7 +101,8 @@ void cGame::popState() {
   if (const auto back = screenOf(*this, t).onReturn) back(*this);
 }
 
-void cGame::resumeInGameState(int32_t state, int32_t subState) {
+void cGame::resumeInGameState(int32_t state, int32_t subState, bool pushed) {
+  if (pushed && states.stackDepth > 0 && states.stateStack[states.stackDepth - 1] == state) states.stackDepth -= 1;
   states.inGame = 1;
   states.gameState = state;
   states.subState = subState;

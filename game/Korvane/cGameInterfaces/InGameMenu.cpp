@@ -330,10 +330,8 @@ void backFromQuestionMenu(cGame& game) {
   game.table.panelRedraw = 1;
   // Back where the question menu was opened, in its running step; a pushed
   // menu leaves the stack as it found it.
-  if (game.inGameMenus.questionMenuSave.pushed && game.states.stackDepth > 0 &&
-      game.states.stateStack[game.states.stackDepth - 1] == game.inGameMenus.questionMenuSave.state)
-    game.states.stackDepth -= 1;
-  game.resumeInGameState(game.inGameMenus.questionMenuSave.state, game.inGameMenus.questionMenuSave.subState);
+  game.resumeInGameState(game.inGameMenus.questionMenuSave.state, game.inGameMenus.questionMenuSave.subState,
+                         game.inGameMenus.questionMenuSave.pushed != 0);
   game.sound.currentMusicId = game.inGameMenus.questionMenuSave.music;
   game.match.gameType = game.inGameMenus.questionMenuSave.gameType;
   game.match.ruleSet = game.inGameMenus.questionMenuSave.ruleSet;
