@@ -18,14 +18,13 @@
 namespace {
 
 // A front-end screen's set-up (sub-state 0), after which it runs (10) from
-// the next frame on, unless the set-up moved to another state or to a
-// phase of the screen's own; a screen without one starts running at once.
+// the next frame on, unless the set-up moved to another state; a screen
+// without one starts running at once.
 void runEntryStep(cGame& game, const cGameScreen& screen) {
   if (screen.enter) {
     const int32_t state = game.states.gameState;
     screen.enter(game);
-    if (game.states.inGame == 0 && game.states.gameState == state && game.states.subState == k_subStateInit)
-      game.states.subState = k_subStateUpdate;
+    if (game.states.inGame == 0 && game.states.gameState == state) game.states.subState = k_subStateUpdate;
     return;
   }
   game.states.subState = k_subStateUpdate;

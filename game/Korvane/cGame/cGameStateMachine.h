@@ -7,10 +7,11 @@
 
 #include "game/Korvane/cGame/cGameStates.h"
 
-// Sub-states, moved on by the machine: front-end screens run Init (set-up)
-// then Update; in-game states run Init (entry), InGameUpdate (running) and
-// Destroy (leave). A screen may give its running step phases of its own
-// (the character choice's 20 and 30).
+// Sub-states, the machine's own and moved on by it alone: front-end screens
+// run Init (set-up) then Update; in-game states run Init (entry),
+// InGameUpdate (running) and Destroy (leave). A screen that goes through
+// phases of its own within its running step keeps them in its own record
+// (the character choice's steps, MatchSetupScreens.h), never here.
 constexpr int32_t k_subStateInit = 0;
 constexpr int32_t k_subStateUpdate = 10;
 constexpr int32_t k_subStateDestroy = 20;

@@ -46,7 +46,6 @@ constexpr int32_t kWalkLimit = k_characterCount;
 const uint32_t kRuleItems[] = {k_textRuleSet0, k_textRuleSet0 + 1, k_textRuleSet0 + 2};
 constexpr int32_t kRulesNoRow = 4;  // selection of no entry
 
-constexpr int32_t kStepPlayer = 20, kStepOpponent = 30;
 constexpr int32_t kPlayerGroup[] = {k_charPlayerNext, k_charPlayerPrevious, k_charPlayerPlate, k_charPlayerMarker};
 constexpr int32_t kOpponentGroup[] = {k_charOpponentPortrait, k_charOpponentName,  k_charOpponentNext,
                                       k_charOpponentPrevious, k_charOpponentPlate, k_charOpponentMarker};
@@ -203,10 +202,10 @@ void showSetupOpponent(cGame& game) {
   setElementVisible(game, k_charOpponentCover, false);
 }
 
-void showCharacterStep(cGame& game, int32_t step) {
-  for (int32_t e : kPlayerGroup) setElementVisible(game, e, step == kStepPlayer);
-  for (int32_t e : kOpponentGroup) setElementVisible(game, e, step == kStepOpponent);
-  game.states.subState = step;
+void showCharacterStep(cGame& game, CharacterStep step) {
+  for (int32_t e : kPlayerGroup) setElementVisible(game, e, step == CharacterStep::Player);
+  for (int32_t e : kOpponentGroup) setElementVisible(game, e, step == CharacterStep::Opponent);
+  game.setup.characterStep = step;
 }
 
 void enterCharacterSelection(cGame& game) {
@@ -216,14 +215,14 @@ void enterCharacterSelection(cGame& game) {
       game.states.previousState == k_stateTableChoice && game.match.gameType == k_gameTypeSingleMatch;
   if (fromTable) {
     setUpScreen(game, s);
-    showCharacterStep(game, kStepOpponent);
+    showCharacterStep(game, CharacterStep::Opponent);
     setInterfaceElementSprite(game, -1, k_charPlayerPortrait, portraitOf(game.match.chosenCharacter[0]));
     setElementFrame(game, k_charPlayerName, game.match.chosenCharacter[0]);
     showSetupOpponent(game);
   } else {
     game.match.chosenCharacter[0] = game.career.progress.started ? game.career.progress.character : 0;
     setUpScreen(game, s);
-    showCharacterStep(game, kStepPlayer);
+    showCharacterStep(game, CharacterStep::Player);
     showSetupPlayer(game);
     return;
   }
@@ -238,12 +237,12 @@ void updateCharacterSelection(cGame& game) {
   const bool back = game.keys.isPressed(k_keyRightSoft | k_keyBack);
   int32_t& player = game.match.chosenCharacter[0];
   int32_t& opponent = game.match.chosenCharacter[1];
-  if (game.states.subState == kStepPlayer) {
+  if (game.setup.characterStep == CharacterStep::Player) {
     if (select) {
       opponent = previousCharacter(game, player);
       for (int32_t n = 0; opponent == player && n < kWalkLimit; ++n) opponent = previousCharacter(game, opponent);
       showSetupOpponent(game);
-      showCharacterStep(game, kStepOpponent);
+      showCharacterStep(game, CharacterStep::Opponent);
     } else if (right) {
       player = nextCharacter(game, player);
       showSetupPlayer(game);
@@ -269,7 +268,7 @@ void updateCharacterSelection(cGame& game) {
         opponent = stepCharacter(game, opponent, direction);
       showSetupOpponent(game);
     } else if (back) {
-      showCharacterStep(game, kStepPlayer);
+      showCharacterStep(game, CharacterStep::Player);
       showSetupPlayer(game);
     } else {
       return;
@@ -281,9 +280,9 @@ void updateCharacterSelection(cGame& game) {
 void paintCharacterSelection(cGame& game, Graphics* g) {
   paintScreen(game, g, k_charBack, -1);
   drawElementText(game, k_charTitle,
-                  game.states.subState == kStepOpponent         ? k_textChooseOpponent
-                  : game.match.gameType == k_gameTypeQuickMatch ? k_textChooseCharacter
-                                                                : k_textChoosePlayer);
+                  game.setup.characterStep == CharacterStep::Opponent ? k_textChooseOpponent
+                  : game.match.gameType == k_gameTypeQuickMatch       ? k_textChooseCharacter
+                                                                      : k_textChoosePlayer);
   drawElementString(game, k_charHint, "Touch character name to select");
 }
 
@@ -596,7 +595,7 @@ void mapRulesChoice(cGame& g) {
 
 void mapCharacterSelect(cGame& g) {
   rightSoftHighlight(g);
-  const bool left = g.states.subState == kStepPlayer;
+  const bool left = g.setup.characterStep == CharacterStep::Player;
   const Rect prev{left ? 25 : 162, 190, 45, 40};
   const Rect next{left ? 25 : 162, 80, 45, 40};
   const Rect name{left ? 13 : 148, 128, 74, 50};

@@ -61,7 +61,14 @@ int32_t getBetMinimum(cGame& game);
 int32_t getBetMaximum(cGame& game);
 void showSetupPlayer(cGame& game);
 void showSetupOpponent(cGame& game);
-void showCharacterStep(cGame& game, int32_t step);
+// The character choice's two steps, the player's and then the opponent's
+// (numbered 20 and 30, as its touch map and paint know them). They are the
+// screen's own, kept in its record: the machine's sub-state runs the screen
+// (its set-up, then its running step) and never holds them, so that no
+// machine step can be taken for one of them, nor one of them for the leave
+// or the running step of a state in a match.
+enum class CharacterStep : int32_t { Player = 20, Opponent = 30 };
+void showCharacterStep(cGame& game, CharacterStep step);
 void showSetupTable(cGame& game);
 
 // The set-up screens' own record; what the match is set up with is the
@@ -81,4 +88,5 @@ struct MatchSetupScreens {
   int32_t tossPhase = 0;  // 0 choosing, 1 spinning
   int32_t tossCall = 0;   // 0 the first coin, 1 the second
   int32_t tossFrames = 0;
+  CharacterStep characterStep = CharacterStep::Player;
 };

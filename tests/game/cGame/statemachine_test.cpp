@@ -11,6 +11,7 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/InGameMenu.h"
+#include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 
 TEST_F(GameTest, InitEntersStateZeroWithKeysLocked) {
@@ -225,6 +226,27 @@ TEST_F(GameTest, LeavingAMatchFromAPushedMenuEmptiesTheStack) {
   game->pushState(k_stateOptions);
   game->setInGameState(k_stateMatchInit);  // restart the match from a pushed menu
   EXPECT_EQ(game->states.stackDepth, 0);
+}
+
+// A screen's own steps are not the machine's sub-states: the character
+// choice run over a match by the in-game update (which takes a sub-state
+// of 20 for a leave step and runs only at 30) starts at the player's step,
+// whatever step it was left in, and goes on to the opponent's on select,
+// the machine at its running step.
+TEST_F(GameTest, AScreensOwnStepsAreNotTheMachines) {
+  const cGameScreen* rows[] = {k_frontEndScreens.find(k_stateCharacterSelect)};
+  const cGameScreenTable overMatch{rows, 1};
+  game->setScreenTables(nullptr, &overMatch);
+  game->setup.characterStep = CharacterStep::Opponent;
+  game->setInGameState(k_stateCharacterSelect);
+  EXPECT_EQ(game->setup.characterStep, CharacterStep::Player);
+  game->keys.lock(0);
+  game->keyPressed(19);  // select
+  game->keys.update();
+  game->updateCurrentState();
+  EXPECT_EQ(game->getState(), k_stateCharacterSelect);
+  EXPECT_EQ(game->setup.characterStep, CharacterStep::Opponent);
+  EXPECT_EQ(game->states.subState, k_subStateInGameUpdate);
 }
 
 TEST_F(GameTest, SetStateFramePaintsNothingInGameChangeDoesNot) {

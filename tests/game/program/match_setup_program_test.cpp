@@ -129,9 +129,8 @@ void matchFrame(cGame& g, int state, int held, const uint16_t* pixels) {
       g_dir, 1100,
       [](cGame& g, int state, int held, const uint16_t* pixels) {
         if (state == k_stateCharacterSelect) {
-          // The player's and the opponent's steps run as these sub-states.
-          const bool player = g.states.subState == k_subStateDestroy,
-                     opponent = g.states.subState == k_subStateInGameUpdate;
+          const bool player = g.setup.characterStep == CharacterStep::Player,
+                     opponent = g.setup.characterStep == CharacterStep::Opponent;
           if (player && g.match.chosenCharacter[0] == 0 && held == kCapture) save("player_0.png", pixels);
           if (player && g.match.chosenCharacter[0] == 9) save("player_9.png", pixels);
           if (opponent) save("opponent.png", pixels);

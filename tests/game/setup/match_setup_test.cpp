@@ -35,9 +35,6 @@ using turntest::kKeyFire;
 using turntest::kKeyLeft;
 using turntest::kKeyRight;
 
-// The character choice's two steps, run as its sub-states.
-constexpr int32_t kPlayerStep = k_subStateDestroy, kOpponentStep = k_subStateInGameUpdate;
-
 class MatchSetup : public turntest::TurnTest {
  protected:
   // Enters a front-end state and runs its set-up frame.
@@ -252,11 +249,11 @@ TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
   game->career.progress.started = 0;
   chooseRules(k_gameTypeSingleMatch, k_ruleSetEightBall);
   ASSERT_EQ(game->getState(), k_stateCharacterSelect);
-  EXPECT_EQ(game->states.subState, kPlayerStep);
+  EXPECT_EQ(game->setup.characterStep, CharacterStep::Player);
   tap(kKeyRight);
   EXPECT_EQ(game->match.chosenCharacter[0], 5);
   tap(kKeyFire);
-  EXPECT_EQ(game->states.subState, kOpponentStep);
+  EXPECT_EQ(game->setup.characterStep, CharacterStep::Opponent);
   EXPECT_EQ(game->match.chosenCharacter[1], 0) << "the character before the player";
   // Stepping skips the player.
   tap(kKeyRight);
@@ -269,14 +266,14 @@ TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
   tap(kKeyBack);
   ASSERT_EQ(game->getState(), k_stateCharacterSelect);
   frame();
-  EXPECT_EQ(game->states.subState, kOpponentStep) << "back at the opponent step";
+  EXPECT_EQ(game->setup.characterStep, CharacterStep::Opponent) << "back at the opponent step";
   EXPECT_EQ(game->match.chosenCharacter[0], 5);
   EXPECT_EQ(game->match.chosenCharacter[1], 0);
   EXPECT_TRUE(shown(k_ifCharacterChoice, k_charOpponentName));
   EXPECT_TRUE(shown(k_ifCharacterChoice, k_charPlayerName));
   // Back from the opponent step to the player step, then to the rules.
   tap(kKeyBack);
-  EXPECT_EQ(game->states.subState, kPlayerStep);
+  EXPECT_EQ(game->setup.characterStep, CharacterStep::Player);
   tap(kKeyBack);
   EXPECT_EQ(game->getState(), k_stateRulesChoice);
 }

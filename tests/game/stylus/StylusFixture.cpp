@@ -14,11 +14,10 @@ void StylusTest::SetUp() {
   enter(k_stateMainMenu);
 }
 
-void StylusTest::enter(int32_t state, int32_t subState) {
+void StylusTest::enter(int32_t state) {
   game->states.gameState = state;
   game->states.inGame = state >= k_stateMatchFirst ? 1 : 0;
-  game->states.subState =
-      subState >= 0 ? subState : (state >= k_stateMatchFirst ? k_subStateInGameUpdate : k_subStateUpdate);
+  game->states.subState = state >= k_stateMatchFirst ? k_subStateInGameUpdate : k_subStateUpdate;
   for (uint8_t& f : game->states.screenFlags) f = 0;
   clearPen();
   game->keys.lock(0);

@@ -32,8 +32,9 @@ class StylusTest : public ::testing::Test {
   ~StylusTest() override;
   void SetUp() override;
 
-  // Puts the game in a state without the key lock of a state change.
-  void enter(int32_t state, int32_t subState = -1);
+  // Puts the game in a state, at its running step, without the key lock
+  // of a state change.
+  void enter(int32_t state);
   void clearPen();
   // One mapping pass with the keys latched afterwards.
   Sent run();

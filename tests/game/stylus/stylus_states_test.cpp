@@ -12,6 +12,7 @@
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -128,62 +129,68 @@ TEST_F(StylusTest, InGameMenuWithOneHiddenOption) {
 // Buttons: a pen-up at the centre sends the key (as a press or a pair), just
 // outside nothing.
 TEST_F(StylusTest, Buttons) {
+  // The character choice's buttons stand on the side of its step.
+  constexpr CharacterStep kPlayer = CharacterStep::Player, kOpponent = CharacterStep::Opponent;
   struct Case {
     int32_t state;
-    int32_t subState;
+    std::optional<CharacterStep> step;
     LayoutRect button;
     int key;
     bool pair;
   } cases[] = {
-      {k_stateCharacterSelect, k_subStateDestroy, {25, 190, 45, 40}, k_touchKeyLeft, true},
-      {k_stateCharacterSelect, k_subStateDestroy, {25, 80, 45, 40}, k_touchKeyRight, true},
-      {k_stateCharacterSelect, k_subStateDestroy, {13, 128, 74, 50}, k_touchKeyFire, true},
-      {k_stateCharacterSelect, k_subStateInGameUpdate, {162, 190, 45, 40}, k_touchKeyLeft, true},
-      {k_stateCharacterSelect, k_subStateInGameUpdate, {162, 80, 45, 40}, k_touchKeyRight, true},
-      {k_stateCharacterSelect, k_subStateInGameUpdate, {148, 128, 74, 50}, k_touchKeyFire, true},
-      {k_stateCharacterSelect, k_subStateInGameUpdate, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
-      {k_statePub, -1, {197, 338, 43, 40}, k_touchKeyRightSoft, true},
-      {k_statePub, -1, {200, 165, 40, 55}, k_touchKeyRight, true},
-      {k_statePub, -1, {0, 165, 40, 55}, k_touchKeyLeft, true},
-      {k_stateCareerCharacterSelect, -1, {25, 253, 74, 50}, k_touchKeyLeftSoft, false},
-      {k_stateCareerCharacterSelect, -1, {0, 80, 40, 45}, k_touchKeyLeft, false},
-      {k_stateCareerCharacterSelect, -1, {200, 80, 40, 45}, k_touchKeyRight, false},
-      {k_stateTournamentCharacterSelect, -1, {79, 137, 80, 54}, k_touchKeyFire, true},
-      {k_stateTournamentCharacterSelect, -1, {0, 137, 40, 40}, k_touchKeyLeft, true},
-      {k_stateTournamentCharacterSelect, -1, {200, 137, 40, 40}, k_touchKeyRight, true},
-      {k_stateTournamentCharacterSelect, -1, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
-      {k_stateTableChoice, -1, {103, 285, 44, 44}, k_touchKeyLeftSoft, true},
-      {k_stateTableChoice, -1, {15, 186, 40, 55}, k_touchKeyLeft, true},
-      {k_stateTableChoice, -1, {185, 186, 40, 55}, k_touchKeyRight, true},
-      {k_stateStakeChoice, -1, {155, 85, 44, 44}, k_touchKeyFire, true},
-      {k_stateShop, -1, {99, 137, 40, 40}, k_touchKeyLeftSoft, false},
-      {k_stateShop, -1, {42, 135, 40, 40}, k_touchKeyLeft, false},
-      {k_stateShop, -1, {160, 135, 40, 40}, k_touchKeyRight, false},
-      {k_stateShop, -1, {97, 80, 40, 40}, k_touchKeyUp, false},
-      {k_stateShop, -1, {97, 185, 40, 40}, k_touchKeyDown, false},
-      {k_stateShop, -1, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
-      {k_stateChallengeUnlocked, -1, {98, 293, 40, 40}, k_touchKeyLeftSoft, false},
-      {k_stateCharacterUnlocked, -1, {98, 293, 40, 40}, k_touchKeyLeftSoft, false},
-      {k_stateContinue, -1, {100, 290, 40, 40}, k_touchKeyLeftSoft, false},
-      {k_stateShotPower, -1, {10, 170, 40, 40}, k_touchKeyFire, true},
-      {k_stateShotPower, -1, {0, 338, 60, 40}, k_touchKeyLeftSoft, true},
-      {k_stateShotPower, -1, {197, 338, 43, 40}, k_touchKeyRightSoft, true},
-      {k_stateBallsMoving, -1, {106, 303, 40, 40}, k_touchKeyFire, true},
-      {k_stateComputerShot, -1, {197, 338, 43, 40}, k_touchKeyRightSoft, true},
-      {k_stateBet, -1, {0, 115, 40, 44}, k_touchKeyLeft, true},
-      {k_stateBet, -1, {86, 115, 40, 44}, k_touchKeyRight, true},
-      {k_stateBet, -1, {0, 338, 60, 40}, k_touchKeyLeftSoft, true},
-      {k_stateBet, -1, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
-      {k_stateBreakChoice, -1, {175, 340, 65, 38}, k_touchKeyRightSoft, false},
+      {k_stateCharacterSelect, kPlayer, {25, 190, 45, 40}, k_touchKeyLeft, true},
+      {k_stateCharacterSelect, kPlayer, {25, 80, 45, 40}, k_touchKeyRight, true},
+      {k_stateCharacterSelect, kPlayer, {13, 128, 74, 50}, k_touchKeyFire, true},
+      {k_stateCharacterSelect, kOpponent, {162, 190, 45, 40}, k_touchKeyLeft, true},
+      {k_stateCharacterSelect, kOpponent, {162, 80, 45, 40}, k_touchKeyRight, true},
+      {k_stateCharacterSelect, kOpponent, {148, 128, 74, 50}, k_touchKeyFire, true},
+      {k_stateCharacterSelect, kOpponent, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
+      {k_statePub, {}, {197, 338, 43, 40}, k_touchKeyRightSoft, true},
+      {k_statePub, {}, {200, 165, 40, 55}, k_touchKeyRight, true},
+      {k_statePub, {}, {0, 165, 40, 55}, k_touchKeyLeft, true},
+      {k_stateCareerCharacterSelect, {}, {25, 253, 74, 50}, k_touchKeyLeftSoft, false},
+      {k_stateCareerCharacterSelect, {}, {0, 80, 40, 45}, k_touchKeyLeft, false},
+      {k_stateCareerCharacterSelect, {}, {200, 80, 40, 45}, k_touchKeyRight, false},
+      {k_stateTournamentCharacterSelect, {}, {79, 137, 80, 54}, k_touchKeyFire, true},
+      {k_stateTournamentCharacterSelect, {}, {0, 137, 40, 40}, k_touchKeyLeft, true},
+      {k_stateTournamentCharacterSelect, {}, {200, 137, 40, 40}, k_touchKeyRight, true},
+      {k_stateTournamentCharacterSelect, {}, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
+      {k_stateTableChoice, {}, {103, 285, 44, 44}, k_touchKeyLeftSoft, true},
+      {k_stateTableChoice, {}, {15, 186, 40, 55}, k_touchKeyLeft, true},
+      {k_stateTableChoice, {}, {185, 186, 40, 55}, k_touchKeyRight, true},
+      {k_stateStakeChoice, {}, {155, 85, 44, 44}, k_touchKeyFire, true},
+      {k_stateShop, {}, {99, 137, 40, 40}, k_touchKeyLeftSoft, false},
+      {k_stateShop, {}, {42, 135, 40, 40}, k_touchKeyLeft, false},
+      {k_stateShop, {}, {160, 135, 40, 40}, k_touchKeyRight, false},
+      {k_stateShop, {}, {97, 80, 40, 40}, k_touchKeyUp, false},
+      {k_stateShop, {}, {97, 185, 40, 40}, k_touchKeyDown, false},
+      {k_stateShop, {}, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
+      {k_stateChallengeUnlocked, {}, {98, 293, 40, 40}, k_touchKeyLeftSoft, false},
+      {k_stateCharacterUnlocked, {}, {98, 293, 40, 40}, k_touchKeyLeftSoft, false},
+      {k_stateContinue, {}, {100, 290, 40, 40}, k_touchKeyLeftSoft, false},
+      {k_stateShotPower, {}, {10, 170, 40, 40}, k_touchKeyFire, true},
+      {k_stateShotPower, {}, {0, 338, 60, 40}, k_touchKeyLeftSoft, true},
+      {k_stateShotPower, {}, {197, 338, 43, 40}, k_touchKeyRightSoft, true},
+      {k_stateBallsMoving, {}, {106, 303, 40, 40}, k_touchKeyFire, true},
+      {k_stateComputerShot, {}, {197, 338, 43, 40}, k_touchKeyRightSoft, true},
+      {k_stateBet, {}, {0, 115, 40, 44}, k_touchKeyLeft, true},
+      {k_stateBet, {}, {86, 115, 40, 44}, k_touchKeyRight, true},
+      {k_stateBet, {}, {0, 338, 60, 40}, k_touchKeyLeftSoft, true},
+      {k_stateBet, {}, {197, 338, 43, 40}, k_touchKeyRightSoft, false},
+      {k_stateBreakChoice, {}, {175, 340, 65, 38}, k_touchKeyRightSoft, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " key " << c.key);
-    enter(c.state, c.subState);
+    auto enterCase = [&] {
+      enter(c.state);
+      if (c.step) game->setup.characterStep = *c.step;
+    };
+    enterCase();
     Sent s = tapUp(c.button.cx(), c.button.cy());
     EXPECT_EQ(s.pressed, keyBit(c.key));
     EXPECT_EQ(s.released, c.pair ? keyBit(c.key) : 0u);
     EXPECT_EQ(s.held, c.pair ? 0u : keyBit(c.key));
-    enter(c.state, c.subState);
+    enterCase();
     const int32_t outsideX = c.button.x > 0 ? c.button.x - 1 : c.button.x + c.button.w + 1;
     EXPECT_EQ(tapUp(outsideX, c.button.cy()).pressed, 0u);
   }
@@ -236,7 +243,8 @@ TEST_F(StylusTest, RightSoftHighlightFollowsPen) {
   EXPECT_EQ(game->stylus.rightSoftHighlight, 1);
   penAt(100, 100);
   EXPECT_EQ(game->stylus.rightSoftHighlight, 0);
-  enter(k_stateCharacterSelect, k_subStateInGameUpdate);
+  enter(k_stateCharacterSelect);
+  game->setup.characterStep = CharacterStep::Opponent;
   penAt(218, 300);
   EXPECT_EQ(game->stylus.rightSoftHighlight, 1);
   tapUp(218, 300);
