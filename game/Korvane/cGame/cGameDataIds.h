@@ -116,8 +116,10 @@ constexpr int32_t k_elCategoryTick0 = 22;
 constexpr int32_t k_elCategoryFrame0 = 25;
 constexpr int32_t k_elCategoryTitle = 28;
 constexpr int32_t k_elAchievementBack = 30;  // in interfaces 47 and 48
-// Interface 48 (list): the description 10 and rows 11-15 (text), row ticks
-// 22-26 and the badge 27 (sprites), the title 28 (text).
+// Interface 48 (list): the description's plate 6 (a rectangle), the
+// description 10 and rows 11-15 (text), row ticks 22-26 and the badge 27
+// (sprites), the title 28 (text).
+constexpr int32_t k_elListPlate = 6;
 constexpr int32_t k_elListDescription = 10;
 constexpr int32_t k_elListRow0 = 11;
 constexpr int32_t k_elListTick0 = 22;

@@ -118,7 +118,11 @@ void paintAchievementList(cGame& game, Graphics* g) {
   setTextParam(game, 0, game.notices.percent[categoryOf(game)]);
   drawElementText(game, k_elListTitle, game.achievementScreens.listTitle);
   const int32_t entry = game.menu.selection;
-  if (entry >= 0 && entry < game.menu.count)
+  // The plate stands behind the line it shows: none with nothing picked
+  // (after a page is turned).
+  const bool described = entry >= 0 && entry < game.menu.count;
+  if (described || entry == touch::kPageButton) paintRectElement(game, k_elListPlate, 0, 0, false);
+  if (described)
     drawElementText(game, k_elListDescription, game.achievementScreens.descriptionBase + entry);
   else if (entry == touch::kPageButton)
     drawElementString(game, k_elListDescription, kChangePage);

@@ -1,6 +1,7 @@
 // The achievement screens in the whole program on the headless backend with
 // the built data set: the list is entered once the menus have loaded, then
-// driven by the stylus.
+// driven by the stylus. The description's plate stands behind the line it
+// shows, and nowhere once a page is turned with nothing highlighted.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Achievements.h"
+#include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
 #include "wince/layer.h"
@@ -74,6 +76,48 @@ bool tickShown(cGame& g, const uint16_t* pixels, int x, int y, int anim) {
   return count > 0;
 }
 
+// The list's backdrop painted afresh (as its set-up paints the back layer)
+// onto a scratch screen, without the description's plate or with it.
+framecheck::Drawing backdrop(cGame& g, bool plate) {
+  int16_t* e = getInterfaceElement(g, k_ifAchievementList, k_elListPlate);
+  return framecheck::drawOnScratch([&g, e, plate](Graphics* sg) {
+    Graphics* const layer = g.frontEnd.backLayer;
+    Graphics* const target = g.frontEnd.paintTarget;
+    g.frontEnd.backLayer = g.frontEnd.paintTarget = sg;
+    int16_t& visible = e[F::kWordParams + F::kRectVisible];
+    const int16_t shown = visible;
+    visible = 0;
+    paintInterfaceLayer(g, true);
+    if (plate) paintRectElement(g, k_elListPlate, 0, 0, e[F::kWordParams + F::kRectLayer] != 0);
+    visible = shown;
+    g.frontEnd.backLayer = layer;
+    g.frontEnd.paintTarget = target;
+  });
+}
+
+// The description's plate as the frame shows it: "P" when its box shows
+// the backdrop under the plate's veil (wherever the line's glyphs are
+// not), "-" when it shows the bare backdrop, "?" for anything else; then
+// "D" when the highlighted entry's description is drawn there.
+std::string plateLook(cGame& g, const uint16_t* pixels) {
+  const framecheck::Drawing bare = backdrop(g, false), veiled = backdrop(g, true);
+  const int16_t* e = getInterfaceElement(g, k_ifAchievementList, k_elListPlate);
+  int plated = 0, open = 0, total = 0;
+  for (int y = e[F::kWordY]; y < e[F::kWordY] + e[F::kWordParams + F::kRectHeight]; ++y)
+    for (int x = e[F::kWordX]; x < e[F::kWordX] + e[F::kWordParams + F::kRectWidth]; ++x) {
+      const size_t i = static_cast<size_t>(y * 240 + x);
+      plated += pixels[i] == veiled.onMagenta[i];
+      open += pixels[i] == bare.onMagenta[i];
+      ++total;
+    }
+  std::string out = open == 0 && plated > total / 2 ? "P" : plated == 0 && open == total ? "-" : "?";
+  const int32_t entry = g.menu.selection;
+  if (entry >= 0 && framecheck::textShown(g, pixels, k_ifAchievementList, k_elListDescription,
+                                          g.achievementScreens.descriptionBase + entry))
+    out += "D";
+  return out;
+}
+
 enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
 
 [[noreturn]] void runProgram(const std::string& capture) {
@@ -118,6 +162,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
           note("entered=" + std::to_string(g->getState()));
           note(std::string("badge=") +
                (getInterfaceElement(*g, 48, 27)[F::kWordParams + F::kSpriteVisible] ? "on" : "off"));
+          note("plate=" + plateLook(*g, pixels));
           shot("list_page1");
           step = Step::RowTapped;
         }
@@ -125,6 +170,7 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
       case Step::RowTapped:
         if (now >= at + 2300) {
           note("cursor=" + std::to_string(g->menu.selection));
+          note("plate=" + plateLook(*g, pixels));
           shot("list_row2");
           step = Step::PageTurned;
         }
@@ -138,6 +184,8 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
                           k_marksAnimTickOn))
               ++on;
           note("ticks=" + std::to_string(on));
+          // Nothing is highlighted on the new page: no plate without a line.
+          note("cursor=" + std::to_string(g->menu.selection) + " plate=" + plateLook(*g, pixels));
           shot("list_page2");
           step = Step::Back;
         }
@@ -164,7 +212,8 @@ TEST(AchievementProgram, ListPagedByTouchThenBackToTheCategories) {
   const char* capture = std::getenv("KV_ACH_CAPTURE");  // a folder to keep the frames in
   scripted::runFolder("ach_program");                   // made here: this process removes it
   EXPECT_EXIT(runProgram(capture ? capture : ""), ::testing::ExitedWithCode(0),
-              "run: entered=" + std::to_string(k_stateAchievementList) + " badge=on cursor=2 first=5 ticks=5 back=" +
+              "run: entered=" + std::to_string(k_stateAchievementList) +
+                  " badge=on plate=PD cursor=2 plate=PD first=5 ticks=5 cursor=-1 plate=- back=" +
                   std::to_string(k_stateAchievementMenu) + " save-unchanged\n");
 }
 
