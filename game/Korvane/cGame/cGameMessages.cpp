@@ -105,20 +105,21 @@ bool layoutBox(cGame& game, const MessageLayout& layout, int32_t box[4]) {
 }
 
 // A message box stands where its layout puts it, between the fire buttons
-// and the fine turns, unless it would hide a ball on the table: then just
-// above the fire buttons, or at the top of the table, the first that hides
-// none. The shift down the screen it is painted with.
+// and the fine turns, unless it would hide a ball on the table.
 int32_t messageShift(cGame& game, const MessageLayout& layout) {
   int32_t box[4];
-  if (!layoutBox(game, layout, box)) return 0;
+  return layoutBox(game, layout, box) ? shiftOffBalls(game, box) : 0;
+}
+
+}  // namespace
+
+int32_t shiftOffBalls(cGame& game, const int32_t box[4]) {
   const int32_t w = box[2] - box[0], h = box[3] - box[1];
   const int32_t tops[] = {box[1], getInterfaceElementY(game, k_interfaceHud, k_elFireHint) - 1 - h, kTopRow};
   for (const int32_t top : tops)
     if (!boxHidesBall(game, box[0], top, w, h)) return top - box[1];
   return 0;
 }
-
-}  // namespace
 
 // ---- queue
 

@@ -27,3 +27,10 @@ void queueRuleMessage(cGame& game, int32_t text, int32_t nameText, int32_t group
 void showRuleDialog(cGame& game, int32_t kind, int32_t title, int32_t bodyText, int32_t number);
 
 void clearMessages(cGame& game);
+
+// A box over the table (x0, y0, x1, y1, x1 and y1 exclusive, as its parts
+// are painted with no shift) stands where it is unless it would hide a ball
+// on the table: then just above the fire buttons, or at the top of the
+// table, the first place that hides none. The shift down the screen it is
+// painted with (0 where it stays).
+int32_t shiftOffBalls(cGame& game, const int32_t box[4]);

@@ -77,26 +77,29 @@ void paintBallNumbers(cGame& game, Graphics* g) {
   }
 }
 
+// The paged text box (the coach's and the rival's words) moves off the
+// balls as the message boxes do; its text and more-pages mark go with it.
 void paintTextBox(cGame& game, Graphics* g) {
   if (!game.turn.textBoxOn || game.turn.textBoxText < 0) return;
-  paintSpriteElementTo(game, kTextBoxFrame, 0, 0, false, g);
   int32_t frame[4];
-  if (getSpriteElementBox(game, k_interfaceHud, kTextBoxFrame,
-                          getInterfaceElementX(game, k_interfaceHud, kTextBoxFrame), frame))
-    keepNoticesClearOf(game, frame[0], frame[1], frame[2] - frame[0], frame[3] - frame[1]);
+  const bool framed = getSpriteElementBox(game, k_interfaceHud, kTextBoxFrame,
+                                          getInterfaceElementX(game, k_interfaceHud, kTextBoxFrame), frame);
+  const int32_t dy = framed ? shiftOffBalls(game, frame) : 0;
+  paintSpriteElementTo(game, kTextBoxFrame, 0, dy, false, g);
+  if (framed) keepNoticesClearOf(game, frame[0], frame[1] + dy, frame[2] - frame[0], frame[3] - frame[1]);
   const int16_t* box = getInterfaceElement(game, k_interfaceHud, kTextBoxText);
   if (box && game.text.fonts[0]) {
     substitutePlayerNames(game, game.turn.textBoxText);
     game.text.layout.font = 0;
     drawWrappedTextPage(game, g, game.text.fonts, 1, game.text.strings.work, 0, game.text.strings.workLength,
                         getInterfaceElementX(game, k_interfaceHud, kTextBoxText),
-                        getInterfaceElementY(game, k_interfaceHud, kTextBoxText),
+                        getInterfaceElementY(game, k_interfaceHud, kTextBoxText) + dy,
                         getInterfaceElementWidth(game, k_interfaceHud, kTextBoxText),
                         getInterfaceElementHeight(game, k_interfaceHud, kTextBoxText), game.turn.textBoxPage, 0x20);
     game.text.layout.cacheKey = 0;
     if (ASprite* font = game.text.fonts[0]) font->setCurrentPalette(0);
   }
-  if (game.turn.textBoxMorePages) paintSpriteElementTo(game, kTextBoxMore, 0, 0, false, g);
+  if (game.turn.textBoxMorePages) paintSpriteElementTo(game, kTextBoxMore, 0, dy, false, g);
 }
 
 // A hard hit on a ball: the effect bank's spark plays once from the start at

@@ -66,6 +66,10 @@ bool painted(const uint16_t* pixels, Draw draw, int x0 = 0, int y0 = 0, int x1 =
   return count > 0;
 }
 
+// The balls on the table (not pocketed, not hidden) whose middle, 9 x 9
+// pixels where the ball is drawn, the drawing covers.
+int ballsCovered(const cGame& g, const Drawing& d);
+
 // Text `textId` (with number parameter 0), as the game draws it into text
 // element e of interface `interfaceId` moved by (dx, dy) in a palette (-1:
 // the element's), is on the frame.

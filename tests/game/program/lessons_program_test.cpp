@@ -7,9 +7,9 @@
 // HIT stops the gauge at the strength the text states. Every lesson passes
 // and is saved; no two boxes are up at once, no straight pot is called a
 // bank shot, a box over the table hides neither the cue ball nor the
-// pocketed balls in the panel, and the "?" is not left lit by the
-// selector. A result's box that waits for a touch says so with the
-// blinking prompt.
+// pocketed balls in the panel, a coach's box stands off every ball on the
+// table, and the "?" is not left lit by the selector. A result's box that
+// waits for a touch says so with the blinking prompt.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +24,8 @@
 #include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMessages.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -103,6 +105,9 @@ struct Run {
   std::vector<uint16_t> cueBallSeen;       // around the cue ball, the last frame without a box
   int idleAim = 0, coachWaited = 0;        // the third lesson's aim left alone, its step still open
   int promptShown = 0, promptMissing = 0;  // lit prompt frames while a result's box waits for its touch
+  int coachFrames = 0, coachOff = 0;       // frames with a coach's box up; of those, not drawn as painted
+  int coachOverBall = 0;                   // of those, frames where it covers a ball on the table
+  int coachShown = -1;                     // the last lesson whose coach's box was captured
   std::string failures;
   matchtouch::MatchTouches match;
 } g_run;
@@ -150,6 +155,27 @@ bool pocketedInView(const cGame& g) {
   return true;
 }
 
+// The coach's boxes as the table scene paints them (the paged text box and
+// the one beside the spin selector), against the frame: pixels they paint
+// opaque that the frame does not show as painted, and the balls on the
+// table whose middle (9 x 9) they cover.
+struct CoachLook {
+  int off = 0, balls = 0;
+};
+CoachLook coachLook(cGame& g, const uint16_t* pixels) {
+  const framecheck::Drawing d = framecheck::drawOnScratch([&g](Graphics* sg) {
+    const int32_t current = g.interfaces.currentInterface;
+    selectInterface(g, k_interfaceHud);
+    paintTextBox(g, sg);
+    paintTutorialTextBox(g, sg);
+    selectInterface(g, current);
+  });
+  CoachLook look;
+  for (size_t i = 0; i < d.onMagenta.size(); ++i) look.off += d.opaqueAt(i) && d.onMagenta[i] != pixels[i];
+  look.balls = framecheck::ballsCovered(g, d);
+  return look;
+}
+
 // The frame as "lesson<n>_<what>.png".
 void capture(const uint16_t* pixels, int lesson, const char* what) {
   char name[64];
@@ -186,6 +212,20 @@ void matchFrame(cGame& g, int state, const uint16_t* pixels) {
       g.turn.touchHint = hint;
     });
     (shown ? r.promptShown : r.promptMissing) += 1;
+  }
+  // A coach's box, while it is up, hides no ball on the table. The first
+  // one of each lesson is kept for a look once it has stood a while.
+  const bool coachUp =
+      (state == k_stateMessageBox && g.turn.textBoxOn) || (state == k_stateSpinSelector && g.tutorial.textBoxOpen);
+  if (pixels && coachUp) {
+    const CoachLook look = coachLook(g, pixels);
+    r.coachFrames += 1;
+    r.coachOff += look.off > 0;
+    r.coachOverBall += look.balls > 0;
+    if (r.coachShown != r.lesson && g.frame.gameClock - g.states.stateEntryTime >= 600) {
+      capture(pixels, r.lesson, "coach");
+      r.coachShown = r.lesson;
+    }
   }
   // The lesson's finish: the coach's box once it is drawn.
   if (state == k_stateMessageBox && g.turn.messageText == tutorialLessonWord(r.lesson, k_lessonPassed) &&
@@ -313,8 +353,8 @@ void frontEndFrame(cGame& g, int state, int held, const uint16_t* pixels) {
     if (r.lesson == 5) {
       std::ofstream(scripted::runFolder(kDir) / "result.txt")
           << r.passed << ' ' << r.overlaps << ' ' << r.bankBoxes << ' ' << r.hintChanged << ' ' << r.boxFrames << ' '
-          << r.hiddenByBox << ' ' << r.coachWaited << ' ' << r.promptShown << ' ' << r.promptMissing << " states"
-          << r.match.states << '\n';
+          << r.hiddenByBox << ' ' << r.coachWaited << ' ' << r.promptShown << ' ' << r.promptMissing << ' '
+          << r.coachFrames << ' ' << r.coachOff << ' ' << r.coachOverBall << " states" << r.match.states << '\n';
       std::exit(0);
     }
     // Four rows show five lessons: the last is brought up by the arrow below.
@@ -350,9 +390,9 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
   std::ifstream in(dir / "result.txt");
   uint32_t passed = 0;
   int overlaps = -1, bankBoxes = -1, hintChanged = -1, boxFrames = -1, hiddenByBox = -1, coachWaited = -1;
-  int promptShown = -1, promptMissing = -1;
+  int promptShown = -1, promptMissing = -1, coachFrames = -1, coachOff = -1, coachOverBall = -1;
   ASSERT_TRUE(in >> passed >> overlaps >> bankBoxes >> hintChanged >> boxFrames >> hiddenByBox >> coachWaited >>
-              promptShown >> promptMissing);
+              promptShown >> promptMissing >> coachFrames >> coachOff >> coachOverBall);
   EXPECT_EQ(passed & 0x1F, 0x1Fu);
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(bankBoxes, 0);
@@ -362,6 +402,9 @@ TEST(LessonsProgram, EveryLessonPassesByTouchAsItsTextsSay) {
   EXPECT_EQ(coachWaited, 1) << "the third lesson's coach spoke before the player pointed at the 9";
   EXPECT_GT(promptShown, 0) << "no result's box waited for a touch";
   EXPECT_EQ(promptMissing, 0) << "a result's box waited for a touch without the prompt";
+  EXPECT_GT(coachFrames, 0) << "no coach's box was seen";
+  EXPECT_EQ(coachOff, 0) << "a coach's box not on the frame as painted";
+  EXPECT_EQ(coachOverBall, 0) << "a coach's box over a ball on the table";
   // Saved: the passed lessons' byte of the progress record.
   std::ifstream save(dir / "write" / "save.sav", std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());

@@ -74,7 +74,7 @@ const char* const kTexts[] = {
 // balls on the table they hide (a ball's middle 9 x 9).
 std::string boxLook(cGame& g, const uint16_t* pixels) {
   const framecheck::Drawing d = framecheck::drawOnScratch([&g](Graphics* sg) { paintMessages(g, sg); });
-  int covered = 0, seeThrough = 0, off = 0, hidden = 0;
+  int covered = 0, seeThrough = 0, off = 0;
   for (size_t i = 0; i < d.onMagenta.size(); ++i) {
     if (!d.covers(i)) continue;
     ++covered;
@@ -83,18 +83,7 @@ std::string boxLook(cGame& g, const uint16_t* pixels) {
     else if (d.onMagenta[i] != pixels[i])
       ++off;
   }
-  for (int n = 0; n < 16; ++n) {
-    const PhysicalObject* b = g.world.balls[n];
-    if (!b || b->pocketed || b->hidden) continue;
-    int x = 0, y = 0;
-    matchtouch::ballScreen(g, n, x, y);
-    bool under = false;
-    for (int dy = -4; dy <= 4; ++dy)
-      for (int dx = -4; dx <= 4; ++dx)
-        if (x + dx >= 0 && x + dx < 240 && y + dy >= 0 && y + dy < 320)
-          under = under || d.covers(static_cast<size_t>((y + dy) * 240 + x + dx));
-    hidden += under;
-  }
+  const int hidden = framecheck::ballsCovered(g, d);
   return std::to_string(covered > 2000) + " " + std::to_string(seeThrough) + " " + std::to_string(off) + " " +
          std::to_string(hidden);
 }
