@@ -260,7 +260,7 @@ void BM_WaitingScreenFrame(benchmark::State& state) {
       if (pub && !entered && g.getState() == k_stateMainMenu) {
         entered = true;
         resetProgress(g);
-        g.career.progress.started = 1;
+        startCareer(g);
         g.setState(k_statePub);
         return true;
       }

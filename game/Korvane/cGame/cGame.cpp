@@ -13,6 +13,7 @@
 #include "game/Korvane/cGame/cGameAchievements.h"
 #include "game/Korvane/cGame/cGameBallView.h"
 #include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameCareerWrite.h"
 #include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEffects.h"
@@ -134,6 +135,8 @@ cGame::cGame(MutableImage* image, const MadeScreenRecords& screens)
   setGL3DServices(&engine.gl3dServices);
   setStackMemoryPool(&engine.renderer.getScratchPool());
 }
+
+CareerRecord& CareerWrite::record(cGame& game) { return game.records->career; }
 
 cGame::~cGame() {
   if (getSpriteServices() == &engine.spriteServices) setSpriteServices(nullptr);

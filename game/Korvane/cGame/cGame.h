@@ -121,6 +121,8 @@ class cGame : public GameBase {
  private:
   struct Records;
   std::unique_ptr<Records> records;
+  // Opens the career record for its writers (cGameCareerWrite.h).
+  friend class CareerWrite;
 
  public:
   FrameClock& frame;
@@ -155,7 +157,8 @@ class cGame : public GameBase {
   ChallengeState& challenges;
   TutorialState& tutorial;
 
-  CareerRecord& career;
+  // Read-only: the career changes through its operations (cGameCareer.h).
+  const CareerRecord& career;
   AchievementNotices& notices;
   Tournament& tournament;
 

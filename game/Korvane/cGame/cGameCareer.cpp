@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareerWrite.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "zul/memory/Debug.h"
 
@@ -15,6 +16,9 @@ bool isCharacter(int32_t character) { return character >= 0 && character < k_cha
 
 bool isItem(int32_t item) { return item >= 0 && item < k_itemCount; }
 
+// What the operations below write; everyone else reads game.career.
+CareerRecord& writable(cGame& game) { return CareerWrite::record(game); }
+
 // The one clamp of the money: what the record holds is what screens show.
 int32_t clampMoney(int64_t money) { return static_cast<int32_t>(std::clamp<int64_t>(money, 0, k_careerMoneyMax)); }
 
@@ -23,7 +27,7 @@ int32_t clampMoney(int64_t money) { return static_cast<int32_t>(std::clamp<int64
 int32_t getCareerMoney(const cGame& game) { return clampMoney(game.career.progress.money); }
 
 void setCareerMoney(cGame& game, int64_t money) {
-  game.career.progress.money = static_cast<uint32_t>(clampMoney(money));
+  writable(game).progress.money = static_cast<uint32_t>(clampMoney(money));
 }
 
 void addCareerMoney(cGame& game, int64_t amount) { setCareerMoney(game, int64_t{getCareerMoney(game)} + amount); }
@@ -38,9 +42,10 @@ bool isItemEquipped(const cGame& game, int32_t item) {
 
 void equipItem(cGame& game, int32_t item) {
   if (!isItem(item)) return;
-  int32_t* level = game.career.equippedLevel;
+  CareerRecord& career = writable(game);
+  int32_t* level = career.equippedLevel;
   level[item / kLevelsPerCategory] = item % kLevelsPerCategory + 1;
-  game.career.progress.equippedMask =
+  career.progress.equippedMask =
       (1u << level[0]) | (1u << (kMaskBitsPerCategory + level[1])) | (1u << (2 * kMaskBitsPerCategory + level[2]));
 }
 
@@ -48,7 +53,7 @@ void buyItem(cGame& game, int32_t item, int32_t price) {
   if (!isItem(item)) return;
   equipItem(game, item);
   addCareerMoney(game, -int64_t{price});
-  game.career.progress.boughtMask |= 1u << item;
+  writable(game).progress.boughtMask |= 1u << item;
 }
 
 void updateEquippedItems(cGame& game) {
@@ -56,71 +61,72 @@ void updateEquippedItems(cGame& game) {
     const uint32_t bits = (game.career.progress.equippedMask >> (kMaskBitsPerCategory * category)) & 0x3F;
     for (int32_t level = kLevelsPerCategory; level >= 0; --level)
       if (bits & (1u << level)) {
-        game.career.equippedLevel[category] = level;
+        writable(game).equippedLevel[category] = level;
         break;
       }
   }
 }
 
 void resetEquippedItems(cGame& game) {
-  for (int32_t& level : game.career.equippedLevel) level = kLevelsPerCategory;
+  for (int32_t& level : writable(game).equippedLevel) level = kLevelsPerCategory;
 }
 
-void setAimGuide(cGame& game, bool on) { game.career.aimGuideOn = on ? 1 : 0; }
-void setSkipComputerShots(cGame& game, bool on) { game.career.skipComputerShots = on ? 1 : 0; }
-void clearFirstQuickMatch(cGame& game) { game.career.firstQuickMatch = 0; }
+void setAimGuide(cGame& game, bool on) { writable(game).aimGuideOn = on ? 1 : 0; }
+void setSkipComputerShots(cGame& game, bool on) { writable(game).skipComputerShots = on ? 1 : 0; }
+void clearFirstQuickMatch(cGame& game) { writable(game).firstQuickMatch = 0; }
 
-void setCareerCharacter(cGame& game, int32_t character) { game.career.progress.character = character; }
-void startCareer(cGame& game) { game.career.progress.started = 1; }
+void setCareerCharacter(cGame& game, int32_t character) { writable(game).progress.character = character; }
+void startCareer(cGame& game) { writable(game).progress.started = 1; }
 
 void clearRivalsBeaten(cGame& game) {
-  for (uint8_t& w : game.career.progress.won) w = 0;
+  for (uint8_t& w : writable(game).progress.won) w = 0;
 }
 
 void markRivalBeaten(cGame& game, int32_t character) {
-  if (isCharacter(character)) game.career.progress.won[character] = 1;
+  if (isCharacter(character)) writable(game).progress.won[character] = 1;
 }
 
 void makeCharacterAvailable(cGame& game, int32_t character) {
-  if (isCharacter(character)) game.career.characterAvailable[character] = 1;
+  if (isCharacter(character)) writable(game).characterAvailable[character] = 1;
 }
 
-void setPubSpot(cGame& game, int32_t spot) { game.career.pubSpot = std::clamp(spot, 0, k_pubSpotCount - 1); }
+void setPubSpot(cGame& game, int32_t spot) { writable(game).pubSpot = std::clamp(spot, 0, k_pubSpotCount - 1); }
 
-void markShopExplained(cGame& game) { game.career.progress.shopExplanationPending = 0; }
-void clearTutorialOffer(cGame& game) { game.career.progress.tutorialOfferPending = 0; }
-void markCareerCompleteShown(cGame& game) { game.career.completeShown = 1; }
-void openSpecialRival(cGame& game) { game.career.specialRivalOpen = 1; }
-void markSpecialRivalBeaten(cGame& game) { game.career.progress.specialRivalBeaten = 1; }
+void markShopExplained(cGame& game) { writable(game).progress.shopExplanationPending = 0; }
+void clearTutorialOffer(cGame& game) { writable(game).progress.tutorialOfferPending = 0; }
+void markCareerCompleteShown(cGame& game) { writable(game).completeShown = 1; }
+void openSpecialRival(cGame& game) { writable(game).specialRivalOpen = 1; }
+void markSpecialRivalBeaten(cGame& game) { writable(game).progress.specialRivalBeaten = 1; }
 
-void addTournamentLoss(cGame& game) { game.career.progress.tournamentLosses += 1; }
-void clearTournamentLosses(cGame& game) { game.career.progress.tournamentLosses = 0; }
+void addTournamentLoss(cGame& game) { writable(game).progress.tournamentLosses += 1; }
+void clearTournamentLosses(cGame& game) { writable(game).progress.tournamentLosses = 0; }
 
 void addRivalClassLoss(cGame& game, bool secondClass) {
-  (secondClass ? game.career.progress.classBLosses : game.career.progress.classALosses) += 1;
+  CareerProgress& c = writable(game).progress;
+  (secondClass ? c.classBLosses : c.classALosses) += 1;
 }
 
-void addWhitewash(cGame& game) { game.career.achievementCounter += 1; }
-void markAchievementsUnlocked(cGame& game, uint32_t bits) { game.career.achievementMask |= bits; }
+void addWhitewash(cGame& game) { writable(game).achievementCounter += 1; }
+void markAchievementsUnlocked(cGame& game, uint32_t bits) { writable(game).achievementMask |= bits; }
 
 void markLessonPassed(cGame& game, int32_t lesson) {
-  if (lesson >= 0 && lesson < 32) game.career.progress.lessonsPassed |= 1u << lesson;
+  if (lesson >= 0 && lesson < 32) writable(game).progress.lessonsPassed |= 1u << lesson;
 }
 
 void openLockedChallenges(cGame& game) {
-  for (auto& category : game.career.progress.challengeStates)
+  for (auto& category : writable(game).progress.challengeStates)
     for (int32_t& s : category)
       if ((s & 3) == 0) s = (s & ~3) | 1;
 }
 
 void setChallengeState(cGame& game, int32_t challenge, int32_t state) {
   if (challenge >= 0 && challenge < k_challengeCategories * k_challengesPerCategory)
-    game.career.progress.challengeStates[challenge / k_challengesPerCategory][challenge % k_challengesPerCategory] =
+    writable(game).progress.challengeStates[challenge / k_challengesPerCategory][challenge % k_challengesPerCategory] =
         state;
 }
 
 void queueCareerUnlocks(cGame& game, int32_t slot) {
-  CareerProgress& c = game.career.progress;
+  CareerProgress& c = writable(game).progress;
   c.pendingUnlockSlot = slot + 1;
   c.pendingChallengeIndex = slot;
   c.pendingCharacterUnlock = 1;
@@ -128,7 +134,7 @@ void queueCareerUnlocks(cGame& game, int32_t slot) {
 }
 
 void unlockPendingChallenge(cGame& game) {
-  CareerProgress& c = game.career.progress;
+  CareerProgress& c = writable(game).progress;
   const int32_t index = c.pendingChallengeIndex;
   if (index >= 0 && index < k_challengesPerCategory) {
     for (auto& category : c.challengeStates)
@@ -140,10 +146,10 @@ void unlockPendingChallenge(cGame& game) {
   c.pendingChallengeUnlock = 0;
 }
 
-void clearPendingCharacterUnlock(cGame& game) { game.career.progress.pendingCharacterUnlock = 0; }
+void clearPendingCharacterUnlock(cGame& game) { writable(game).progress.pendingCharacterUnlock = 0; }
 
 void dropStalePendingChallenge(cGame& game) {
-  CareerProgress& c = game.career.progress;
+  CareerProgress& c = writable(game).progress;
   // Pending values come from the save file: an index out of range unlocks nothing.
   const int64_t challenge = c.pendingChallengeIndex;
   if (challenge < 0 || challenge >= k_challengesPerCategory) c.pendingChallengeUnlock = 0;
@@ -156,7 +162,7 @@ void dropStalePendingChallenge(cGame& game) {
 }
 
 void dropStalePendingCharacter(cGame& game) {
-  CareerProgress& c = game.career.progress;
+  CareerProgress& c = writable(game).progress;
   const int64_t slot = c.pendingUnlockSlot;
   if (slot < 0 || slot >= k_characterCount || game.career.characterAvailable[slot]) c.pendingCharacterUnlock = 0;
 }

@@ -1,7 +1,8 @@
 // The career record: the saved options, what is unlocked and the career's
-// progress. Only these operations change it; money stays within
-// 0..k_careerMoneyMax and is read as an int32_t. None of them saves: the
-// caller saves the record after a change.
+// progress. The game holds it read-only (cGame::career); only these
+// operations change it, besides the save code that reads and resets it
+// whole. Money stays within 0..k_careerMoneyMax and is read as an int32_t.
+// None of them saves: the caller saves the record after a change.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "game/Korvane/cGame/SaveRecordFields.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameCareerWrite.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
@@ -245,30 +246,32 @@ void encodeSettings(const cGame& game, uint8_t* record) {
 void loadSettings(cGame& game) {
   uint8_t* buffer = readSaveRecord(game, 2);
   if (!buffer) return;
+  CareerRecord& career = CareerWrite::record(game);
   RecordReader r{buffer, buffer + 100};
-  game.career.vibrationOn = r.flag();
-  game.career.aimGuideOn = r.flag();
-  game.career.skipComputerShots = r.flag();
-  for (uint8_t& v : game.career.characterAvailable) v = r.flag();
-  game.career.achievementMask = r.u32();
-  game.career.achievementCounter = r.u32();
-  game.career.completeShown = r.flag();
+  career.vibrationOn = r.flag();
+  career.aimGuideOn = r.flag();
+  career.skipComputerShots = r.flag();
+  for (uint8_t& v : career.characterAvailable) v = r.flag();
+  career.achievementMask = r.u32();
+  career.achievementCounter = r.u32();
+  career.completeShown = r.flag();
   game.tutorial.left = r.flag();
-  game.career.specialRivalOpen = r.flag();
-  game.career.firstQuickMatch = r.flag();
+  career.specialRivalOpen = r.flag();
+  career.firstQuickMatch = r.flag();
   delete[] buffer;
 }
 
 void resetSettings(cGame& game) {
-  for (int32_t i = 0; i < 10; ++i) game.career.characterAvailable[i] = i == 0 || i == 1 || i == 9;
-  game.career.achievementMask = 0;
-  game.career.achievementCounter = 0;
-  game.career.aimGuideOn = 1;
-  game.career.skipComputerShots = 0;
-  game.career.completeShown = 0;
+  CareerRecord& career = CareerWrite::record(game);
+  for (int32_t i = 0; i < 10; ++i) career.characterAvailable[i] = i == 0 || i == 1 || i == 9;
+  career.achievementMask = 0;
+  career.achievementCounter = 0;
+  career.aimGuideOn = 1;
+  career.skipComputerShots = 0;
+  career.completeShown = 0;
   game.tutorial.left = 0;
-  game.career.specialRivalOpen = 0;
-  game.career.firstQuickMatch = 1;
+  career.specialRivalOpen = 0;
+  career.firstQuickMatch = 1;
   saveSettings(game);
 }
 
@@ -310,7 +313,7 @@ void encodeProgress(const cGame& game, uint8_t* record) {
 void loadProgress(cGame& game) {
   uint8_t* buffer = readSaveRecord(game, 3);
   if (!buffer) return;
-  CareerProgress& c = game.career.progress;
+  CareerProgress& c = CareerWrite::record(game).progress;
   RecordReader r{buffer, buffer + 100};
   c.started = r.flag();
   c.character = r.signedByte();
@@ -347,7 +350,8 @@ void loadProgress(cGame& game) {
 }
 
 void resetProgress(cGame& game) {
-  CareerProgress& c = game.career.progress;
+  CareerRecord& career = CareerWrite::record(game);
+  CareerProgress& c = career.progress;
   c.started = 0;
   for (uint8_t& v : c.won) v = 0;
   for (int32_t i = 0; i < 32; ++i) c.challengeStates[i / 8][i % 8] = defaultChallengeState(i);
@@ -355,7 +359,7 @@ void resetProgress(cGame& game) {
   c.boughtMask = 0;
   c.shopExplanationPending = 1;
   c.equippedMask = 0x1041;
-  for (int32_t& e : game.career.equippedLevel) e = 0;
+  for (int32_t& e : career.equippedLevel) e = 0;
   c.lessonsPassed = 0;
   c.tutorialOfferPending = 1;
   c.classALosses = 0;
@@ -364,7 +368,7 @@ void resetProgress(cGame& game) {
   // A new career is not shown the old one's unlocks.
   c.pendingCharacterUnlock = 0;
   c.pendingChallengeUnlock = 0;
-  game.career.pubSpot = 2;
+  career.pubSpot = 2;
   saveProgress(game);
 }
 

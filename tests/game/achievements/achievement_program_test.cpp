@@ -25,6 +25,7 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Achievements.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
@@ -238,7 +239,7 @@ namespace {
       if (!capture.empty()) wince::writePng(capture + "/" + name + ".png", pixels, 240, 320);
     };
     if (step == 0 && g->getState() == k_stateFirstRunQuestion && g->states.subState != k_subStateInit) {
-      g->career.achievementMask = 0x1FFu << 10;
+      careerSetUp(*g).achievementMask = 0x1FFu << 10;
       unlockAchievement(*g, 19);
       at = now;
       step = 1;

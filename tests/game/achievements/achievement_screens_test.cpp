@@ -10,6 +10,7 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Achievements.h"
+#include "tests/game/CareerSetUp.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class AchievementScreens : public AchievementTest {
 };
 
 TEST_F(AchievementScreens, CategoryFramesFollowTheSelectionAndTicksShowCompletion) {
-  game->career.achievementMask = 0x3FFu << 20 | 0x7u;  // category 2 complete, 0 at 30 %
+  careerSetUp(*game).achievementMask = 0x3FFu << 20 | 0x7u;  // category 2 complete, 0 at 30 %
   enter(k_stateAchievementMenu);
   EXPECT_EQ(game->getState(), k_stateAchievementMenu);
   EXPECT_EQ(game->menu.selection, -1);
@@ -114,7 +115,7 @@ TEST_F(AchievementScreens, CategoryFramesFollowTheSelectionAndTicksShowCompletio
 }
 
 TEST_F(AchievementScreens, ThePercentageIsDrawnWithTheSelectionsPalette) {
-  game->career.achievementMask = 0x3FFu;
+  careerSetUp(*game).achievementMask = 0x3FFu;
   enter(k_stateAchievementMenu);
   game->paintCurrentState(screen->g());
   EXPECT_EQ(word(47, 13, F::kTextPalette), 0);  // selected
@@ -134,7 +135,7 @@ TEST_F(AchievementScreens, ThePercentageIsDrawnWithTheSelectionsPalette) {
 
 TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
   // Category 1: ids 10, 12, 16, 18 unlocked.
-  game->career.achievementMask = (1u << 10) | (1u << 12) | (1u << 16) | (1u << 18);
+  careerSetUp(*game).achievementMask = (1u << 10) | (1u << 12) | (1u << 16) | (1u << 18);
   game->achievementScreens.selectedCategory = 1;
   enter(k_stateAchievementList);
   EXPECT_EQ(game->menu.selection, 0);
@@ -186,7 +187,7 @@ TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
 }
 
 TEST_F(AchievementScreens, ACompleteCategoryShowsItsBadge) {
-  game->career.achievementMask = 0x3FFu << 20;
+  careerSetUp(*game).achievementMask = 0x3FFu << 20;
   game->achievementScreens.selectedCategory = 2;
   enter(k_stateAchievementList);
   EXPECT_NE(word(48, 27, F::kSpriteVisible), 0);

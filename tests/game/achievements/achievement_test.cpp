@@ -15,6 +15,7 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/cGame/GameFixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(Achievements, UnlockRules) {
       {"ids past the thirty", k_gameTypeCareer, {30, 31, 32, -1}, 0, 0, false},
   };
   for (const Case& c : cases) {
-    game->career.achievementMask = 0;
+    careerSetUp(*game).achievementMask = 0;
     clearAchievementNotices(*game);
     game->match.gameType = c.gameType;
     markSaveFile();
@@ -77,9 +78,9 @@ TEST_F(Achievements, TenthIdOfACategoryQueuesOneCompletionNotice) {
   EXPECT_EQ(countCompletedCategories(*game), 1);
   // Mask bits 30 and 31 from a file belong to no category; a mask just
   // loaded counts before any percentage is worked out.
-  game->career.achievementMask = 0xC0000000u | 0x3FFu | (0x3FFu << 20);
+  careerSetUp(*game).achievementMask = 0xC0000000u | 0x3FFu | (0x3FFu << 20);
   EXPECT_EQ(countCompletedCategories(*game), 2);
-  game->career.achievementMask = 0xC0000000u | 0x3FFu;
+  careerSetUp(*game).achievementMask = 0xC0000000u | 0x3FFu;
   EXPECT_EQ(countCompletedCategories(*game), 1);
   updateAchievementPercentages(*game);
   EXPECT_EQ(game->notices.percent[0], 100);

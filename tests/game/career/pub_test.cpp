@@ -24,6 +24,7 @@
 #include "game/Korvane/cGameInterfaces/Tournament.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "zul/2d/ASprite.h"
@@ -162,7 +163,7 @@ TEST_F(Pub, CareerChoiceMarksTheStartingRivalAndASecondChoiceStartsAfresh) {
 // ---- introduction
 
 TEST_F(Pub, IntroductionPagesThenTheLastSelectStartsTheCareerAtSpotTwo) {
-  game->career.pubSpot = 5;
+  setPubSpot(*game, 5);
   start(k_stateCareerIntro);
   const int pages = game->pub.introPageCount;
   ASSERT_GE(pages, 2);
@@ -188,7 +189,7 @@ TEST_F(Pub, IntroductionPagesThenTheLastSelectStartsTheCareerAtSpotTwo) {
 // ---- the pub
 
 TEST_F(Pub, ScrollEasesToEachSpotWithoutOvershootEndingInSinglePixels) {
-  game->career.pubSpot = 2;
+  setPubSpot(*game, 2);
   start(k_statePub);
   std::vector<int> spotX;
   for (int s = 0; s < k_pubSpotCount; ++s) spotX.push_back(getPubSpotX(*game, s));
@@ -227,15 +228,15 @@ TEST_F(Pub, ScrollEasesToEachSpotWithoutOvershootEndingInSinglePixels) {
     for (size_t i = xs.size() - 4; i < xs.size() - 1; ++i) EXPECT_EQ((xs[i] - xs[i - 1]) * way, 1) << i;
   }
   // At either end the arrows stop.
-  game->career.pubSpot = 5;
+  setPubSpot(*game, 5);
   frame({kRight});
   EXPECT_EQ(game->career.pubSpot, 5);
-  game->career.pubSpot = 0;
+  setPubSpot(*game, 0);
   frame({kLeft});
   EXPECT_EQ(game->career.pubSpot, 0);
   // A spot from elsewhere is kept within the six.
   for (auto [given, kept] : {std::pair{9, 5}, std::pair{-3, 0}}) {
-    game->career.pubSpot = given;
+    careerSetUp(*game).pubSpot = given;  // as no operation leaves it
     start(k_statePub);
     EXPECT_EQ(game->career.pubSpot, kept);
     EXPECT_EQ(pubX(), spotX[static_cast<size_t>(kept)]);
@@ -243,7 +244,7 @@ TEST_F(Pub, ScrollEasesToEachSpotWithoutOvershootEndingInSinglePixels) {
 }
 
 TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
-  game->career.pubSpot = 2;
+  setPubSpot(*game, 2);
   start(k_statePub);
   frame({kSelect});  // arrived this very frame: not yet rested
   EXPECT_EQ(game->getState(), k_statePub);
@@ -263,9 +264,9 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
   for (const Action& a : {Action{0, k_stateRulesChoice, 2, 0}, Action{1, k_stateAchievementMenu, -1, 0},
                           Action{2, k_stateRulesChoice, 3, 0}, Action{4, k_stateShopExplanation, -1, 1},
                           Action{4, k_stateShop, -1, 0}, Action{5, k_stateMainMenu, -1, 0}}) {
-    game->career.pubSpot = a.spot;
+    setPubSpot(*game, a.spot);
     game->match.gameType = k_gameTypeNone;
-    game->career.progress.shopExplanationPending = a.shopExplanation;
+    careerSetUp(*game).progress.shopExplanationPending = a.shopExplanation;
     game->match.rivalMatch = 1;
     game->tournament.pickedCount = 3;
     start(k_statePub);
@@ -280,7 +281,7 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
       EXPECT_EQ(game->tournament.pickedCount, 0);
     }
   }
-  game->career.pubSpot = 3;
+  setPubSpot(*game, 3);
   start(k_statePub);
   frame({kBack});
   EXPECT_EQ(game->getState(), k_stateMainMenu);
@@ -289,7 +290,7 @@ TEST_F(Pub, SelectActsOnlyOnceTheViewHasRestedAFrame) {
 TEST_F(Pub, TheWallRingRepaintedByStripsEqualsAFreshWallAcrossTheWrap) {
   int wraps = 0;
   for (int from : {2, 0}) {
-    game->career.pubSpot = from;
+    setPubSpot(*game, from);
     start(k_statePub);
     ASSERT_EQ(unrolledRing(), freshWall(pubX()));
     for (int leg = 0; leg < 3; ++leg) {
@@ -334,9 +335,9 @@ TEST_F(Pub, SeatsShowTheBeatenRivalsWithCharacterSixOnSeatNine) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.won.size());
-    game->career.progress.character = c.career;
-    for (uint8_t& w : game->career.progress.won) w = 0;
-    for (int w : c.won) game->career.progress.won[w] = 1;
+    setCareerCharacter(*game, c.career);
+    clearRivalsBeaten(*game);
+    for (int w : c.won) markRivalBeaten(*game, w);
     start(k_statePub);
     std::vector<int> expected(10, -1);
     for (auto [e, ch] : c.seats) expected[static_cast<size_t>(e)] = ch;
@@ -374,14 +375,16 @@ TEST_F(Pub, PendingUnlocksOpenTheirScreensUnlessAlreadyDone) {
   // clang-format on
   for (const Case& c : cases) {
     resetProgress(*game);
-    for (uint8_t& a : game->career.characterAvailable) a = 0;
-    game->career.progress.pendingChallengeUnlock = c.challengePending;
-    game->career.progress.pendingChallengeIndex = c.challenge;
-    for (auto& category : game->career.progress.challengeStates) category[2] = 0;
-    if (c.openCategory >= 0) game->career.progress.challengeStates[c.openCategory][2] = 1;
-    game->career.progress.pendingCharacterUnlock = c.characterPending;
-    game->career.progress.pendingUnlockSlot = c.slot;
-    if (c.available) game->career.characterAvailable[c.slot] = 1;
+    // Pending unlocks as a file may hold them, out of range too.
+    CareerRecord& career = careerSetUp(*game);
+    for (uint8_t& a : career.characterAvailable) a = 0;
+    career.progress.pendingChallengeUnlock = c.challengePending;
+    career.progress.pendingChallengeIndex = c.challenge;
+    for (auto& category : career.progress.challengeStates) category[2] = 0;
+    if (c.openCategory >= 0) career.progress.challengeStates[c.openCategory][2] = 1;
+    career.progress.pendingCharacterUnlock = c.characterPending;
+    career.progress.pendingUnlockSlot = c.slot;
+    if (c.available) career.characterAvailable[c.slot] = 1;
     start(k_statePub);
     EXPECT_EQ(game->getState(), c.state) << c.challenge << " " << c.slot;
     if (c.state == k_statePub) {
@@ -455,8 +458,8 @@ TEST_F(Pub, EachSpotsTouchAreaLiesOnItsObject) {
 
 // The scenery backdrop is the pub as it stands, without the captions.
 TEST_F(Pub, TheSceneryBackdropIsThePubWithoutItsCaptions) {
-  for (uint8_t& w : game->career.progress.won) w = 1;
-  game->career.pubSpot = 4;
+  for (int c = 0; c < k_characterCount; ++c) markRivalBeaten(*game, c);
+  setPubSpot(*game, 4);
   start(k_statePub);
   frame();
   const int x = pubX();
@@ -494,7 +497,7 @@ TEST_F(Pub, TheSpotGlowsOnlyAtRest) {
   EXPECT_EQ(pubGlowAmount(0), 0);
   EXPECT_EQ(pubGlowAmount(8), 220);  // 90 degrees
   EXPECT_EQ(pubGlowAmount(4), 155);  // 45 degrees
-  game->career.pubSpot = 2;
+  setPubSpot(*game, 2);
   start(k_statePub);
   frame();
   // The table's rim: its glow colour in the bank, green once glowing.

@@ -23,6 +23,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST_F(ChallengeFlow, WinningTheSixteenthAndTheLastChallenge) {
     enterMatch(0);
     for (int n = 1; n < 32; ++n) setChallengeState(*game, n, n <= k.others ? 2 : 1);
     setChallengeState(*game, 0, 1);
-    game->career.achievementMask = 0;
+    careerSetUp(*game).achievementMask = 0;
     game->turn.prizeShown = 1;
     decide(0, ruleids::k_outWin | ruleids::k_outScored, false);
     EXPECT_EQ(game->career.achievementMask & (1u << 3 | 1u << 29), k.achievements);

@@ -16,6 +16,7 @@
 #include "game/Korvane/cGameInterfaces/Challenges.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -32,8 +33,7 @@ class ChallengeScreens : public FrontEndTest {
   bool shown(int id, int i) { return element(id, i)[F::kWordParams + F::kSpriteVisible] != 0; }
   int anim(int id, int i) { return getInterfaceElementAnim(*game, id, i); }
   void setAll(int32_t state) {
-    for (auto& category : game->career.progress.challengeStates)
-      for (int32_t& s : category) s = state;
+    for (int32_t n = 0; n < k_challengeCount; ++n) setChallengeState(*game, n, state);
   }
 };
 
@@ -48,8 +48,8 @@ TEST_F(ChallengeScreens, RivalMatchVeiledUntilUnlockedAndRefusedWithoutItsStake)
   };
   for (const Case& c : {Case{false, 5000, false}, Case{true, 500, true}, Case{true, 499, false}}) {
     SCOPED_TRACE(c.money);
-    game->career.specialRivalOpen = c.unlocked;
-    game->career.progress.money = c.money;
+    careerSetUp(*game).specialRivalOpen = c.unlocked;
+    setCareerMoney(*game, c.money);
     game->match.gameType = -1;
     game->match.rivalMatch = 0;
     start(k_stateChallengeMenu);
@@ -91,9 +91,10 @@ TEST_F(ChallengeScreens, CategoriesLeadToTheirListsAndBackToThePub) {
 
 TEST_F(ChallengeScreens, CompletionMarks) {
   setAll(1);
-  for (int i = 0; i < 8; ++i) game->career.progress.challengeStates[2][i] = 2 | 5 << 2;  // won after failures
-  game->career.progress.challengeStates[1][7] = 2;
-  game->career.progress.specialRivalBeaten = 1;
+  for (int i = 0; i < 8; ++i)
+    setChallengeState(*game, 2 * k_challengesPerCategory + i, 2 | 5 << 2);  // won after failures
+  setChallengeState(*game, k_challengesPerCategory + 7, 2);
+  markSpecialRivalBeaten(*game);
   start(k_stateChallengeMenu);
   const int expected[5] = {0, 0, 1, 0, 1};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(anim(k_ifChallengeMenu, k_challengeMenuComplete0 + k), expected[k]) << k;
@@ -102,7 +103,7 @@ TEST_F(ChallengeScreens, CompletionMarks) {
 TEST_F(ChallengeScreens, RowMarksFollowThePageAndLockedRowsCannotStart) {
   // Category 1: 0 won, 1 open, 2 locked, 3 won; second page: 4 open, 5-7 locked.
   const int32_t states[8] = {2, 1, 0, 2 | 3 << 2, 1 | 7 << 2, 0, 0, 0};
-  for (int i = 0; i < 8; ++i) game->career.progress.challengeStates[1][i] = states[i];
+  for (int i = 0; i < 8; ++i) setChallengeState(*game, k_challengesPerCategory + i, states[i]);
   game->challenges.category = 1;
   start(k_stateChallengeList);
   EXPECT_EQ(game->match.gameType, k_gameTypeChallenge);
@@ -155,8 +156,8 @@ TEST_F(ChallengeScreens, ConfirmPendingHidesThePageButton) {
 // The plate stands behind the lines of a veiled or unwon entry and behind
 // "Change Page"; with nothing picked there are no lines, and no plate.
 TEST_F(ChallengeScreens, InfoPlateOnlyForVeiledOrUnwonEntries) {
-  game->career.progress.challengeStates[0][0] = 2;
-  game->career.progress.challengeStates[0][1] = 1;
+  setChallengeState(*game, 0, 2);
+  setChallengeState(*game, 1, 1);
   start(k_stateChallengeList);
   const struct {
     int selection;
@@ -177,7 +178,8 @@ TEST_F(ChallengeScreens, HalfAndAllWon) {
   for (const auto& c : cases) {
     setAll(1);
     // Spread over the categories, with failed attempts in the high bits.
-    for (int n = 0; n < c.won; ++n) game->career.progress.challengeStates[(n * 5) % 4][(n * 5 / 4) % 8] = 2 | 9 << 2;
+    for (int n = 0; n < c.won; ++n)
+      setChallengeState(*game, (n * 5) % 4 * k_challengesPerCategory + (n * 5 / 4) % 8, 2 | 9 << 2);
     EXPECT_EQ(countWonChallenges(*game), c.won);
     EXPECT_EQ(isHalfChallengesWon(*game), c.half) << c.won;
     EXPECT_EQ(isAllChallengesWon(*game), c.all) << c.won;

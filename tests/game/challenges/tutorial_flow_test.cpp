@@ -23,6 +23,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 #include "tests/game/data/BlockFont.h"
 
@@ -88,7 +89,7 @@ TEST_F(TutorialFlow, WhatFollowsTheShot) {
     SCOPED_TRACE(testing::Message() << "lesson " << k.lesson << " outcome " << k.outcome << " done " << k.done
                                     << " chained " << k.chained);
     enterLesson(k.lesson, k.chained);
-    game->career.progress.lessonsPassed = 0;
+    careerSetUp(*game).progress.lessonsPassed = 0;
     game->rules.shotOutcome = k.outcome | ruleids::k_outScored;
     game->turn.messageDone = k.done;
     game->inGameMenus.questionAsked = 1;
@@ -130,7 +131,7 @@ TEST_F(TutorialFlow, PassIsSavedBeforeItsText) {
   flowtest::stepHook() = [&](cGame& g, int32_t state, int32_t step) {
     if (state == k_stateMessageBox && step == k_subStateInit && g.files.saveImage) savedAtText = g.files.saveImage[160];
   };
-  game->career.progress.lessonsPassed = 0;
+  careerSetUp(*game).progress.lessonsPassed = 0;
   game->rules.shotOutcome = ruleids::k_outWin | ruleids::k_outScored;
   game->turn.messageDone = 0;
   checkTutorialShotResult(*game);

@@ -12,6 +12,7 @@
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameSave.h"
+#include "tests/game/CareerSetUp.h"
 #include "tools/save/SaveFileWriter.h"
 #include "zul/memory/Debug.h"
 
@@ -91,8 +92,9 @@ TEST_F(SaveFile, LaterRunKeepsStoredValues) {
 
 TEST_F(SaveFile, AchievementMaskBytes) {
   startUp();
-  game->career.achievementMask = 10;
-  game->career.achievementCounter = 0xA1B2C3D4;
+  CareerRecord& career = careerSetUp(*game);
+  career.achievementMask = 10;
+  career.achievementCounter = 0xA1B2C3D4;
   saveSettings(*game);
   std::vector<uint8_t> file = readBytes("save.sav");
   const uint8_t expect[8] = {0x00, 0x00, 0x00, 0x0A, 0xA1, 0xB2, 0xC3, 0xD4};
@@ -116,8 +118,8 @@ TEST_F(SaveFile, OutOfRangeValuesReset) {
 TEST_F(SaveFile, SavingOffLeavesFieldsUnchanged) {
   writeBytes("save.sav", image());
   game->m_noSpaceState = 101;
-  game->career.aimGuideOn = 0;
-  game->career.progress.money = 5;
+  setAimGuide(*game, false);
+  setCareerMoney(*game, 5);
   EXPECT_EQ(readSaveRecord(*game, 2), nullptr);
   loadSettings(*game);
   loadProgress(*game);
@@ -268,7 +270,7 @@ TEST_F(SaveFile, UnreadableAndOversizedSavesAreToldAndKept) {
     game = std::make_unique<cGame>(nullptr);
     startUp();
     EXPECT_EQ(game->career.progress.money, 1000u);
-    game->career.progress.money = 7;
+    setCareerMoney(*game, 7);
     saveProgress(*game);
     EXPECT_EQ(game->m_noSpaceState, 100);
     EXPECT_EQ(std::filesystem::is_regular_file(path("save.sav")), c.regular);
@@ -286,10 +288,10 @@ TEST_F(SaveFile, UnreadableAndOversizedSavesAreToldAndKept) {
 
 TEST_F(SaveFile, VanishedFileKeepsTheCareer) {
   startUp();
-  game->career.progress.money = 777;
+  setCareerMoney(*game, 777);
   saveProgress(*game);
   std::filesystem::remove(path("save.sav"));
-  game->career.skipComputerShots = 1;
+  setSkipComputerShots(*game, true);
   saveSettings(*game);
   std::vector<uint8_t> file = readBytes("save.sav");
   ASSERT_EQ(file.size(), 300u);
@@ -312,7 +314,7 @@ TEST_F(SaveFile, KilledWriteLeavesTheOldFile) {
   EXPECT_EXIT(
       {
         setDebugTraceHook(killAtWriteBack, nullptr);
-        game->career.progress.money = 1;
+        setCareerMoney(*game, 1);
         saveProgress(*game);
         std::exit(0);
       },

@@ -16,6 +16,7 @@
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "platform/brew/GameHost.h"
+#include "tests/game/CareerSetUp.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class GameOnFakeHost : public ::testing::Test {
 
 TEST_F(GameOnFakeHost, SettingsGoToTheHostsSaveFileAndComeBack) {
   auto game = newGame();
-  game->career.achievementMask = 0x0A0B0C0D;
+  careerSetUp(*game).achievementMask = 0x0A0B0C0D;
   saveSettings(*game);
   ASSERT_EQ(host.saved.count("save.sav"), 1u);
   const std::vector<uint8_t>& file = host.saved["save.sav"];

@@ -27,6 +27,7 @@
 #include "game/Korvane/cGameInterfaces/Loading.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/CareerSetUp.h"
 #include "tools/bar/BarWriter.h"
 #include "windows_brew/OggSoundPlayer.h"
 #include "windows_brew/ShellHost.h"
@@ -252,7 +253,7 @@ TEST_F(Loading, MatchLoadingFillsTheMatchBanksAndStartsTheMatch) {
   game->match.chosenCharacter[0] = 2;
   game->match.chosenCharacter[1] = 7;
   game->match.tableIndex = 4;
-  game->career.equippedLevel[1] = 3;
+  careerSetUp(*game).equippedLevel[1] = 3;
   ASprite* badge8 = game->loading.sprites[8];
   enterGameLoading(*game);
   game->enterNow();  // the loading's set-up and first step
@@ -422,7 +423,7 @@ TEST_F(Loading, UnusedSpritesForMatchKeepTheSetOfTheGameType) {
     game->match.gameType = c.type;
     game->match.chosenCharacter[0] = c.c0;
     game->match.chosenCharacter[1] = c.c1;
-    game->career.progress.character = c.career;
+    setCareerCharacter(*game, c.career);
     game->match.chosenRival = c.rival;
     game->match.rivalIndex = c.rivalIndex;
     freeUnusedSpritesForMatch(*game);

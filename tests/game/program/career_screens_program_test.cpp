@@ -32,6 +32,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
 #include "tests/DataSet.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/program/FrameCheck.h"
 #include "tests/game/program/MatchTouches.h"
 #include "tests/game/program/ScriptedProgram.h"
@@ -255,7 +256,7 @@ TEST(CareerScreensProgram, ShopMessageClosesWithTheBackButtonOrATouchAndTheBackB
     if (state == k_stateChallengeMenu && held == 70 && step == 3) {
       noteIf(!g.challenges.rivalRefused, "board-closed");
       // The stake choice of the top level, every character open.
-      for (uint8_t& a : g.career.characterAvailable) a = 1;
+      for (uint8_t& a : careerSetUp(g).characterAvailable) a = 1;
       g.match.gameType = k_gameTypeCareer;
       g.setState(k_stateStakeChoice);
       step = 4;

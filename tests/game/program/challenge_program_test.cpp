@@ -92,7 +92,7 @@ void challengeFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   if (state == k_stateMainMenu && held == 40 && r.phase == 0) {
     r.phase = 10;
     r.money = g.career.progress.money;
-    g.career.progress.started = 1;
+    startCareer(g);
     g.setState(k_statePub);
   } else if (state == k_statePub && held == 40 && r.phase == 10) {
     touch(220, 165);  // the right arrow: the next spot
@@ -216,7 +216,7 @@ void lockedFrame(cGame& g, int state, int held, const uint16_t* pixels) {
   }
   // A career under way, its first category's list: challenge 0 open, the rest locked.
   if (state == k_stateMainMenu && held == 40 && r.phase == 0) {
-    g.career.progress.started = 1;
+    startCareer(g);
     g.challenges.category = 0;
     g.setState(k_stateChallengeList);
     r.phase = 1;

@@ -24,6 +24,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/DataSet.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "tools/save/SaveFileWriter.h"
 #include "wince/layer.h"
@@ -288,8 +289,8 @@ namespace {
     }
     if (state == k_stateContinue && held == 20) {
       capture(state, pixels);
-      for (uint8_t& a : g.career.characterAvailable) a = 1;
-      g.career.progress.money = 12345;
+      for (uint8_t& a : careerSetUp(g).characterAvailable) a = 1;
+      setCareerMoney(g, 12345);
       g.loading.pendingReturnState = k_stateCareerComplete;
       g.setState(k_stateMainMenuLoading);
     }

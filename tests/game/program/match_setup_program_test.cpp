@@ -25,6 +25,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tests/DataSet.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/program/ScriptedProgram.h"
 #include "wince/layer.h"
 
@@ -159,14 +160,15 @@ void matchFrame(cGame& g, int state, int held, const uint16_t* pixels) {
         if (state == k_stateMainMenu && held == 30) g.setState(k_statePlayerChoice);
         if (state == k_statePlayerChoice && held == 20) {
           save("pair.png", pixels);
-          g.career.progress.started = 1;
-          g.career.progress.character = 0;
+          startCareer(g);
+          setCareerCharacter(g, 0);
+          clearRivalsBeaten(g);
           for (int c = 0; c < 10; ++c) {
-            g.career.progress.won[c] = c == 9 || c == 5;
-            g.career.characterAvailable[c] = c == 0 || c == 1 || c == 5 || c == 9;
+            if (c == 9 || c == 5) markRivalBeaten(g, c);
+            careerSetUp(g).characterAvailable[c] = c == 0 || c == 1 || c == 5 || c == 9;
           }
-          g.career.progress.money = 1000;
-          g.career.progress.tutorialOfferPending = 0;  // not its first match: no tutorial question
+          setCareerMoney(g, 1000);
+          clearTutorialOffer(g);  // not its first match: no tutorial question
           g.match.gameType = k_gameTypeCareer;
           g.match.rivalMatch = 0;
           g.setState(k_stateRulesChoice);

@@ -93,9 +93,9 @@ void writePanel() { std::ofstream(workDir() / "panel.txt") << g_panel; }
         if (state == k_stateMainMenu && held == 40 && !entered) {
           entered = true;
           resetProgress(g);
-          g.career.progress.started = 1;
+          startCareer(g);
           saveProgress(g);
-          g.career.pubSpot = 4;
+          setPubSpot(g, 4);
           g.setState(k_statePub);
           return;
         }

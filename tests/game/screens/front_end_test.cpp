@@ -25,6 +25,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -171,8 +172,8 @@ TEST_F(FrontEnd, ResetQuestionAnswersReturnToTheOptions) {
   };
   for (const Case& c : {Case{kSelect, k_textYes, true}, Case{kSelect, k_textNo, false}, Case{kBack, 0, false}}) {
     start(k_stateOptions);
-    game->career.aimGuideOn = 0;
-    game->career.progress.money = 123;
+    setAimGuide(*game, false);
+    setCareerMoney(*game, 123);
     saveSettings(*game);
     choose(k_textResetAll);
     ASSERT_EQ(game->getState(), k_stateQuestion);
@@ -233,7 +234,7 @@ TEST_F(FrontEnd, MainMenuEntriesLeadToTheirScreens) {
       {k_textExit, 0, k_stateQuestion, k_gameTypeNone},
   };
   for (const Case& c : cases) {
-    game->career.progress.started = c.careerStarted;
+    careerSetUp(*game).progress.started = c.careerStarted;
     game->match.gameType = k_gameTypeCareer;
     start(k_stateMainMenu);
     EXPECT_EQ(game->match.gameType, k_gameTypeNone);
@@ -304,7 +305,7 @@ TEST_F(FrontEnd, QuestionActionTable) {
     game->rules = RuleState();
     game->rules.pushOutAvailable = game->rules.pushOutAnswered = 1;
     game->match.currentPlayer = 0;
-    game->career.skipComputerShots = c.answer == kYesAnswer ? 0 : 1;
+    setSkipComputerShots(*game, c.answer != kYesAnswer);
     game->match.gameType = k_gameTypeSingleMatch;
     int32_t returnState = c.action == 5 || c.action == 7 || c.action == 4 ? k_stateShop : k_stateMainMenu;
     if (c.inGame) {

@@ -19,6 +19,7 @@
 #include "game/Korvane/cGameInterfaces/Help.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/screens/FrontEndFixture.h"
 #include "tools/text/TextTableWriter.h"
 
@@ -223,8 +224,8 @@ TEST_F(Help, EachLessonStartsAsATutorialMatch) {
   for (int lesson = 0; lesson < 5; ++lesson) {
     for (bool career : {false, true}) {
       SCOPED_TRACE(testing::Message() << "lesson " << lesson << " career " << career);
-      game->career.progress.started = career;
-      game->career.progress.character = 7;
+      careerSetUp(*game).progress.started = career;
+      setCareerCharacter(*game, 7);
       game->match.chosenCharacter[0] = 3;
       game->tutorial.started = 1;
       start(k_stateTutorialChoice);
@@ -268,7 +269,7 @@ TEST_F(Help, ScrollArrowsShowOnlyWhereTheListGoesOn) {
 }
 
 TEST_F(Help, PassedLessonsKeepTheirTicksWhenTheListScrolls) {
-  game->career.progress.lessonsPassed = 0x12;  // lessons 1 and 4
+  careerSetUp(*game).progress.lessonsPassed = 0x12;  // lessons 1 and 4
   start(k_stateTutorialChoice);
   auto ticks = [&] {
     std::string s;

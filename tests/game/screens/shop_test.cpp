@@ -12,6 +12,7 @@
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(Shop, SelectOpensThePanelThenBuysWithMoneyEqualToThePrice) {
 }
 
 TEST_F(Shop, NotEnoughMoneyHoldsTheMessageUntilSelectOrBack) {
-  game->career.progress.money = 999;
+  setCareerMoney(*game, 999);
   openShop(5);
   frame({kSelect});
   EXPECT_EQ(game->shop.errorShown, 1);
@@ -159,7 +160,7 @@ TEST_F(Shop, NotEnoughMoneyHoldsTheMessageUntilSelectOrBack) {
 
 // Money the record holds above the top is spent as the top, as shown.
 TEST_F(Shop, MoneyAboveTheTopBuysFromTheTop) {
-  game->career.progress.money = 0x80000000u;
+  careerSetUp(*game).progress.money = 0x80000000u;
   openShop(4);  // price 15000
   frame({kSelect});
   EXPECT_EQ(game->shop.errorShown, 0);
@@ -173,8 +174,8 @@ TEST_F(Shop, MoneyAboveTheTopBuysFromTheTop) {
 }
 
 TEST_F(Shop, ABoughtItemIsEquippedAtOnceAndSaved) {
-  game->career.progress.boughtMask = 1u << 13;
-  game->career.progress.money = 0;
+  careerSetUp(*game).progress.boughtMask = 1u << 13;
+  setCareerMoney(*game, 0);
   openShop(13);
   EXPECT_TRUE(shown(k_interfaceShop, k_shopBoughtMark));
   frame({kSelect});

@@ -25,6 +25,7 @@
 #include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace {
@@ -43,14 +44,14 @@ class MatchSetup : public turntest::TurnTest {
     frame();
   }
   void career(int32_t character, const std::vector<int32_t>& won) {
-    game->career.progress.started = 1;
-    game->career.progress.character = character;
-    std::fill(std::begin(game->career.progress.won), std::end(game->career.progress.won), 0);
-    for (int32_t c : won) game->career.progress.won[c] = 1;
+    startCareer(*game);
+    setCareerCharacter(*game, character);
+    clearRivalsBeaten(*game);
+    for (int32_t c : won) markRivalBeaten(*game, c);
   }
   void available(std::initializer_list<int32_t> chars) {
-    std::fill(std::begin(game->career.characterAvailable), std::end(game->career.characterAvailable), 0);
-    for (int32_t c : chars) game->career.characterAvailable[c] = 1;
+    for (uint8_t& a : careerSetUp(*game).characterAvailable) a = 0;
+    for (int32_t c : chars) makeCharacterAvailable(*game, c);
   }
   void SetUp() override {
     turntest::TurnTest::SetUp();
@@ -103,7 +104,7 @@ TEST_F(MatchSetup, CharacterCycleWalksTheWonCharactersOrTheFixedRing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game->career.progress.started = 0;
+    careerSetUp(*game).progress.started = 0;
     if (c.started) career(c.character, c.won);
     int32_t k = c.from;
     for (int32_t want : c.next) EXPECT_EQ(k = nextCharacter(*game, k), want);
@@ -132,7 +133,7 @@ TEST_F(MatchSetup, RandomCharacterIsNeverTheExcludedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game->career.progress.started = 0;
+    careerSetUp(*game).progress.started = 0;
     if (c.started) career(c.character, c.won);
     game->engine.random->setSeed(2026);
     std::set<int32_t> seen;
@@ -150,7 +151,7 @@ TEST_F(MatchSetup, RandomCharacterIsNeverTheExcludedOne) {
 }
 
 TEST_F(MatchSetup, QuickMatchPicksTwoCharactersAndTheOpponentsHomeTable) {
-  game->career.firstQuickMatch = 1;
+  careerSetUp(*game).firstQuickMatch = 1;
   saveSettings(*game);
   ASSERT_EQ(readBytes("save.sav").at(24), 1);
   for (uint32_t seed = 1; seed <= 30; ++seed) {
@@ -246,7 +247,7 @@ TEST_F(MatchSetup, TableWrapsAndTurnsOnlyInASingleMatch) {
 }
 
 TEST_F(MatchSetup, SingleMatchCharactersThenBackFromTheTableToTheOpponentStep) {
-  game->career.progress.started = 0;
+  careerSetUp(*game).progress.started = 0;
   chooseRules(k_gameTypeSingleMatch, k_ruleSetEightBall);
   ASSERT_EQ(game->getState(), k_stateCharacterSelect);
   EXPECT_EQ(game->setup.characterStep, CharacterStep::Player);
@@ -287,7 +288,7 @@ TEST_F(MatchSetup, StakeSeatsLeaveOutTheCareerCharactersAndSitOnTheirTouchBoxes)
     career(c.character, {0, 9});
     available({0, 1, 9});
     game->match.gameType = k_gameTypeCareer;
-    game->career.progress.money = 1000;
+    setCareerMoney(*game, 1000);
     enter(k_stateStakeChoice);
     EXPECT_EQ(game->setup.skippedSeat, c.skipped);
     EXPECT_FALSE(shown(k_ifStakeChoice, k_stakeSeat0 + c.skipped));
@@ -318,7 +319,7 @@ TEST_F(MatchSetup, StakeSelectWhenLockedShortOfMoneyOrPaid) {
   game->match.gameType = k_gameTypeCareer;
   // Only level 0 open: a locked level plays the error sound and nothing else.
   available({0, 1, 9});
-  game->career.progress.money = 1000;
+  setCareerMoney(*game, 1000);
   enter(k_stateStakeChoice);
   tap(kKeyRight);
   ASSERT_EQ(game->setup.stakeLevel, 1);
@@ -329,7 +330,7 @@ TEST_F(MatchSetup, StakeSelectWhenLockedShortOfMoneyOrPaid) {
   EXPECT_EQ(game->getState(), k_stateStakeChoice);
   // Every level open, money under the level's price.
   available({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-  game->career.progress.money = 49;
+  setCareerMoney(*game, 49);
   enter(k_stateStakeChoice);
   EXPECT_EQ(game->setup.stakeLevel, 7);
   tap(kKeyRight);
@@ -351,7 +352,7 @@ TEST_F(MatchSetup, StakeSelectWhenLockedShortOfMoneyOrPaid) {
   EXPECT_EQ(game->setup.stakeNoticeShown, 0);
   EXPECT_EQ(game->getState(), k_stateStakeChoice) << "back only closed it";
   // Enough money: on to the table choice with the rival's home table, fixed.
-  game->career.progress.money = 50;
+  setCareerMoney(*game, 50);
   game->sound.lastId = -1;
   tap(kKeyFire);
   EXPECT_EQ(game->sound.lastId, 0);
@@ -396,7 +397,7 @@ TEST_F(MatchSetup, StakeGlowPulsesWithThePaintCounter) {
 TEST_F(MatchSetup, CareerMatchThroughStakeTableAndVersusToTheLoading) {
   career(0, {9, 5});
   available({0, 1, 5, 9});
-  game->career.progress.money = 1000;
+  setCareerMoney(*game, 1000);
   game->match.rivalMatch = 0;
   chooseRules(k_gameTypeCareer, k_ruleSetUK);
   ASSERT_EQ(game->getState(), k_stateStakeChoice);

@@ -18,6 +18,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(MatchStart, RulesNameTheCharacterTheTableShows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     game->match.gameType = c.type;
-    game->career.progress.character = c.own;
+    setCareerCharacter(*game, c.own);
     game->match.opponentSlot = c.slot;
     startMatch(*game, c.type, c.own, c.type == k_gameTypeCareer ? getRivalCharacter(*game, c.slot) : c.rival);
     EXPECT_EQ(game->poolHooks.playerCharacter(0), c.own);
@@ -152,7 +153,7 @@ TEST_F(MatchStart, BetStepsAreATenthOfTheRangeCappedByTheMoney) {
     SCOPED_TRACE(c.slot);
     game->match.gameType = k_gameTypeCareer;
     game->match.opponentSlot = c.slot;
-    game->career.progress.money = c.money;
+    setCareerMoney(*game, c.money);
     game->setInGameState(k_stateBet);
     EXPECT_EQ(game->match.currentBet, c.min);
     EXPECT_EQ(game->match.betPosition, 0);

@@ -8,6 +8,7 @@
 #include "game/Korvane/cGame/cGameSave.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/interfaces/InterfaceFixture.h"
 
 namespace {
@@ -29,9 +30,10 @@ class ShopItems : public InterfaceTest {
     loadOne({text(kX, kY, kW, 10)});
   }
   void equip(int e0, int e1, int e2, int item) {
-    game->career.equippedLevel[0] = e0;
-    game->career.equippedLevel[1] = e1;
-    game->career.equippedLevel[2] = e2;
+    int32_t* level = careerSetUp(*game).equippedLevel;
+    level[0] = e0;
+    level[1] = e1;
+    level[2] = e2;
     selectShopItem(*game, item);
   }
   // Row y of the bar: per column the style whose colour k lies there, '.' none.
@@ -109,8 +111,8 @@ TEST_F(ShopItems, EquippedLevelsFromTheMask) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    for (int& e : game->career.equippedLevel) e = c.before;
-    game->career.progress.equippedMask = c.mask;
+    for (int& e : careerSetUp(*game).equippedLevel) e = c.before;
+    careerSetUp(*game).progress.equippedMask = c.mask;
     updateEquippedItems(*game);
     EXPECT_EQ(game->career.equippedLevel[0], c.e0) << std::hex << c.mask;
     EXPECT_EQ(game->career.equippedLevel[1], c.e1) << std::hex << c.mask;
@@ -151,7 +153,7 @@ TEST_F(ShopItems, BuyAndEquipSaveBytes) {
   equipShopItem(*game);
   EXPECT_EQ(bytes(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x20, 1, 0, 0x02, 0x00, 0x88}));
   // Read back, the levels are those equipped.
-  for (int& e : game->career.equippedLevel) e = 0;
+  for (int& e : careerSetUp(*game).equippedLevel) e = 0;
   loadProgress(*game);
   EXPECT_EQ(game->career.equippedLevel[0], 3);
   EXPECT_EQ(game->career.equippedLevel[1], 1);

@@ -20,6 +20,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "wince/layer.h"
 #include "zul/2d/Graphics.h"
 #include "zul/3d/Angles.h"
@@ -37,9 +38,7 @@ void SceneTest::SetUp() {
   game->match.chosenCharacter[0] = 2;
   game->match.chosenCharacter[1] = 7;
   game->match.tableIndex = 0;
-  game->career.equippedLevel[0] = 2;
-  game->career.equippedLevel[1] = 2;
-  game->career.equippedLevel[2] = 2;
+  for (int32_t& level : careerSetUp(*game).equippedLevel) level = 2;
   enterGameLoading(*game);
   game->enterNow();  // the loading's set-up and first step
   for (int i = 1; i < 41; ++i) updateGameLoading(*game);

@@ -6,6 +6,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/data/DataFixture.h"
 
 namespace {
@@ -20,10 +21,10 @@ TEST_F(MaxPower, ByEquippedItemForAHumanAfterTheBreak) {
   game->world.breakPlayed = 1;
   const int32_t want[6] = {65, 72, 79, 86, 93, 100};
   for (int item = 0; item < 6; ++item) {
-    game->career.equippedLevel[1] = item;
+    careerSetUp(*game).equippedLevel[1] = item;
     EXPECT_EQ(getMaxPower(*game), want[item]) << item;
   }
-  game->career.equippedLevel[1] = 0;
+  careerSetUp(*game).equippedLevel[1] = 0;
   struct Case {
     const char* name;
     int32_t profile, gameType, mode;

@@ -11,6 +11,7 @@
 #include "game/Korvane/cGameInterfaces/MatchSetupScreens.h"
 #include "game/Korvane/cGameInterfaces/Question.h"
 #include "game/Korvane/cGameInterfaces/Shop.h"
+#include "tests/game/CareerSetUp.h"
 
 #include <optional>
 #include <vector>
@@ -316,14 +317,14 @@ TEST_F(StylusTest, PubSpotPictures) {
   // clang-format on
   for (const Case& c : cases) {
     enter(k_statePub);
-    game->career.pubSpot = c.spot;
+    careerSetUp(*game).pubSpot = c.spot;
     EXPECT_EQ(tapUp(c.picture.cx(), c.picture.cy()).pressed, keyBit(k_touchKeyLeftSoft)) << c.spot;
     game->swipeRight = 1;
     EXPECT_EQ(tapUp(c.picture.cx(), c.picture.cy()).pressed & keyBit(k_touchKeyLeftSoft), 0u) << c.spot;
     game->swipeRight = 0;
   }
   enter(k_statePub);
-  game->career.pubSpot = 9;  // out of range: no picture
+  careerSetUp(*game).pubSpot = 9;  // out of range: no picture
   EXPECT_EQ(tapUp(120, 160).pressed, 0u);
 }
 

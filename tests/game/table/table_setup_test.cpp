@@ -14,6 +14,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
 #include "tools/table/TableWriter.h"
@@ -417,7 +418,7 @@ TEST_F(TableTest, MatchResetAndPlayerGroups) {
   game->rules.playerGroup[1] = 256;
   EXPECT_EQ(getPlayerGroup(*game, 1), -1);
   game->rules.lowestBall = 3;
-  game->career.progress.equippedMask = 0;
+  careerSetUp(*game).progress.equippedMask = 0;
   game->match.gameType = k_gameTypeTutorial;
   resetMatchState(*game);
   EXPECT_EQ(game->rules.lowestBall, 0);
@@ -434,7 +435,7 @@ TEST_F(TableTest, MatchResetAndPlayerGroups) {
     EXPECT_EQ(ball(n)->shadow->hidden, 1);
   }
   game->match.gameType = k_gameTypeSingleMatch;
-  game->career.progress.equippedMask = 0x1041;  // nothing equipped in any category
+  careerSetUp(*game).progress.equippedMask = 0x1041;  // nothing equipped in any category
   resetMatchState(*game);
   EXPECT_EQ(game->career.equippedLevel[0], 0);
 }

@@ -17,6 +17,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -36,12 +37,12 @@ class TournamentScreens : public FrontEndTest {
     for (int s = 0; s < 10; ++s) all[k_interfacePubSeats].push_back(sprite(10 + 40 * s, 60, 0, 0, -1));
     load(all, 0);
     game->frame.frameTime = 100;
-    game->career.progress.started = 1;
+    startCareer(*game);
     game->match.gameType = k_gameTypeTournament;
   }
   void winOnly(std::initializer_list<int> characters) {
-    for (uint8_t& w : game->career.progress.won) w = 0;
-    for (int c : characters) game->career.progress.won[c] = 1;
+    clearRivalsBeaten(*game);
+    for (int c : characters) markRivalBeaten(*game, c);
   }
   int frameOf(int id, int i) { return getInterfaceElement(*game, id, i)[F::kWordParams + F::kSpriteFrame]; }
   bool shown(int id, int i) { return getInterfaceElement(*game, id, i)[F::kWordParams + F::kSpriteVisible] != 0; }
@@ -66,8 +67,8 @@ TEST_F(TournamentScreens, ChoiceVeilsTheBiggerTournamentsByWonCount) {
   };
   for (const Case& c :
        {Case{1, true, true}, Case{2, true, true}, Case{3, false, true}, Case{6, false, true}, Case{7, false, false}}) {
-    for (uint8_t& w : game->career.progress.won) w = 0;
-    for (int k = 0; k < c.won; ++k) game->career.progress.won[k] = 1;
+    clearRivalsBeaten(*game);
+    for (int k = 0; k < c.won; ++k) markRivalBeaten(*game, k);
     start(k_stateTournamentMenu);
     EXPECT_EQ((getMenuEntryFlags(*game, k_textTournamentFour) & 4) != 0, c.fourVeiled) << c.won;
     EXPECT_EQ((getMenuEntryFlags(*game, k_textTournamentEight) & 4) != 0, c.eightVeiled) << c.won;
@@ -91,8 +92,8 @@ TEST_F(TournamentScreens, FieldChoiceIsOfferedWithEnoughWonCharacters) {
                         {k_textTournamentFour, 4, 1, k_stateTournamentFieldChoice},
                         {k_textTournamentEight, 9, 0, k_stateTournamentStage}};
   for (const Case& c : cases) {
-    for (uint8_t& w : game->career.progress.won) w = 0;
-    for (int k = 0; k < c.won; ++k) game->career.progress.won[k] = 1;
+    clearRivalsBeaten(*game);
+    for (int k = 0; k < c.won; ++k) markRivalBeaten(*game, k);
     t().round = 3;
     t().pickedCount = 2;
     start(k_stateTournamentMenu);
@@ -113,7 +114,7 @@ TEST_F(TournamentScreens, FieldChoiceIsOfferedWithEnoughWonCharacters) {
 TEST_F(TournamentScreens, PickCursorSkipsPickedSeatsBothWaysAndWrapsToSeatNine) {
   // Career character 9 with seven won: the rivals of slots 0-6 sit on seat
   // elements 2, 1, 0, 3, 4, 5 and, for character 6, on 9.
-  game->career.progress.character = 9;
+  setCareerCharacter(*game, 9);
   winOnly({0, 1, 2, 3, 4, 5, 6});
   t().level = 1;
   start(k_stateTournamentCharacterSelect);
@@ -147,7 +148,7 @@ TEST_F(TournamentScreens, PickCursorSkipsPickedSeatsBothWaysAndWrapsToSeatNine) 
 }
 
 TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDropsIt) {
-  game->career.progress.character = 0;
+  setCareerCharacter(*game, 0);
   winOnly({9, 1, 2, 3});
   t().level = 1;
   start(k_stateTournamentCharacterSelect);
@@ -186,7 +187,7 @@ TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDrops
 }
 
 TEST_F(TournamentScreens, ThreePicksCompleteTheFieldAndNoOnTheConfirmationDropsIt) {
-  game->career.progress.character = 0;
+  setCareerCharacter(*game, 0);
   winOnly({9, 1, 2, 3});
   t().level = 1;
   start(k_stateTournamentCharacterSelect);
@@ -207,8 +208,8 @@ TEST_F(TournamentScreens, ThreePicksCompleteTheFieldAndNoOnTheConfirmationDropsI
 }
 
 TEST_F(TournamentScreens, BracketRevealsOneEntryEveryThreeHundredMillisecondsBeforeSelectActs) {
-  game->career.progress.character = 0;
-  game->career.progress.tournamentLosses = 2;
+  setCareerCharacter(*game, 0);
+  careerSetUp(*game).progress.tournamentLosses = 2;
   winOnly({9, 3});
   t().level = 2;
   t().round = -1;
@@ -254,8 +255,8 @@ TEST_F(TournamentScreens, BracketBackAndRightSoftKeyBeforeAndAfterTheFirstRound)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " round " << c.round << " key " << c.key);
-    for (uint8_t& w : game->career.progress.won) w = 0;
-    for (int k = 0; k < c.won; ++k) game->career.progress.won[k] = 1;
+    clearRivalsBeaten(*game);
+    for (int k = 0; k < c.won; ++k) markRivalBeaten(*game, k);
     t().fieldComplete = c.fieldComplete;
     resumeBracket(c.level, c.round);
     EXPECT_TRUE(shown(k_interfaceBracket, k_bracketBack)) << "the corner that goes back shows its button";
@@ -300,9 +301,9 @@ TEST_F(TournamentScreens, HoldingTheCupUnlocksTheLevelsAchievementAndPaysThePriz
                         Case{0, 23, kBack, k_stateMainMenu, 0}, Case{1, 17, kBack, k_stateMainMenu, 1}}) {
     SCOPED_TRACE(c.level);
     t().fieldComplete = c.fieldComplete;
-    game->career.achievementMask = 0;
-    game->career.progress.money = 1000;
-    game->career.progress.character = 4;
+    careerSetUp(*game).achievementMask = 0;
+    setCareerMoney(*game, 1000);
+    setCareerCharacter(*game, 4);
     t().entries[3][0] = 4;
     t().prize = 450;
     resumeBracket(c.level, 3 - c.level);
@@ -328,8 +329,8 @@ TEST_F(TournamentScreens, QuittingAWonBracketPaysThePrizeOnce) {
   };
   for (const Case& c : {Case{k_textYes, k_stateTournamentPrize, 1450}, Case{k_textNo, k_stateTournamentStage, 1000}}) {
     SCOPED_TRACE(c.answer);
-    game->career.progress.money = 1000;
-    game->career.progress.character = 4;
+    setCareerMoney(*game, 1000);
+    setCareerCharacter(*game, 4);
     t().entries[3][0] = 4;
     t().prize = 450;
     resumeBracket(0, 3);
@@ -353,8 +354,8 @@ TEST_F(TournamentScreens, QuittingAWonBracketPaysThePrizeOnce) {
 
 TEST_F(TournamentScreens, PrizeScreenUnlocksTheRivalMatchOnceEveryCategoryIsComplete) {
   for (const uint32_t mask : {0x1FFFFFFFu, 0x3FFFFFFFu}) {
-    game->career.specialRivalOpen = 0;
-    game->career.achievementMask = mask;
+    careerSetUp(*game).specialRivalOpen = 0;
+    careerSetUp(*game).achievementMask = mask;
     start(k_stateTournamentPrize);
     const bool all = mask == 0x3FFFFFFFu;
     EXPECT_EQ(game->career.specialRivalOpen, all ? 1 : 0);
@@ -366,9 +367,9 @@ TEST_F(TournamentScreens, PrizeScreenUnlocksTheRivalMatchOnceEveryCategoryIsComp
 
 TEST_F(TournamentScreens, LossesReadFromTheFileStayWithinThree) {
   for (const uint32_t stored : {0u, 2u, 3u, 7u, 0xFFFFFFFFu}) {
-    game->career.progress.tournamentLosses = stored;
+    careerSetUp(*game).progress.tournamentLosses = stored;
     saveProgress(*game);
-    game->career.progress.tournamentLosses = 99;
+    careerSetUp(*game).progress.tournamentLosses = 99;
     loadProgress(*game);
     EXPECT_EQ(game->career.progress.tournamentLosses, std::min(stored, 3u)) << stored;
   }

@@ -24,6 +24,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/turn/TurnFixture.h"
 
 namespace turntest {
@@ -170,13 +171,13 @@ TEST_F(IgmTest, FrameCheatsEndTheFrameThroughItsEnd) {
 
 TEST_F(IgmTest, ProgressCheatsOpenOnlyWhatIsLockedAndSave) {
   openMenu();
-  game->career.progress.character = 2;
+  setCareerCharacter(*game, 2);
   // Challenge states: locked, open, won, locked with tries.
-  game->career.progress.challengeStates[0][0] = 0;
-  game->career.progress.challengeStates[0][1] = 1;
-  game->career.progress.challengeStates[0][2] = 2;
-  game->career.progress.challengeStates[0][3] = 4;
-  game->career.achievementMask = 0x3FF;  // the first category complete
+  setChallengeState(*game, 0, 0);
+  setChallengeState(*game, 1, 1);
+  setChallengeState(*game, 2, 2);
+  setChallengeState(*game, 3, 4);
+  careerSetUp(*game).achievementMask = 0x3FF;  // the first category complete
   game->setInGameState(k_stateCheatMenu);
   applyCheat(*game, k_textCheatEverything);
   EXPECT_EQ(game->getState(), k_stateIGM);

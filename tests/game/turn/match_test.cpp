@@ -29,6 +29,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellHost.h"
@@ -221,7 +222,7 @@ TEST_F(MatchTest, ComputerAgainstComputerPlaysEachRuleSetToItsResult) {
       loadMatch(k_gameTypeTournament, c.ruleSet, 1234 + c.ruleSet);
       game->match.playerProfile[0] = 0;
       game->match.playerProfile[1] = 0;
-      game->career.skipComputerShots = c.skip ? 1 : 0;
+      setSkipComputerShots(*game, c.skip);
       const Result r = play(60000, false);
       EXPECT_EQ(r.failure, "");
       EXPECT_EQ(r.finalState, k_stateResultLines) << "shots " << r.shots;
@@ -237,7 +238,7 @@ TEST_F(MatchTest, ComputerAgainstComputerPlaysEachRuleSetToItsResult) {
 
 TEST_F(MatchTest, ScriptedHumanPlaysAFrameAgainstTheComputer) {
   loadMatch(k_gameTypeTournament, k_ruleSetEightBall, 99);
-  game->career.progress.tournamentLosses = 0;
+  clearTournamentLosses(*game);
   // The computer thinks as long as its animation plays, as in a real match.
   game->turn.fastThinking = 0;
   const Result r = play(60000, true);

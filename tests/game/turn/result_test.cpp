@@ -27,6 +27,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/CareerSetUp.h"
 #include "tests/game/data/BlockFont.h"
 #include "tests/game/turn/TurnFixture.h"
 
@@ -64,8 +65,8 @@ class ResultTest : public TurnTest {
   void career(uint32_t money) {
     resetSettings(*game);
     resetProgress(*game);
-    game->career.progress.started = 1;
-    game->career.progress.money = money;
+    startCareer(*game);
+    careerSetUp(*game).progress.money = money;
   }
   uint32_t savedWord(int at) {
     const std::vector<uint8_t> f = readBytes("save.sav");
@@ -199,8 +200,8 @@ TEST_F(ResultTest, UnlockCheckGoesWhereTheResultLeads) {
     SCOPED_TRACE(c.name);
     career(c.money);
     finish(c.gameType, c.slot, c.winner);
-    if (c.slot < 8) game->career.progress.challengeStates[0][c.slot] = c.challenge0;
-    if (c.slot < 9) game->career.characterAvailable[c.slot + 1] = c.nextFlag;
+    if (c.slot < 8) setChallengeState(*game, c.slot, c.challenge0);
+    if (c.slot < 9) careerSetUp(*game).characterAvailable[c.slot + 1] = c.nextFlag;
     game->inGameMenus.questionAsked = 1;
     game->loading.pendingReturnState = -1;
     checkUnlocks(*game);
@@ -213,7 +214,7 @@ TEST_F(ResultTest, UnlockCheckGoesWhereTheResultLeads) {
   }
   // The last rival with every character out: the career's end, once.
   career(500);
-  for (uint8_t& a : game->career.characterAvailable) a = 1;
+  for (uint8_t& a : careerSetUp(*game).characterAvailable) a = 1;
   for (int32_t round = 0; round < 2; ++round) {
     finish(kCareer, 8, 0);
     checkUnlocks(*game);
@@ -258,9 +259,10 @@ TEST_F(ResultTest, GappedFlagsStillEndAtTheMenu) {
   // Flags 0, 1, 9 and, from a cheat or a file, 5 and 6: the count's flag is
   // 4, while the check asks for 3.
   career(500);
-  game->career.characterAvailable[5] = game->career.characterAvailable[6] = 1;
+  makeCharacterAvailable(*game, 5);
+  makeCharacterAvailable(*game, 6);
   finish(kCareer, 2, 0);
-  game->career.progress.challengeStates[0][2] = 1;
+  setChallengeState(*game, 2, 1);
   game->setInGameState(k_stateGameOver);
   checkUnlocks(*game);
   ASSERT_EQ(game->getState(), k_stateCharacterUnlocked);
@@ -276,8 +278,8 @@ TEST_F(ResultTest, AnnouncementsFromThePubGoBackToIt) {
   } cases[] = {{k_stateChallengeUnlocked}, {k_stateCharacterUnlocked}};
   for (const Case& c : cases) {
     career(500);
-    game->career.progress.pendingUnlockSlot = 4;
-    game->career.progress.pendingChallengeIndex = 3;
+    careerSetUp(*game).progress.pendingUnlockSlot = 4;
+    careerSetUp(*game).progress.pendingChallengeIndex = 3;
     game->setState(c.state);
     frame();
     ASSERT_EQ(game->getState(), c.state);
@@ -314,7 +316,7 @@ TEST_F(ResultTest, SpecialRivalOpenedSavesAndReturnsToTheCheck) {
 
 TEST_F(ResultTest, AllAchievementsOpenTheSpecialRivalAtTheResult) {
   career(500);
-  game->career.achievementMask = 0x3FFFFFFF;
+  careerSetUp(*game).achievementMask = 0x3FFFFFFF;
   finish(kQuick, 2, 1);
   game->setInGameState(k_stateGameOver);
   EXPECT_TRUE(game->career.specialRivalOpen);
@@ -343,7 +345,7 @@ TEST_F(ResultTest, MenusThatCloseAMatch) {
     career(500);
     finish(c.gameType, 2, 0);
     game->tutorial.started = c.tutorialStarted;
-    game->career.progress.shopExplanationPending = c.shopPending;
+    careerSetUp(*game).progress.shopExplanationPending = c.shopPending;
     game->loading.pendingReturnState = -1;
     game->setInGameState(c.state);
     frame();

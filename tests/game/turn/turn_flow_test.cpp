@@ -31,6 +31,7 @@
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
+#include "tests/game/CareerSetUp.h"
 
 namespace turntest {
 namespace {
@@ -485,8 +486,8 @@ TEST_F(TurnTest, FrameWonUnlocksItsAchievements) {
       {"fouled, rival potted", 9, 1, 1, 0, 1, 1u << 12},
   };
   for (const Case& c : cases) {
-    game->career.achievementMask = 0;
-    game->career.achievementCounter = 0;
+    careerSetUp(*game).achievementMask = 0;
+    careerSetUp(*game).achievementCounter = 0;
     startQuickMatch(k_ruleSetEightBall);
     startMatch(*game, k_gameTypeQuickMatch, 2, c.rival);
     tap(kKeyFire);
@@ -506,8 +507,8 @@ TEST_F(TurnTest, FrameWonUnlocksItsAchievements) {
   tap(kKeyFire);
   game->rules.winner = 0;
   game->rules.shotOutcome = ruleids::k_outWin;
-  game->career.achievementMask = 0;
-  game->career.achievementCounter = 2;
+  careerSetUp(*game).achievementMask = 0;
+  careerSetUp(*game).achievementCounter = 2;
   game->rules.humanFouled = game->rules.rivalPotted = 0;
   game->setInGameState(k_stateFrameWon);
   EXPECT_EQ(game->career.achievementCounter, 3u);
@@ -537,7 +538,7 @@ TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
   for (const Case& c : cases) {
     game->match.gameType = k_gameTypeCareer;
     game->match.ruleSet = k_ruleSetEightBall;
-    game->career.progress.tutorialOfferPending = 0;
+    clearTutorialOffer(*game);
     startMatch(*game, k_gameTypeCareer, 1, 4);
     game->match.betPosition = c.bet;
     game->rules.winner = c.winner;
@@ -606,7 +607,7 @@ TEST_F(TurnTest, RivalsPlayWithTheProfileOfTheirRank) {
   }
   // The career: up the ladder of rivals, the special rival the strongest.
   for (int32_t career = 0; career < 10; ++career) {
-    game->career.progress.character = career;
+    setCareerCharacter(*game, career);
     last = 0;
     for (int32_t slot = 0; slot <= 8; ++slot) {
       game->match.opponentSlot = slot;
