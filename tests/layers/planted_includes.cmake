@@ -33,6 +33,8 @@ set(plants
   "game/Korvane/cGame/cGameSound.cpp|#include \"windows_brew/ShellHost.h\"|(game) includes windows_brew/ShellHost.h (host)"
   "game/Korvane/cGame/cGamePool.cpp|#include \"game/Korvane/cGameInterfaces/Shop.h\"|(game) includes game/Korvane/cGameInterfaces/Shop.h (screens)"
   "game/Korvane/cGame/cGameScreens.h|#include \"game/Korvane/cGameInterfaces/Pub.h\"|(game) includes game/Korvane/cGameInterfaces/Pub.h (screens)"
+  "game/Korvane/cGameInterfaces/Pub.cpp|#include \"game/Korvane/cGame/cGameCareerWrite.h\"|(screens) includes game/Korvane/cGame/cGameCareerWrite.h (careerwrite)"
+  "game/Korvane/cGame/cGameAchievements.cpp|#include \"game/Korvane/cGame/cGameCareerWrite.h\"|(game) includes game/Korvane/cGame/cGameCareerWrite.h (careerwrite)"
   "zul/3d/Angles.h|#include \"zul/3d/Camera.h\"|(angles) includes zul/3d/Camera.h (3d)"
   "game/Korvane/cGameInterfaces/Shop.cpp|#include \"../../../windows_brew/Host.h\"|(screens) includes ../../../windows_brew/Host.h (climbs out of its folder)"
   "zul/io/Stream.cpp|#include \"../memory/Debug.h\"|(io) includes ../memory/Debug.h (climbs out of its folder)"
