@@ -615,8 +615,10 @@ void Opponent::prepareLag() {
 void Opponent::prepareBreak() {
   if (!w.cueBall) return;
   if (!turn.inHandState) {
-    Vector2 spot = measures::kHandStart;
-    if (uk()) randomBreakSpot(spot);
+    // Under UK rules the break is played from the D, from the profile's own
+    // break position, where the turn flow puts a computer's ball in hand
+    // before the break.
+    const Vector2 spot = uk() ? Vector2(profileValue(9), profileValue(10)) : measures::kHandStart;
     placeCueBall(spot);
   }
   w.shot.aim = minus(measures::kBreakAim, w.cueBall->position);
