@@ -787,10 +787,14 @@ void PhysicsWorld::respond(PhysicalObject* list, PhysicalObject& first, Physical
   }
 }
 
-uint32_t PhysicsWorld::resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second) {
+uint32_t PhysicsWorld::resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second,
+                                      int32_t* elapsed) {
+  if (elapsed) *elapsed = 0;
   if (second.type == PhysicalObject::kBall) {
     uint32_t changed = 0;
-    const bool event = rackStroke && clusterContact(list, first, second, changed);
+    int32_t took = 0;
+    const bool event = rackStroke && clusterContact(list, first, second, changed, took);
+    if (elapsed) *elapsed = took;
     // The shadows' previews leave the rack standing for the stroke itself.
     if (list == ballList) rackStanding = 0;
     if (event) return changed;
@@ -1034,7 +1038,17 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
     currentPair[0] = first;
     currentPair[1] = second;
     const Motion before[2] = {motionOf(*first), motionOf(*second)};
-    const uint32_t clustered = resolveContact(list, *first, *second);
+    int32_t eventTime = 0;
+    const uint32_t clustered = resolveContact(list, *first, *second, &eventTime);
+    if (eventTime > 0) {
+      // The stroke into the rack took time of its own: the step goes on
+      // after it with a full search, for at least a unit, so that the frame
+      // ends as every frame does.
+      cl.reset();
+      m_settledCount = 0;
+      T = T - t - eventTime >= 1 ? T - t - eventTime : 1;
+      continue;
+    }
     if (t > 0) m_settledCount = 0;
     if (t == 0 && isBall(second) && before[0] == motionOf(*first) && before[1] == motionOf(*second)) {
       // A meeting too slight for the stored motion to show: the pair is not

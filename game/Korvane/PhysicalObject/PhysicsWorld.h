@@ -234,17 +234,19 @@ class PhysicsWorld : public PhysicsWorldData {
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
   // A contact as the step resolves it: the game's handler, then the
   // response, or in a stroke struck at a standing rack the rack's one event.
-  // The identity bits of the balls a rack event changed besides the pair.
+  // The identity bits of the balls a rack event changed besides the pair;
+  // elapsed gets the time units the event took (0 for any other contact).
   // The first contact of two balls of the ball list breaks the rack.
-  uint32_t resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
+  uint32_t resolveContact(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second,
+                          int32_t* elapsed = nullptr);
   // The stroke into the rack (PhysicsCluster.cpp): in a stroke struck at a
-  // standing rack, one of a and b rolling into the other at rest, every
-  // other ball at rest, and a resting ball within a gap of 4.0 of the struck
-  // one. The striker, the struck ball and the resting balls it reaches so
-  // are resolved as one event, the handler hearing every pair that took part.
-  // changed gets the identity bits of the balls whose motion changed. False,
-  // with nothing done, for any other contact.
-  bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed);
+  // standing rack, one of a and b rolling into the other at rest and every
+  // other ball at rest, every ball in play is played out at once as balls
+  // pressing each other while they move, until none presses. The handler
+  // hears the pair, then every other pair that pressed; changed gets the
+  // identity bits of the balls whose place or motion changed, elapsed the
+  // time units it took. False, with nothing done, for any other contact.
+  bool clusterContact(PhysicalObject* list, PhysicalObject& a, PhysicalObject& b, uint32_t& changed, int32_t& elapsed);
 
   // Contact times within T in whole time units, or kNoContact; fraction gets
   // the part of a unit beyond the time (1/16384), which orders contacts of

@@ -257,21 +257,25 @@ TEST(ContactEdges, PocketCircleDecidesAtItsEdge) {
   }
 }
 
-// A ball struck into a standing row of three, touching or up to a gap of
-// 4.0 apart: one event, the same at every such gap. The far ball leaves
-// with most of the stroke and the striker comes back a little; momentum is
-// kept but for the part of the striker's rebound that is checked, and of
-// the energy about a third goes (each contact keeps 0.8 of the speed it
-// closes with). Beyond that gap the balls meet one pair at a time, and the
-// first takes the whole stroke.
-TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
-  Q14 touching[4] = {};
-  for (const double gap : {0.0, 0.5, 1.9, 3.9, 4.1}) {
-    SCOPED_TRACE(gap);
+// A ball struck into a standing row of three. Touching, the row is pressed
+// as one: nothing is gained and the momentum kept, every pair is heard, the
+// far ball leaves with most of the stroke and the striker comes back a
+// little. A gap of 0.1 lets each pair meet in turn within the stroke, and the
+// far ball takes it all; from a wider gap on the struck ball leaves alone and
+// the row's later pairs meet as contacts of their own.
+TEST(ContactEdges, TheStrokeIntoTheRackMeetsEachGapInTurn) {
+  const struct {
+    double gap;
+    int heard;
+    double striker, far;  // speeds along the row after the stroke
+  } cases[] = {{0.0, 3, -13.1, 96.1}, {0.1, 3, 0.0, 100.0}, {1.0, 1, 0.0, 0.0}, {4.1, 1, 0.0, 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
     pooltest::World w;
     w.world.rackStanding = w.world.rackStroke = 1;
     PhysicalObject* row[4];
-    for (int n = 0; n < 4; ++n) row[n] = w.ball(n, 40 + n * 9.0 + (n > 1 ? (n - 1) * gap : 0) + n * 2.0 / 16384, -100);
+    for (int n = 0; n < 4; ++n)
+      row[n] = w.ball(n, 40 + n * 9.0 + (n > 1 ? (n - 1) * c.gap : 0) + n * 2.0 / 16384, -100);
     move(row[0], 1, 0, q(100.0));
     w.world.resolveContact(w.world.ballList, *row[0], *row[1]);
     double energy = 0, momentum = 0;
@@ -280,35 +284,23 @@ TEST(ContactEdges, ClusterTakesTheStrokeAsOneEvent) {
       momentum += o->speed / 16384.0 * o->direction.x / 16384.0;
       EXPECT_EQ(o->direction.y, 0);
     }
-    if (gap < 4.0) {
-      EXPECT_GE(momentum, 100.0);
-      EXPECT_LE(momentum, 100.0 + 0.3 * row[0]->speed / 16384.0 / 0.7 + 0.01);
-      EXPECT_LE(energy, 0.75 * 100.0 * 100.0);
-      EXPECT_GE(energy, 0.6 * 100.0 * 100.0);
-      EXPECT_GT(row[3]->speed, q(75.0));
-      EXPECT_LT(row[0]->direction.x, 0);
-      EXPECT_LT(row[0]->speed, q(10.0));
-      EXPECT_EQ(w.hooks.contacts.size(), 3u);
-      for (int n = 0; n < 4; ++n) {
-        if (gap == 0) touching[n] = row[n]->speed;
-        EXPECT_EQ(row[n]->speed, touching[n]) << n;
-      }
-    } else {
-      EXPECT_NEAR(momentum, 100.0, 0.01);
-      EXPECT_LE(energy, 100.0 * 100.0);
-      EXPECT_LE(row[0]->speed, 2);
-      EXPECT_NEAR(row[1]->speed, q(100.0), 2);
-      EXPECT_EQ(row[2]->speed, 0);
-      EXPECT_EQ(w.hooks.contacts.size(), 1u);
+    EXPECT_LE(energy, 100.0 * 100.0);
+    EXPECT_GE(energy, 0.99 * 100.0 * 100.0);
+    EXPECT_NEAR(momentum, 100.0, 0.2);
+    EXPECT_EQ(w.hooks.contacts.size(), static_cast<size_t>(c.heard));
+    EXPECT_NEAR(row[0]->speed / 16384.0 * row[0]->direction.x / 16384.0, c.striker, 0.1);
+    EXPECT_NEAR(row[3]->speed / 16384.0, c.far, 0.1);
+    if (c.heard == 1) {
+      EXPECT_NEAR(row[1]->speed / 16384.0, 100.0, 0.05);
     }
   }
 }
 
 // The stroke into the rack is one event only as a stroke into resting balls
 // of a standing rack: once a contact has broken the rack (whether or not the
-// break then counts as played), with another ball still rolling, or into a
-// ball with no neighbour in reach, the struck ball meets the striker alone
-// and takes its whole stroke.
+// break then counts as played), or with another ball still rolling, the
+// struck ball meets the striker alone and takes its whole stroke; so it does
+// in the event when no other ball is near enough to be pressed.
 TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
   const struct {
     const char* name;
@@ -320,7 +312,7 @@ TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
       {"rack broken, break not played", false, false, false, 0.0, false},
       {"after the break", false, true, false, 0.0, false},
       {"another ball rolling", true, false, true, 0.0, false},
-      {"nothing in reach", true, false, false, 4.1, false},
+      {"nothing near", true, false, false, 4.1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,8 +329,8 @@ TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
     EXPECT_EQ(w.hooks.contacts.size() > 1, c.oneEvent);
     EXPECT_EQ(w.world.rackStanding, 0);
     if (!c.oneEvent) {
-      EXPECT_LE(cue->speed, 2);
-      EXPECT_NEAR(struck->speed, q(c.played ? 93.75 : 100.0), 2);
+      EXPECT_LE(cue->speed, q(0.01));
+      EXPECT_NEAR(struck->speed, q(c.played ? 93.75 : 100.0), q(0.01));
     } else {
       EXPECT_LT(struck->speed, q(60.0));
     }
