@@ -164,25 +164,23 @@ constexpr const char* kToQuickMatch =
     "33000 down 70 114\n33100 up 70 114\n"
     "36000 down 70 114\n36100 up 70 114\n";
 
-// Aims a full stroke at each direction around the circle in turn, as the
-// player would before striking, until one played out on the shadows pots a
-// ball; the stroke is left set. Returns the ball, or -1.
-int32_t aimAPottingStroke(cGame& g) {
+// The stroke of the view's frames, the same from build to build: the break
+// the game offers, straight up the table at full power. The ball it pots
+// played out on the shadows, or -1.
+int32_t aimTheBreak(cGame& g) {
   ShotRecord& shot = g.world.shot;
-  for (int32_t u = 0; u < 4096; u += 16) {
-    shot.aim.set(cosQ14(u), sinQ14(u));
-    shot.powerGauge = ShotRecord::kFullGauge;
-    const int32_t ball = predictPottedBall(g);
-    if (ball >= 0) return ball;
-  }
-  return -1;
+  shot.aim.set(0, kQ14One);
+  shot.powerGauge = ShotRecord::kFullGauge;
+  shot.englishPoint.set(0, 0);
+  shot.masse = 0;
+  return predictPottedBall(g);
 }
 
 // Frames of a match, after the first 30 of the player's aim (the computer's
 // turns before it are not counted). view:0: the player's aim (table, balls,
-// aim guide, HUD and panels). view:1: a stroke that pots, played as a match
-// plays it (the shot is played out before the strike and the small ball view
-// opens on the pot's pocket); the frames from the one that shows the view
+// aim guide, HUD and panels). view:1: the break, played as a match plays it
+// (the shot is played out before the strike and the small ball view opens on
+// the pot's pocket); the frames from the one that shows the view
 // whole until the balls rest, the 3D table and balls drawn in each. The aim
 // reports the mean frame; the stroke its median, since one of its frames
 // writes the save file for the achievement the break unlocks (the mean is a
@@ -212,7 +210,7 @@ void BM_MatchFrame(benchmark::State& state) {
         return aiming == 0 || aiming < kSettle;
       if (++aiming <= kSettle) return true;
       if (withView) {
-        predicted = aimAPottingStroke(g);
+        predicted = aimTheBreak(g);
         if (predicted < 0) return false;
         g.setInGameState(k_stateStroke);
         struck = true;
@@ -222,7 +220,7 @@ void BM_MatchFrame(benchmark::State& state) {
       return ++counted < kFrames;
     };
     const bool closed = runProgram(kToQuickMatch, run);
-    if (withView && predicted < 0) return state.SkipWithError("no stroke pots a ball");
+    if (withView && predicted < 0) return state.SkipWithError("the break pots nothing");
     if (!closed || counted < (withView ? kMinViewFrames : kFrames))
       return state.SkipWithError(withView ? "the ball view was not shown" : "the player's aim was not reached");
     state.counters["frames"] = counted;
