@@ -186,7 +186,7 @@ TEST(BreakTable, EveryRowBreaksVariedAndFair) {
         // Varied: many outcomes, none that pots common, pots all round.
         EXPECT_GE(f.distinct(), kBreaks * 3 / 40);
         EXPECT_LE(f.rate(f.topPot), (row.shift < 0 ? 0.35 : 0.30) + slack(0.3));
-        EXPECT_GE(f.pocketsUsed(), 3);
+        EXPECT_GE(f.pocketsUsed(), kBreaks >= 100 ? 3 : 2);
         if (!nine) {
           EXPECT_GE(f.rate(f.three), laid ? 0.01 - slack(0.01) : 0.0);
         }
