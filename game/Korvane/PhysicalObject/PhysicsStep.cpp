@@ -849,6 +849,18 @@ bool PhysicsWorld::setApart(PhysicalObject* list, PhysicalObject& ball, const Ph
   return true;
 }
 
+bool PhysicsWorld::setPairApart(PhysicalObject& a, PhysicalObject& b, int64_t within, Q14 apart) {
+  const Vector2 d = minus(b.position, a.position);
+  if (square64(d) >= within) return false;
+  const Q14 len = length64(d);
+  if (len == 0) return false;
+  const Q14 sx = static_cast<Q14>(static_cast<int64_t>(d.x) * apart / len - d.x);
+  const Q14 sy = static_cast<Q14>(static_cast<int64_t>(d.y) * apart / len - d.y);
+  a.position.set(wrapSub(a.position.x, sx / 2), wrapSub(a.position.y, sy / 2));
+  b.position.set(wrapAdd(b.position.x, sx - sx / 2), wrapAdd(b.position.y, sy - sy / 2));
+  return true;
+}
+
 void PhysicsWorld::separate(PhysicalObject* list, PhysicalObject& ball) {
   ball.airborneLook = 0;
   if (ball.isMoving()) return;

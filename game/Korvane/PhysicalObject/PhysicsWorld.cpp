@@ -33,19 +33,6 @@ bool overlapping(const Vector2& a, const Vector2& b) {
   return ((dx * dx) >> 14) + ((dy * dy) >> 14) < PhysicalObject::kTouchingSquared;
 }
 
-// Two overlapping balls moved apart along their centres to touching, each by
-// half the shortfall; false, with nothing moved, when they do not overlap.
-bool setPairApart(PhysicalObject& a, PhysicalObject& b) {
-  const Vector2 d(wrapSub(b.position.x, a.position.x), wrapSub(b.position.y, a.position.y));
-  const Q14 len = d.preciseLength();
-  if (!overlapping(a.position, b.position) || len == 0) return false;
-  const Q14 sx = static_cast<Q14>(static_cast<int64_t>(d.x) * kApart / len - d.x);
-  const Q14 sy = static_cast<Q14>(static_cast<int64_t>(d.y) * kApart / len - d.y);
-  a.position.set(wrapSub(a.position.x, sx / 2), wrapSub(a.position.y, sy / 2));
-  b.position.set(wrapAdd(b.position.x, sx - sx / 2), wrapAdd(b.position.y, sy - sy / 2));
-  return true;
-}
-
 template <size_t N>
 void deleteSlots(PhysicalObject* (&slots)[N]) {
   for (PhysicalObject*& o : slots) {
@@ -371,7 +358,8 @@ void PhysicsWorld::settleRack() {
     bool moved = false;
     for (PhysicalObject* a = ballList; a && a->identity < kBallSlots; a = a->next)
       for (PhysicalObject* b = a->next; b && b->identity < kBallSlots; b = b->next)
-        if (!a->pocketed && !b->pocketed && !overlapping(a->pointA, b->pointA)) moved |= setPairApart(*a, *b);
+        if (!a->pocketed && !b->pocketed && !overlapping(a->pointA, b->pointA))
+          moved |= setPairApart(*a, *b, PhysicalObject::kTouchingSquared, kApart);
     if (!moved) break;
   }
   rackStanding = 1;

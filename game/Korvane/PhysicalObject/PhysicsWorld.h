@@ -267,6 +267,9 @@ class PhysicsWorld : public PhysicsWorldData {
   // when the square of their distance is below within and the new place is
   // clear of every other ball of list; whether it moved.
   static bool setApart(PhysicalObject* list, PhysicalObject& ball, const PhysicalObject& other, int64_t within);
+  // Two balls whose centres' distance squared is below within moved apart
+  // along them to apart, each by half; whether they moved.
+  static bool setPairApart(PhysicalObject& a, PhysicalObject& b, int64_t within, Q14 apart);
   // A jumped ball coming down on the cloth inside another ball: it is put
   // back along its flight to where it first touches one, and the two meet.
   void landOnBalls(PhysicalObject& ball);
