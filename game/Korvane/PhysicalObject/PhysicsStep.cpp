@@ -138,6 +138,10 @@ uint32_t identityBit(const PhysicalObject* o) {
   return o && o->identity >= 0 && o->identity < 32 ? 1u << o->identity : 0u;
 }
 
+// The bit of a ball's identity or a cushion's place among the others a step
+// passes over (PhysicsWorld::setAsideFor).
+uint64_t asideBit(int32_t index) { return index >= 0 && index < 64 ? uint64_t{1} << index : 0u; }
+
 bool strictlyBetween(Q14 v, Q14 a, Q14 b) { return a < b ? (a < v && v < b) : (b < v && v < a); }
 
 }  // namespace
@@ -381,6 +385,7 @@ bool offerCushions(PhysicsWorld& w, PhysicalObject* a, const Box& box, int32_t T
 
   const uint32_t zones = w.zoneMaskOn ? w.zoneMask(a->position, a->direction) : 0xffffffu;
   w.zoneMaskValue = zones;
+  const uint64_t aside = w.setAsideFor(*a);
   // Zone by zone in slot order: first-run lines three to a zone, then the
   // second run's one each, then the jaws.
   for (uint32_t z = zones & 0xfffu; z; z &= z - 1) {
@@ -392,7 +397,7 @@ bool offerCushions(PhysicsWorld& w, PhysicalObject* a, const Box& box, int32_t T
       const Box lb{
           l->pointA.x < l->pointB.x ? l->pointA.x : l->pointB.x, l->pointA.x > l->pointB.x ? l->pointA.x : l->pointB.x,
           l->pointA.y < l->pointB.y ? l->pointA.y : l->pointB.y, l->pointA.y > l->pointB.y ? l->pointA.y : l->pointB.y};
-      if (!overlaps(box, lb)) continue;
+      if (!overlaps(box, lb) || (aside >> (PhysicsWorld::kAsideLine + i) & 1u)) continue;
       const int32_t t = cushionTime(T, *a, *l, &fraction, rootRR);
       e.offer(t, fraction, a, l);
       if (stopAtZero && e.time == 0) return true;
@@ -403,6 +408,7 @@ bool offerCushions(PhysicsWorld& w, PhysicalObject* a, const Box& box, int32_t T
     if (!jaw) continue;
     const Vector2& q = jaw->position;
     if (q.x < box.x0 || q.x > box.x1 || q.y < box.y0 || q.y > box.y1) continue;
+    if (aside >> (PhysicsWorld::kAsideJaw + std::countr_zero(z)) & 1u) continue;
     const int32_t t = cushionTime(T, *a, *jaw, &fraction, rootRR);
     e.offer(t, fraction, a, jaw);
     if (stopAtZero && e.time == 0) return true;
@@ -466,7 +472,7 @@ int32_t PhysicsWorld::fullEarliestContact(PhysicalObject* list, int32_t T, bool 
       if (groupSearch && inGroup(b) && b->identity >= a->identity) continue;
       if (!aMoves && !b->isMoving()) continue;
       if (!overlaps(box, sweptBox(*b, kRadius))) continue;
-      if (m_settledCount && settled(a, b)) continue;
+      if (m_asideBalls && passesOver(*a, *b)) continue;
       int32_t fraction = 0;
       const int32_t t = ballBallTime(T, *a, *b, &fraction);
       e.offer(t, fraction, a, b);
@@ -556,7 +562,7 @@ bool PhysicsWorld::quickEarliestContact(PhysicalObject* list, int32_t T, bool pr
       partners &= partners - 1;
       PhysicalObject* b = obj[j];
       if (groupSearch && (searched >> j & 1u) && b->identity >= a->identity) continue;
-      if (m_settledCount && settled(a, b)) continue;
+      if (m_asideBalls && passesOver(*a, *b)) continue;
       int32_t fraction = 0;
       const int32_t t = ballBallTime(T, *a, *b, &fraction);
       e.offer(t, fraction, a, b);
@@ -969,19 +975,34 @@ void PhysicsWorld::jawResponse(PhysicalObject& ball, const PhysicalObject& jaw) 
 
 namespace {
 
-// What a contact may change of a ball.
+// What a contact may change of a ball: its place and its velocity.
 struct Motion {
-  Vector2 position, direction;
+  Vector2 position, velocity;
   Q14 speed;
-  bool operator==(const Motion& o) const {
-    return position.x == o.position.x && position.y == o.position.y && direction.x == o.direction.x &&
-           direction.y == o.direction.y && speed == o.speed;
+  // The same place and the same velocity but for the rounding of a stored
+  // direction (a step in either part, at the larger speed, each way) and
+  // speed: what a graze or a touch along a cushion leaves.
+  bool sameAs(const Motion& o) const {
+    const Q14 rounding = ((speed > o.speed ? speed : o.speed) >> 13) + 2;
+    return position.x == o.position.x && position.y == o.position.y &&
+           absQ14(wrapSub(velocity.x, o.velocity.x)) <= rounding &&
+           absQ14(wrapSub(velocity.y, o.velocity.y)) <= rounding;
   }
 };
 // A speed the cloth stops at the next advance counts as none.
 Motion motionOf(const PhysicalObject& o) {
   if (o.speed < kQ14One && o.spin.x == 0 && o.spin.y == 0) return {o.position, Vector2(0, 0), 0};
-  return {o.position, o.direction, o.speed};
+  return {o.position, o.velocity(), o.speed};
+}
+
+// Whether two touching balls only graze: their relative motion carries them
+// past each other no deeper than a step within touching.
+bool grazes(const PhysicalObject& a, const PhysicalObject& b) {
+  const Vector2 r = minus(a.velocity(), b.velocity());
+  const Vector2 d = minus(b.position, a.position);
+  const __int128 rr = static_cast<__int128>(r.x) * r.x + static_cast<__int128>(r.y) * r.y;
+  const __int128 cross = static_cast<__int128>(r.x) * d.y - static_cast<__int128>(r.y) * d.x;
+  return cross * cross >= kOverlapping * rr * 16384;
 }
 
 // The search saw the ball in the air over the whole advance to a contact: it
@@ -993,22 +1014,47 @@ void holdLanding(PhysicalObject& o, int32_t t) {
 
 }  // namespace
 
-bool PhysicsWorld::settled(const PhysicalObject* a, const PhysicalObject* b) const {
-  for (int32_t i = 0; i < m_settledCount; ++i)
-    if ((m_settled[i][0] == a && m_settled[i][1] == b) || (m_settled[i][0] == b && m_settled[i][1] == a)) return true;
-  return false;
+void PhysicsWorld::newInstant() {
+  for (uint32_t rows = m_asideBalls; rows; rows &= rows - 1) m_aside[std::countr_zero(rows)] = 0;
+  m_asideBalls = 0;
 }
 
-void PhysicsWorld::unsettle(const PhysicalObject* first, const PhysicalObject* second, uint32_t changed) {
-  auto touched = [&](const PhysicalObject* o) { return o == first || o == second || (identityBit(o) & changed); };
-  int32_t kept = 0;
-  for (int32_t i = 0; i < m_settledCount; ++i) {
-    if (touched(m_settled[i][0]) || touched(m_settled[i][1])) continue;
-    m_settled[kept][0] = m_settled[i][0];
-    m_settled[kept][1] = m_settled[i][1];
-    ++kept;
+int32_t PhysicsWorld::asideIndex(const PhysicalObject& other) const {
+  if (other.type == PhysicalObject::kBall)
+    return static_cast<uint32_t>(other.identity) < kBallSlots ? other.identity : -1;
+  if (other.type == PhysicalObject::kJaw) {
+    for (int32_t j = 0; j < kJawSlots; ++j)
+      if (jaws[j] == &other) return kAsideJaw + j;
+    return -1;
   }
-  m_settledCount = kept;
+  if (other.type == PhysicalObject::kLine || other.type == PhysicalObject::kLineB ||
+      other.type == PhysicalObject::kLineC) {
+    for (int32_t i = 0; i < kLineSlots; ++i)
+      if (lines[i] == &other) return kAsideLine + i;
+  }
+  return -1;
+}
+
+void PhysicsWorld::setAside(const PhysicalObject& ball, const PhysicalObject& other) {
+  const int32_t row = asideIndex(ball), col = asideIndex(other);
+  if (ball.type != PhysicalObject::kBall || row < 0 || col < 0) return;
+  m_aside[row] |= uint64_t{1} << col;
+  m_asideBalls |= 1u << row;
+  if (col < kBallSlots) {
+    m_aside[col] |= uint64_t{1} << row;
+    m_asideBalls |= 1u << col;
+  }
+}
+
+void PhysicsWorld::release(uint32_t changed) {
+  for (uint32_t rows = m_asideBalls; rows; rows &= rows - 1) {
+    uint64_t& aside = m_aside[std::countr_zero(rows)];
+    aside = changed >> std::countr_zero(rows) & 1u ? 0 : aside & ~uint64_t{changed};
+  }
+}
+
+bool PhysicsWorld::passesOver(const PhysicalObject& a, const PhysicalObject& b) const {
+  return (setAsideFor(a) & asideBit(b.identity)) != 0;
 }
 
 void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
@@ -1019,7 +1065,7 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
   // as a pair meets again after a neighbour changed its motion: every meeting
   // is a pair's own response, however many the instant takes.
   int32_t resolved = 0;
-  m_settledCount = 0;
+  newInstant();
   while (T >= 1) {
     findEarliestContact(list, T, true, true, true);
     const int32_t t = cl.times[0];
@@ -1043,35 +1089,34 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
       o->advanced = 1;
     }
     if (!due) {
-      m_settledCount = 0;
+      newInstant();
       return;
     }
-    ++resolved;
+    if (t > 0) newInstant();
     currentPair[0] = first;
     currentPair[1] = second;
     const Motion before[2] = {motionOf(*first), motionOf(*second)};
+    ++resolved;
+    // Two balls that only graze do not meet.
+    const bool graze = isBall(second) && grazes(*first, *second);
     int32_t eventTime = 0;
-    const uint32_t clustered = resolveContact(list, *first, *second, &eventTime);
+    const uint32_t clustered = graze ? 0u : resolveContact(list, *first, *second, &eventTime);
     if (eventTime > 0) {
       // The stroke into the rack took time of its own: the step goes on
       // after it with a full search, for at least a unit, so that the frame
       // ends as every frame does.
       cl.reset();
-      m_settledCount = 0;
+      newInstant();
       T = T - t - eventTime >= 1 ? T - t - eventTime : 1;
       continue;
     }
-    if (t > 0) m_settledCount = 0;
-    if (t == 0 && isBall(second) && before[0] == motionOf(*first) && before[1] == motionOf(*second)) {
-      // A meeting too slight for the stored motion to show: the pair is not
-      // met again in this instant unless another contact changes one of it.
-      if (m_settledCount < kSettledPairs) {
-        m_settled[m_settledCount][0] = first;
-        m_settled[m_settledCount][1] = second;
-        ++m_settledCount;
-      }
-    } else if (m_settledCount) {
-      unsettle(first, second, clustered);
+    if (graze || (t == 0 && before[0].sameAs(motionOf(*first)) && before[1].sameAs(motionOf(*second)))) {
+      // A meeting too slight for the stored motion to show, a graze of a
+      // ball, a cushion line or a jaw point: the pair is not met again in
+      // this instant unless another contact changes one of it.
+      setAside(*first, *second);
+    } else {
+      release(identityBit(first) | (isBall(second) ? identityBit(second) : 0u) | clustered);
     }
     if (cl.subSteps != -1 && --cl.subSteps == 0) {
       cl.reset();
@@ -1101,6 +1146,9 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
     cl.count = kept;
     T -= t;
   }
+  // The last contact came at the end of the time: nothing is set aside
+  // outside a step.
+  newInstant();
 }
 
 int32_t PhysicsWorld::previewStep(PhysicalObject* list, int32_t T, bool testCushions) {

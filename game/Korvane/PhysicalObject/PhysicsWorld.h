@@ -230,6 +230,16 @@ class PhysicsWorld : public PhysicsWorldData {
   // The time a preview's step runs (the aim's and the guide's).
   static constexpr int32_t kPreviewSlice = 10;
   bool isBallPlacementBlocked(const PhysicalObject& ball) const;
+  // The others whose contact with ball the step passes over in this instant:
+  // bit n for ball n, kAsideLine + slot for a cushion line, kAsideJaw + slot
+  // for a jaw point.
+  static constexpr int32_t kAsideLine = kBallSlots, kAsideJaw = kAsideLine + kLineSlots;
+  uint64_t setAsideFor(const PhysicalObject& ball) const {
+    const uint32_t row = static_cast<uint32_t>(ball.identity);
+    return row < kBallSlots && (m_asideBalls >> row & 1u) ? m_aside[row] : 0;
+  }
+  // Whether the step passes over the contact of balls a and b in this instant.
+  bool passesOver(const PhysicalObject& a, const PhysicalObject& b) const;
   // Resolves a contact by the second object's type.
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
   // A contact as the step resolves it: the game's handler, then the
@@ -336,14 +346,18 @@ class PhysicsWorld : public PhysicsWorldData {
   // deleted when that place is empty.
   void cloneObjects(PhysicalObject* const* reuse);
   PoolHooks m_noHooks;
-  // Pairs met in this instant whose response changed neither ball; the
-  // searches pass them over until time moves on or another contact changes
-  // one of their balls.
-  static constexpr int32_t kSettledPairs = 32;
-  bool settled(const PhysicalObject* a, const PhysicalObject* b) const;
-  void unsettle(const PhysicalObject* first, const PhysicalObject* second, uint32_t changed);
-  PhysicalObject* m_settled[kSettledPairs][2] = {};
-  int32_t m_settledCount = 0;
+  // Pairs met in this instant (a run of contacts with no time between them)
+  // whose meeting changed neither object but for rounding (a ball and a
+  // ball, cushion line or jaw point), and balls that only graze: the searches
+  // pass them over until time moves on or another contact changes one of
+  // their balls. Rows by ball identity, bits as in setAsideFor.
+  void newInstant();
+  int32_t asideIndex(const PhysicalObject& other) const;
+  void setAside(const PhysicalObject& ball, const PhysicalObject& other);
+  // Pairs of the balls of changed, taken back.
+  void release(uint32_t changed);
+  uint64_t m_aside[kBallSlots] = {};
+  uint32_t m_asideBalls = 0;  // balls with a row set
 };
 
 // The earliest contact of one moving object of a list whose other objects
