@@ -1014,9 +1014,16 @@ void holdLanding(PhysicalObject& o, int32_t t) {
 
 }  // namespace
 
-void PhysicsWorld::newInstant() {
-  for (uint32_t rows = m_asideBalls; rows; rows &= rows - 1) m_aside[std::countr_zero(rows)] = 0;
-  m_asideBalls = 0;
+void PhysicsWorld::newInstant(bool newStep) {
+  uint32_t kept = 0;
+  for (uint32_t rows = m_asideBalls; rows; rows &= rows - 1) {
+    const int32_t r = std::countr_zero(rows);
+    m_aside[kUnchanged][r] = m_aside[kSpent][r] = 0;
+    if (newStep) m_aside[kSlow][r] = 0;
+    if (m_aside[kSlow][r]) kept |= 1u << r;
+  }
+  m_asideBalls = kept;
+  if (newStep) m_meetingCount = 0;
 }
 
 int32_t PhysicsWorld::asideIndex(const PhysicalObject& other) const {
@@ -1035,26 +1042,68 @@ int32_t PhysicsWorld::asideIndex(const PhysicalObject& other) const {
   return -1;
 }
 
-void PhysicsWorld::setAside(const PhysicalObject& ball, const PhysicalObject& other) {
+int32_t PhysicsWorld::meet(const PhysicalObject& ball, const PhysicalObject& other) {
+  const int32_t row = asideIndex(ball), col = asideIndex(other);
+  if (ball.type != PhysicalObject::kBall || row < 0 || col < 0) return -1;
+  // A pair of balls is counted once, under the lower identity.
+  const bool swap = col < kBallSlots && col < row;
+  const uint8_t r = static_cast<uint8_t>(swap ? col : row), c = static_cast<uint8_t>(swap ? row : col);
+  for (int32_t i = 0; i < m_meetingCount; ++i) {
+    Meeting& m = m_meetings[i];
+    if (m.ball == r && m.other == c) return m.count < 255 ? ++m.count : m.count;
+  }
+  // More pairs than can touch at once: the pair is passed over at once.
+  if (m_meetingCount == kMeetings) return kMostRepeats;
+  m_meetings[m_meetingCount++] = {r, c, 1};
+  return 1;
+}
+
+void PhysicsWorld::setAside(const PhysicalObject& ball, const PhysicalObject& other, Aside kind) {
   const int32_t row = asideIndex(ball), col = asideIndex(other);
   if (ball.type != PhysicalObject::kBall || row < 0 || col < 0) return;
-  m_aside[row] |= uint64_t{1} << col;
+  uint64_t* rows = m_aside[kind];
+  rows[row] |= uint64_t{1} << col;
   m_asideBalls |= 1u << row;
   if (col < kBallSlots) {
-    m_aside[col] |= uint64_t{1} << row;
+    rows[col] |= uint64_t{1} << row;
     m_asideBalls |= 1u << col;
   }
 }
 
 void PhysicsWorld::release(uint32_t changed) {
   for (uint32_t rows = m_asideBalls; rows; rows &= rows - 1) {
-    uint64_t& aside = m_aside[std::countr_zero(rows)];
-    aside = changed >> std::countr_zero(rows) & 1u ? 0 : aside & ~uint64_t{changed};
+    uint64_t& unchanged = m_aside[kUnchanged][std::countr_zero(rows)];
+    unchanged = changed >> std::countr_zero(rows) & 1u ? 0 : unchanged & ~uint64_t{changed};
   }
 }
 
 bool PhysicsWorld::passesOver(const PhysicalObject& a, const PhysicalObject& b) const {
-  return (setAsideFor(a) & asideBit(b.identity)) != 0;
+  const uint64_t bit = asideBit(b.identity);
+  if (setAsideFor(a) & bit) return true;
+  if (!(setAsideFor(a, true) & bit)) return false;
+  // Closing along the centres slower than 1.0: (d.r)^2 < |d|^2 (1.0)^2.
+  const Vector2 d = minus(b.position, a.position);
+  const Vector2 r = minus(a.velocity(), b.velocity());
+  const __int128 dr = static_cast<__int128>(d.x) * r.x + static_cast<__int128>(d.y) * r.y;
+  const __int128 dd = static_cast<__int128>(d.x) * d.x + static_cast<__int128>(d.y) * d.y;
+  return dr <= 0 || dr * dr < dd * kQ14One * kQ14One;
+}
+
+void PhysicsWorld::setOverlapsApart(PhysicalObject* list) {
+  auto onCloth = [](const PhysicalObject* o) {
+    return o->type == PhysicalObject::kBall && !o->pocketed && o->airTime == 0;
+  };
+  // Pair by pair, both balls alike, until none overlaps: a ball moved may
+  // press on a third.
+  for (int32_t pass = 0; pass < kApartPasses; ++pass) {
+    bool moved = false;
+    for (PhysicalObject* a = list; a; a = a->next) {
+      if (!onCloth(a)) continue;
+      for (PhysicalObject* b = a->next; b; b = b->next)
+        if (onCloth(b)) moved |= setPairApart(*a, *b, kOverlapping, kApart);
+    }
+    if (!moved) break;
+  }
 }
 
 void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
@@ -1063,9 +1112,11 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
   for (PhysicalObject* o = list; o; o = o->next) o->advanced = 1;
   // Touching balls hand a stroke on in one instant, pair by pair, as often
   // as a pair meets again after a neighbour changed its motion: every meeting
-  // is a pair's own response, however many the instant takes.
+  // is a pair's own response, and the pairs set aside bound how many the
+  // step takes.
   int32_t resolved = 0;
-  newInstant();
+  newInstant(true);
+  m_slowClosing = false;
   while (T >= 1) {
     findEarliestContact(list, T, true, true, true);
     const int32_t t = cl.times[0];
@@ -1077,6 +1128,9 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
     }
     PhysicalObject* first = cl.pairs[0][0];
     PhysicalObject* second = cl.pairs[0][1];
+    // Balls a pair passed over for its slow closing left overlapping are set
+    // apart before the looks are brought up to date.
+    const bool mend = !due && m_slowClosing;
     for (PhysicalObject* o = list; o; o = o->next) {
       if (due) {
         holdLanding(*o, t);
@@ -1084,15 +1138,19 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
         o->integrate(t);
       } else {
         o->integrate(T);
-        o->update(*this);
+        if (!mend) o->update(*this);
       }
       o->advanced = 1;
     }
     if (!due) {
-      newInstant();
+      if (mend) {
+        setOverlapsApart(list);
+        for (PhysicalObject* o = list; o; o = o->next) o->update(*this);
+      }
+      newInstant(true);
       return;
     }
-    if (t > 0) newInstant();
+    if (t > 0) newInstant(false);
     currentPair[0] = first;
     currentPair[1] = second;
     const Motion before[2] = {motionOf(*first), motionOf(*second)};
@@ -1106,17 +1164,27 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
       // after it with a full search, for at least a unit, so that the frame
       // ends as every frame does.
       cl.reset();
-      newInstant();
+      newInstant(false);
       T = T - t - eventTime >= 1 ? T - t - eventTime : 1;
       continue;
     }
-    if (graze || (t == 0 && before[0].sameAs(motionOf(*first)) && before[1].sameAs(motionOf(*second)))) {
+    const Motion after[2] = {motionOf(*first), motionOf(*second)};
+    if (graze || (t == 0 && before[0].sameAs(after[0]) && before[1].sameAs(after[1]))) {
       // A meeting too slight for the stored motion to show, a graze of a
       // ball, a cushion line or a jaw point: the pair is not met again in
       // this instant unless another contact changes one of it.
-      setAside(*first, *second);
+      setAside(*first, *second, kUnchanged);
     } else {
       release(identityBit(first) | (isBall(second) ? identityBit(second) : 0u) | clustered);
+      // Meetings after another with no time between are counted.
+      const int32_t met = t == 0 ? meet(*first, *second) : 0;
+      // A ball at rest that stays so: what it was handed, the cloth takes.
+      const bool stays = isBall(second) && ((before[0].speed == 0 && after[0].speed == 0) ||
+                                            (before[1].speed == 0 && after[1].speed == 0));
+      if (met >= kMostRepeats || (stays && met >= kRepeats)) {
+        setAside(*first, *second, met >= kMostRepeats ? kSpent : kSlow);
+        m_slowClosing = true;
+      }
     }
     if (cl.subSteps != -1 && --cl.subSteps == 0) {
       cl.reset();
@@ -1148,7 +1216,8 @@ void PhysicsWorld::physicsStep(PhysicalObject* list, int32_t T) {
   }
   // The last contact came at the end of the time: nothing is set aside
   // outside a step.
-  newInstant();
+  if (m_slowClosing) setOverlapsApart(list);
+  newInstant(true);
 }
 
 int32_t PhysicsWorld::previewStep(PhysicalObject* list, int32_t T, bool testCushions) {

@@ -216,9 +216,9 @@ class PhysicsWorld : public PhysicsWorldData {
   // ---- physics step and contacts (PhysicsStep.cpp)
   static constexpr int32_t kNoContact = CollisionList::kNone;
   // Contacts one physicsStep resolves at most before it integrates the rest:
-  // a guard only. Strokes into touching balls after the break take tens;
-  // before it, with nothing lost, a full touching triangle may take tens of
-  // thousands.
+  // a guard only. The pairs a step sets aside bound its contacts: strokes
+  // into balls jammed against each other, the rails and the jaw points take
+  // at most a few hundred, before the break as after it.
   static constexpr int32_t kMaxContactsPerStep = 65536;
   // Time horizon of a straight-line search in place of an unlimited one.
   static constexpr int32_t kSearchHorizon = 4096;
@@ -230,15 +230,17 @@ class PhysicsWorld : public PhysicsWorldData {
   // The time a preview's step runs (the aim's and the guide's).
   static constexpr int32_t kPreviewSlice = 10;
   bool isBallPlacementBlocked(const PhysicalObject& ball) const;
-  // The others whose contact with ball the step passes over in this instant:
-  // bit n for ball n, kAsideLine + slot for a cushion line, kAsideJaw + slot
-  // for a jaw point.
+  // The others whose contact with ball the step passes over now (slow: the
+  // balls passed over only while the two close slower than the cloth lets a
+  // ball move): bit n for ball n, kAsideLine + slot for a cushion line,
+  // kAsideJaw + slot for a jaw point.
   static constexpr int32_t kAsideLine = kBallSlots, kAsideJaw = kAsideLine + kLineSlots;
-  uint64_t setAsideFor(const PhysicalObject& ball) const {
+  uint64_t setAsideFor(const PhysicalObject& ball, bool slow = false) const {
     const uint32_t row = static_cast<uint32_t>(ball.identity);
-    return row < kBallSlots && (m_asideBalls >> row & 1u) ? m_aside[row] : 0;
+    if (row >= kBallSlots || !(m_asideBalls >> row & 1u)) return 0;
+    return slow ? m_aside[kSlow][row] : m_aside[kUnchanged][row] | m_aside[kSpent][row];
   }
-  // Whether the step passes over the contact of balls a and b in this instant.
+  // Whether the step passes over the contact of balls a and b now.
   bool passesOver(const PhysicalObject& a, const PhysicalObject& b) const;
   // Resolves a contact by the second object's type.
   void respond(PhysicalObject* list, PhysicalObject& first, PhysicalObject& second);
@@ -346,18 +348,47 @@ class PhysicsWorld : public PhysicsWorldData {
   // deleted when that place is empty.
   void cloneObjects(PhysicalObject* const* reuse);
   PoolHooks m_noHooks;
-  // Pairs met in this instant (a run of contacts with no time between them)
-  // whose meeting changed neither object but for rounding (a ball and a
-  // ball, cushion line or jaw point), and balls that only graze: the searches
-  // pass them over until time moves on or another contact changes one of
-  // their balls. Rows by ball identity, bits as in setAsideFor.
-  void newInstant();
+  // The pairs the step passes over (sets aside), so that however the balls
+  // are jammed it meets a bounded number of contacts. An instant is a run of
+  // contacts with no time between them.
+  // - kUnchanged: a meeting that changed neither object (a ball and a ball,
+  //   cushion line or jaw point) but for rounding, or two balls that only
+  //   graze: until a contact changes one of its balls or time moves on.
+  // - kSlow: two balls met kRepeats times in the step with no time before the
+  //   meeting, one of them at rest and left so (what it was handed the cloth
+  //   takes): for the rest of the step while they close slower than the cloth
+  //   lets a ball move. They may come to overlap by a little: the step's end
+  //   sets such balls apart.
+  // - kSpent: a pair met kMostRepeats times so in the step: for the rest of
+  //   the instant, and again after each later meeting.
+  // So an instant meets a pair at most kMostRepeats times, and a step has at
+  // most one instant a unit of time. Rows by ball identity, bits as in
+  // setAsideFor.
+  enum Aside { kUnchanged, kSlow, kSpent, kAsideKinds };
+  static constexpr int32_t kRepeats = 8;
+  static constexpr int32_t kMostRepeats = 64;
+  static constexpr int32_t kMeetings = 256;
+  struct Meeting {
+    uint8_t ball, other, count;
+  };
+  // Clears what is set aside for the instant, and with newStep the rest.
+  void newInstant(bool newStep);
+  // The counted meetings of ball and other in the step, this one too; -1
+  // when other is none the step sets aside.
+  int32_t meet(const PhysicalObject& ball, const PhysicalObject& other);
   int32_t asideIndex(const PhysicalObject& other) const;
-  void setAside(const PhysicalObject& ball, const PhysicalObject& other);
-  // Pairs of the balls of changed, taken back.
+  void setAside(const PhysicalObject& ball, const PhysicalObject& other, Aside kind);
+  // Pairs set aside until a change, of the balls of changed, taken back.
   void release(uint32_t changed);
-  uint64_t m_aside[kBallSlots] = {};
-  uint32_t m_asideBalls = 0;  // balls with a row set
+  // Every two balls of list on the cloth overlapping by more than a step set
+  // apart, both alike, until none is.
+  void setOverlapsApart(PhysicalObject* list);
+  static constexpr int32_t kApartPasses = 64;
+  uint64_t m_aside[kAsideKinds][kBallSlots] = {};
+  uint32_t m_asideBalls = 0;   // balls with a row set
+  bool m_slowClosing = false;  // a pair was passed over for a slow or spent closing in the step
+  Meeting m_meetings[kMeetings];
+  int32_t m_meetingCount = 0;
 };
 
 // The earliest contact of one moving object of a list whose other objects
