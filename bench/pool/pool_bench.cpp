@@ -1,11 +1,13 @@
-// Physics on the data set's table: a full break to rest, an average random
-// shot, one frame with 16 moving balls, one earliest-contact search, and an
-// aim-guide preview to its first contact; and the exact root and unit vector
-// the physics leans on.
+// Physics on the data set's table: a full break to rest, the frame of a
+// break that meets the rack, an average random shot, one frame with 16
+// moving balls, one earliest-contact search, an aim-guide preview to its
+// first contact, and the worst step of a stroke into a jammed cluster; and
+// the exact root and unit vector the physics leans on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -187,6 +189,61 @@ void BM_GuidePreview(benchmark::State& state) {
   state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GuidePreview)->Unit(benchmark::kMicrosecond);
+
+// The worst step of a stroke into a jammed cluster before the break: ten
+// balls frozen to the top rail and five on them, the cue ball sent slowly
+// at the fourth a little off its centre. The frames before the step that
+// meets the most contacts are played untimed; the counter gives them.
+void BM_JammedClusterWorstStep(benchmark::State& state) {
+  Table& t = table();
+  struct Counter final : PoolHooks {
+    void onContact(PhysicalObject*, PhysicalObject*) override { ++contacts; }
+    int64_t contacts = 0;
+  } counter;
+  auto strike = [&t]() {
+    t.clear();
+    auto put = [&t](int n, double x, double y) {
+      PhysicalObject* b = t.world.balls[n];
+      b->position.set(static_cast<Q14>(x * 16384), static_cast<Q14>(y * 16384));
+      b->pocketed = b->hidden = 0;
+    };
+    constexpr double kRowStep = 7.794228634059948;  // rows of touching balls
+    for (int n = 1; n <= 15; ++n) put(n, n <= 10 ? 42 + 9.0 * n : 9.0 * n - 43.5, n <= 10 ? -24.5 : -24.5 - kRowStep);
+    put(0, 88.85, -44.3);
+    // At ball 4 (78, -24.5), 3.0 off its centre.
+    const double dx = 78 - 88.85, dy = -24.5 + 44.3, len = std::hypot(dx, dy), off = -3.0, l = std::hypot(len, off);
+    t.world.cueBall->direction.set(static_cast<Q14>((dx - off * dy / len) / l * 16384),
+                                   static_cast<Q14>((dy + off * dx / len) / l * 16384));
+    t.world.cueBall->speed = 40 << 14;
+    t.world.breakPlayed = 0;
+    t.world.rackStanding = t.world.rackStroke = 0;  // open play, not a stroke at a rack
+  };
+  t.world.hooks = &counter;
+  strike();
+  int worst = 0;
+  int64_t most = -1;
+  for (int f = 0; f < kMaxFrames && PhysicalObject::anyObjectMoving(t.world.ballList); ++f) {
+    counter.contacts = 0;
+    t.world.movingMask = 0;
+    t.world.physicsStepBalls(50);
+    if (counter.contacts > most) most = counter.contacts, worst = f;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    strike();
+    for (int f = 0; f < worst; ++f) {
+      t.world.movingMask = 0;
+      t.world.physicsStepBalls(50);
+    }
+    state.ResumeTiming();
+    t.world.movingMask = 0;
+    t.world.physicsStepBalls(50);
+  }
+  t.world.hooks = nullptr;
+  state.counters["contacts"] = static_cast<double>(most);
+  state.counters["frame"] = worst;
+}
+BENCHMARK(BM_JammedClusterWorstStep)->Unit(benchmark::kMicrosecond);
 
 // One copy of the world with a racked table and a shot record of events,
 // as a trial takes it.
