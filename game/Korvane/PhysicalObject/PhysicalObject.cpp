@@ -412,7 +412,7 @@ void PhysicalObject::updateHandCursor(PhysicsWorld& world) {
   const int32_t sx = (tx - m_screenX) / 3, sy = (ty - m_screenY) / 3;
   if (sx == 0 && sy == 0) {
     ball->position = ball->pointA;
-    world.handPlaced = 1;
+    world.markHandPlaced();
   } else {
     ball->position.x = wrapAdd(ball->position.x, wrapMul(sx, kQ14One));
     ball->position.y = wrapSub(ball->position.y, wrapMul(sy, kQ14One));

@@ -169,6 +169,7 @@ class PhysicsWorld : public PhysicsWorldData {
   // Wires the game's generator and hooks in (and out); interior cuts on.
   void connect(Random* generator, PoolHooks* poolHooks);
   void useRandom(Random* generator) { random = generator; }
+  void useHooks(PoolHooks* poolHooks) { hooks = poolHooks; }
   // A new rack: the break not played, nor its follow-up; the break played
   // or not.
   void startRack();

@@ -76,6 +76,14 @@ struct ShotRecord {
     powerGauge = 0;
     powerDirection = kQ14One;
   }
+  // A stroke set whole, as the computer chooses one: its aim, gauge, tip
+  // point and masse. The aim is taken as it is, not marked changed.
+  void setStroke(const Vector2& strokeAim, Q14 gauge, const Vector2& tip = Vector2(0, 0), bool withMasse = false) {
+    aim = strokeAim;
+    powerGauge = gauge;
+    englishPoint = tip;
+    masse = withMasse ? 1 : 0;
+  }
   void setHandObject(PhysicalObject* object) { handObject = object; }
   void setHandSpeed(Q14 speed) { handSpeed = speed; }
   void clearJumpShot() { jumpShot = 0; }

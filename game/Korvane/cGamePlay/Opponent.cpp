@@ -448,7 +448,7 @@ Q14 Opponent::chainScore(int32_t evaluation) {
   // The chain as the shot's events, judged by the rule graph on a copy of
   // the world and the rule state; the match is left as it was.
   PhysicsWorld& trial = o.trial.copyOf(w);
-  trial.hooks = nullptr;
+  trial.useHooks(nullptr);
   ShotRecord& shot = trial.shot;
   shot.clearEvents();
 
@@ -519,24 +519,22 @@ void Opponent::applyEvaluation(int32_t evaluation) {
     placeCueBall(ev.cuePlace);
     if (n.parent >= 0) aim = minus(o.nodes[n.parent].pointA, w.cueBall->position);
   }
-  w.shot.aim = aim;
+  // The aim's error is drawn before the gauge's.
   const int32_t error = o.profiles.value(1, 11);
-  if (error > 0) w.shot.rotateAim(w.draw(error));
-  w.shot.powerGauge = gaugeForSpeed(n.leg.speed);
-  w.shot.englishPoint.set(0, 0);
-  w.shot.masse = 0;
+  const Q14 miss = error > 0 ? w.draw(error) : 0;
+  w.shot.setStroke(aim, gaugeForSpeed(n.leg.speed));
+  if (error > 0) w.shot.rotateAim(miss);
 }
 
 void Opponent::fallbackShot() {
   const uint32_t mask = nine() ? targetMask() : groupMask();
+  Vector2 aim = w.shot.aim;
   for (PhysicalObject* b = w.ballList; b; b = b->next)
     if (b != w.cueBall && !b->pocketed && (mask & ShotRules::bit(b->identity)) && w.cueBall) {
-      w.shot.aim = minus(b->position, w.cueBall->position);
+      aim = minus(b->position, w.cueBall->position);
       break;
     }
-  w.shot.powerGauge = q14Mul(3 * kQ14One, kQ14One) >> 2;
-  w.shot.englishPoint.set(0, 0);
-  w.shot.masse = 0;
+  w.shot.setStroke(aim, q14Mul(3 * kQ14One, kQ14One) >> 2);
 }
 
 void Opponent::placeCueBallFree(const Vector2& p, bool drawAgain) {
@@ -602,14 +600,11 @@ int32_t Opponent::randomBreakSpot(Vector2& out) {
 }
 
 void Opponent::prepareLag() {
-  w.shot.aim.set(0, kQ14One);
   // Whole hundredths from value 3 up to below value 4.
   const int32_t lo = static_cast<int32_t>((static_cast<int64_t>(profileValue(3)) * 100 + 16383) / 16384);
   const int32_t hi = static_cast<int32_t>((static_cast<int64_t>(profileValue(4)) * 100 + 16383) / 16384);
   const int32_t h = hi > lo ? lo + w.draw(hi - lo) : lo;
-  w.shot.powerGauge = static_cast<Q14>(static_cast<int64_t>(h) * 16384 / 100);
-  w.shot.englishPoint.set(0, 0);
-  w.shot.masse = 0;
+  w.shot.setStroke(Vector2(0, kQ14One), static_cast<Q14>(static_cast<int64_t>(h) * 16384 / 100));
 }
 
 void Opponent::prepareBreak() {
@@ -621,10 +616,7 @@ void Opponent::prepareBreak() {
     const Vector2 spot = uk() ? Vector2(profileValue(9), profileValue(10)) : measures::kHandStart;
     placeCueBall(spot);
   }
-  w.shot.aim = minus(measures::kBreakAim, w.cueBall->position);
-  w.shot.powerGauge = gaugeForSpeed(profileValue(1));
-  w.shot.englishPoint.set(0, 0);
-  w.shot.masse = 0;
+  w.shot.setStroke(minus(measures::kBreakAim, w.cueBall->position), gaugeForSpeed(profileValue(1)));
 }
 
 bool Opponent::lowestBallObject(PhysicalObject*& ball) const {

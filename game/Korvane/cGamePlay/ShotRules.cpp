@@ -641,7 +641,7 @@ void ShotRules::tutorialNode(int32_t event) {
               ((lesson == 0 || lesson == 3 || lesson == 4) && object != 3))) {
     fail = true;
   } else if (lesson == 2 && w.shot.jumpShot) {
-    w.shot.jumpShot = 0;
+    w.shot.clearJumpShot();
     fail = true;
   } else if ((type == PhysicalObject::kPocket || type == PhysicalObject::kOffTable) && n == 0) {
     fail = true;

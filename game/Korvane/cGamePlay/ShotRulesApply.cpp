@@ -266,7 +266,7 @@ void ShotRules::Rules_Apply() {
     s.playerFouls[shooter] = 0;
   }
   // 4
-  if (out & k_outClearJump) w.shot.jumpShot = 0;
+  if (out & k_outClearJump) w.shot.clearJumpShot();
   // 5
   if (out & k_outWin)
     s.winner = match.currentPlayer;
@@ -276,7 +276,7 @@ void ShotRules::Rules_Apply() {
     s.winner = -1;
   // 6
   if ((out & k_outReRack) || ((out & k_outClearJump) && !w.breakPlayed)) {
-    w.breakPlayed = 0;
+    w.setBreakPlayed(false);
     if (uk()) s.ballInHandInD = 1;
     s.ballInHand = 1;
     s.cueBallPlaced = 0;
@@ -358,7 +358,7 @@ void ShotRules::Rules_Apply() {
   // 15
   const bool wasPlayed = w.breakPlayed;
   if (out & (k_outBreakAgain | k_outReRack)) {
-    w.breakPlayed = 0;
+    w.setBreakPlayed(false);
     if (uk()) s.ballInHandInD = 1;
     s.ballInHand = 1;
     s.cueBallPlaced = 0;
@@ -367,14 +367,14 @@ void ShotRules::Rules_Apply() {
       if (nine()) s.pushOutAvailable = 1;
       if (uk()) s.ukFirstVisit = 1;
     }
-    w.breakPlayed = 1;
+    w.setBreakPlayed(true);
     if (!uk()) s.ballInHandInD = 0;
     if (nine() && s.pushOutShot) {
       s.pushOutShot = s.pushOutAvailable = 0;
       s.pushOutAnswered = !(out & k_outCueFoul);
     }
   } else {
-    w.breakPlayed = 0;
+    w.setBreakPlayed(false);
     s.ballInHandInD = 1;
     s.ballInHand = 1;
     s.cueBallPlaced = 0;
