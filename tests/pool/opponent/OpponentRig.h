@@ -12,6 +12,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "physics/TableFixture.h"
+#include "tests/pool/WorldSetUp.h"
 #include "tools/misc/ProfileWriter.h"
 #include "tools/table/TableWorld.h"
 
@@ -58,16 +59,16 @@ struct Rig {
     world.createMarkers();
     ok = tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", layout, world) &&
          loadProfiles(ai.profiles);
-    world.hooks = &hooks;
+    world.useHooks(&hooks);
     random.setSeed(seed);
-    world.random = &random;
+    world.useRandom(&random);
     rules.normalPlay = 1;
     rules.rulesMode = RuleState::kModePlay;
     rules.shotsLeft = 1;
-    world.breakPlayed = 1;
+    world.setBreakPlayed(true);
   }
   Rig(const Rig&) = delete;
-  ~Rig() { world.hooks = nullptr; }
+  ~Rig() { world.useHooks(nullptr); }
 
   void clearBalls() {
     for (PhysicalObject* b = world.ballList; b; b = b->next) {
@@ -134,7 +135,7 @@ struct Rig {
     const bool cushionFirst = world.isFirstContactCushion();
     world.strikeCueBall(*world.cueBall, false, 100, cushionFirst);
     for (int f = 0; f < kMaxFrames; ++f) {
-      world.movingMask = 0;
+      worldSetUp(world).movingMask = 0;
       world.physicsStepBalls(50);
       if (!PhysicalObject::anyObjectMoving(world.ballList)) break;
     }
@@ -168,7 +169,7 @@ struct Rig {
       rules.tableOpen = 1;
       for (int p = 0; p < 2; ++p) rules.playerGroup[p] = rules.playerTarget[p] = RuleState::kBothGroups;
     }
-    world.breakPlayed = 0;
+    world.setBreakPlayed(false);
     rack();
     for (int n = 1; n <= maxShots; ++n) {
       if (shots) *shots = n;

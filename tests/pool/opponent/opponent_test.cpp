@@ -5,6 +5,7 @@
 #include <set>
 
 #include "OpponentRig.h"
+#include "tests/pool/WorldSetUp.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ TEST(Opponent, LagBoundsTakeOneToThreeCushions) {
     rig.clearBalls();
     rig.put(0, 60, -240);
     rig.world.copyBallsToShadows();
-    rig.world.shot.aim.set(0, kOne);
-    rig.world.shot.powerGauge = g;
+    rig.world.shot.setAim(0, kOne);
+    rig.world.shot.setGauge(g);
     rig.shoot();
     int cushions = 0;
     for (int e = 0; e < rig.world.shot.eventCount; ++e) {
@@ -124,7 +125,7 @@ TEST(Opponent, LagBoundsTakeOneToThreeCushions) {
 TEST(Opponent, BreakFromTheSpotAtTheRack) {
   Rig rig(k_ruleSetEightBall, 9);
   ASSERT_TRUE(rig.ok);
-  rig.world.breakPlayed = 0;
+  rig.world.setBreakPlayed(false);
   rig.rack();
   EXPECT_EQ(rig.think(), 1);
   EXPECT_EQ(rig.world.cueBall->position.x, q(86.0));
@@ -167,7 +168,7 @@ TEST(Opponent, RandomBreakSpotsFillTheKitchenCorner) {
   EXPECT_GT(sides[1], 1000);
   EXPECT_GT(seen.size(), 400u);
   // The UK break goes from such a spot.
-  rig.world.breakPlayed = 0;
+  rig.world.setBreakPlayed(false);
   rig.rack();
   rig.think();
   const int dx = (rig.world.cueBall->position.x >> 14) - 85, dy = -201 - (rig.world.cueBall->position.y >> 14);
@@ -408,7 +409,7 @@ TEST(Opponent, AThinkLeavesRulesShadowsAndEventsAsTheyWere) {
       rig.rules.firstContactSeen = 1;
       rig.world.shot.recordEvent(rig.world.balls[0], rig.world.balls[1]);
       rig.world.shot.recordEvent(rig.world.balls[1], rig.world.pockets[2]);
-      rig.world.movingMask = 0x1234;
+      worldSetUp(rig.world).movingMask = 0x1234;
       const RuleState rules = rig.rules;
       const ShadowSnapshot shadows(rig.world);
       const ShotRecord shot = rig.world.shot;
@@ -491,7 +492,7 @@ TEST(Opponent, NoChainGivesTheFallbackOrAPass) {
     rig.put(10, 60, -80);
     rig.world.copyBallsToShadows();
     rig.ai.giveUpAllowed = allowed;
-    rig.world.shot.powerGauge = 77;
+    rig.world.shot.setGauge(77);
     const int updates = rig.think();
     ASSERT_GT(updates, 0);
     EXPECT_EQ(rig.ai.attempts, 3);
@@ -522,7 +523,7 @@ TEST(Opponent, GatheredPathTestsChooseAsTheFullSearch) {
         }
         randomTable(rig, seed);
         rig.turn.ballInHand = seed % 3 == 0;
-        rig.world.quickSearch = static_cast<uint8_t>(quick);
+        worldSetUp(rig.world).quickSearch = static_cast<uint8_t>(quick);
         std::vector<int64_t>& m = made[quick];
         Opponent o = rig.opponent();
         o.reset();

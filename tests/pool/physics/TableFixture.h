@@ -62,7 +62,7 @@ inline std::vector<int64_t> searchState(const PhysicsWorld& w, int32_t result) {
 class TableWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.world.hooks = &recorder;
+    w.world.useHooks(&recorder);
     recorder.world = &w.world;
     ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", layout, w.world));
     const TableLayoutGroup& c = layout.groups[TableLayout::kCushions];

@@ -109,10 +109,10 @@ struct Breaks {
     rig.setup.playerProfile[0] = breaker;
     world().setBreakPlayed(false);
     if (breaker == kPlayer) {
-      world().shot.aim.set(0, kQ14One);
-      world().shot.powerGauge = gauge;
-      world().shot.englishPoint.set(0, 0);
-      world().shot.masse = 0;
+      world().shot.setAim(0, kQ14One);
+      world().shot.setGauge(gauge);
+      world().shot.setEnglishPoint(0, 0);
+      world().shot.setMasse(false);
     } else {
       rig.turn.inHandState = false;
       rig.opponent().prepareBreak();
@@ -313,7 +313,7 @@ TEST(BreakTable, UkInOffRacksAgainAndOnlyTheBreakMeetsTheRack) {
   w.setBreakPlayed(false);
   b.rig.put(0, 85, -220);
   w.cueBall->speed = 0;
-  w.shot.aim.set(0, kQ14One);
+  w.shot.setAim(0, kQ14One);
   w.strikeCueBall(*w.cueBall, false, 100, false);
   EXPECT_EQ(w.rackStroke, 0);
   EXPECT_EQ(w.rackStanding, 0);

@@ -15,6 +15,7 @@
 
 #include "TableFixture.h"
 #include "tests/ScaledDown.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -53,7 +54,7 @@ class ContactSoak : public pooltest::TableWorld {
   void SetUp() override {
     TableWorld::SetUp();
     watch.soak = this;
-    world().hooks = &watch;
+    world().useHooks(&watch);
   }
 
   struct Watch final : PoolHooks {
@@ -160,7 +161,7 @@ class ContactSoak : public pooltest::TableWorld {
     const int64_t limit = std::min(kApartInMotion, closestSquared() - kDrift);
     for (; frame < kMaxFrames; ++frame) {
       const int64_t before = tableEnergy();
-      world().movingMask = 0;
+      worldSetUp(world()).movingMask = 0;
       world().physicsStepBalls(50);
       checkBalls(nullptr, nullptr);
       checkApart(limit);
@@ -223,7 +224,7 @@ class ContactSoak : public pooltest::TableWorld {
       b.frame = 0;
       b.advanced = 1;
     }
-    pw.shot = shot;
+    worldSetUp(pw).shot = shot;
     if (go() != h) ++faults.replays;
     faults.shots += faults.total() != before;
   }
@@ -264,11 +265,11 @@ TEST_F(ContactSoak, RandomShots) {
     ShotRecord& s = world().shot;
     const int32_t a = d.below(4096), tip = d.below(4096);
     const Q14 tipLength = d.below(q(10.0));
-    s.aim.set(cosQ14(a), sinQ14(a));
-    s.englishPoint.set(q14Mul(cosQ14(tip), tipLength), q14Mul(sinQ14(tip), tipLength));
-    s.masse = d.below(5) == 0;
-    s.powerGauge = d.below(17725);
-    world().breakPlayed = static_cast<uint8_t>(d.below(2));
+    s.setAim(cosQ14(a), sinQ14(a));
+    s.setEnglishPoint(q14Mul(cosQ14(tip), tipLength), q14Mul(sinQ14(tip), tipLength));
+    s.setMasse(d.below(5) == 0);
+    s.setGauge(d.below(17725));
+    world().setBreakPlayed(d.below(2) != 0);
     play(i, true);
   }
   report("random", kRandomShots);
@@ -288,7 +289,7 @@ TEST_F(ContactSoak, ShotsAtJawsAndPockets) {
     const double dx = units(target.x - c.position.x), dy = units(target.y - c.position.y);
     const double len = std::hypot(dx, dy), off = d.range(-7.0, 7.0);
     aim(*world().cueBall, dx - off * dy / len, dy + off * dx / len, d.range(5.0, 320.0));
-    world().breakPlayed = static_cast<uint8_t>(d.below(2));
+    world().setBreakPlayed(d.below(2) != 0);
     play(i, false);
   }
   report("jaw/pocket", kJawShots);
@@ -309,7 +310,7 @@ TEST_F(ContactSoak, FrozenLines) {
     for (int n = 1; n <= balls; ++n) put(n, x0 + ux * (gap + 9.0 * n), y0 + uy * (gap + 9.0 * n));
     const double slow = d.below(4) == 0;
     aim(*world().cueBall, ux + d.range(-0.02, 0.02), uy, slow ? d.range(0.5, 4.0) : d.range(4.0, 320.0));
-    world().breakPlayed = static_cast<uint8_t>(d.below(2));
+    world().setBreakPlayed(d.below(2) != 0);
     play(i, false);
   }
   report("lines", kLines);
@@ -353,10 +354,10 @@ TEST_F(ContactSoak, TouchingClusters) {
           for (int k = 0; k <= r; ++k) place(r * rowStep, (k - r / 2.0) * spacing);
       if (kind == 2) {
         rnd.setSeed(static_cast<uint32_t>(i) * 2654435761u + 1u);
-        world().random = &rnd;
+        world().useRandom(&rnd);
         world().jitterRack();
         world().settleRack();
-        world().random = nullptr;
+        world().useRandom(nullptr);
       }
       // The cue ball from any side, aimed at a ball of the cluster a little off its centre.
       const int target = 1 + d.below(n - 1);
@@ -376,7 +377,7 @@ TEST_F(ContactSoak, TouchingClusters) {
       placed = true;
     }
     if (!placed) continue;
-    world().breakPlayed = static_cast<uint8_t>(d.below(2));
+    world().setBreakPlayed(d.below(2) != 0);
     play(i, false);
   }
   report("clusters", kClusters);
@@ -400,11 +401,11 @@ TEST_F(ContactSoak, Jumps) {
         world().balls[n]->pocketed = world().balls[n]->hidden = 1;
     }
     ShotRecord& s = world().shot;
-    s.aim.set(cosQ14(a), sinQ14(a));
-    s.englishPoint.set(d.below(q(2.8)) - q(1.4), d.below(q(2.8)) - q(1.4));
-    s.masse = 1;
-    s.powerGauge = 1500 + d.below(15885);
-    world().breakPlayed = 1;
+    s.setAim(cosQ14(a), sinQ14(a));
+    s.setEnglishPoint(d.below(q(2.8)) - q(1.4), d.below(q(2.8)) - q(1.4));
+    s.setMasse(true);
+    s.setGauge(1500 + d.below(15885));
+    world().setBreakPlayed(true);
     play(i, true);
   }
   report("jumps", kJumps);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TableFixture.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -18,7 +19,7 @@ PhysicalObject* line(pooltest::World& w, double ax, double ay, double bx, double
   l->direction.normalise();
   l->normal = l->direction;
   l->normal.rotate90();
-  for (PhysicalObject*& slot : w.world.lines)
+  for (PhysicalObject*& slot : worldSetUp(w.world).lines)
     if (!slot) {
       slot = l;
       break;
@@ -94,7 +95,7 @@ TEST(ContactEdges, FullListDropsTheLatestAndCountsSubSteps) {
 TEST(ContactEdges, BallBallLosesASixteenthAfterTheBreakOnly) {
   for (int broken = 0; broken < 2; ++broken) {
     pooltest::World w;
-    w.world.breakPlayed = static_cast<uint8_t>(broken);
+    w.world.setBreakPlayed(broken != 0);
     PhysicalObject* a = w.ball(0, 50, -100);
     PhysicalObject* b = w.ball(1, 59, -100);
     move(a, 1, 0, q(100.0));
@@ -272,7 +273,8 @@ TEST(ContactEdges, TheStrokeIntoTheRackMeetsEachGapInTurn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gap);
     pooltest::World w;
-    w.world.rackStanding = w.world.rackStroke = 1;
+    PhysicsWorldData& set = worldSetUp(w.world);
+    set.rackStanding = set.rackStroke = 1;
     PhysicalObject* row[4];
     for (int n = 0; n < 4; ++n)
       row[n] = w.ball(n, 40 + n * 9.0 + (n > 1 ? (n - 1) * c.gap : 0) + n * 2.0 / 16384, -100);
@@ -317,8 +319,9 @@ TEST(ContactEdges, OnlyTheStrokeIntoTheRackIsOneEvent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pooltest::World w;
-    w.world.rackStanding = w.world.rackStroke = c.standing;
-    w.world.breakPlayed = c.played;
+    PhysicsWorldData& set = worldSetUp(w.world);
+    set.rackStanding = set.rackStroke = c.standing;
+    w.world.setBreakPlayed(c.played);
     PhysicalObject* cue = w.ball(0, 40, -100);
     PhysicalObject* struck = w.ball(1, 49 + 2.0 / 16384, -100);
     w.ball(2, 58 + c.gap + 4.0 / 16384, -100);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -38,7 +39,7 @@ class OpenPlay : public pooltest::TableWorld {
       const double d = 9.0 + gap + 2.0 / 16384;
       put(9, b[0] + d * line.bystander[0], b[1] + d * line.bystander[1]);
     }
-    world().breakPlayed = 1;
+    world().setBreakPlayed(true);
     PhysicalObject& cue = *world().cueBall;
     cue.direction.set(0, 16384);
     cue.speed = q(60);
@@ -47,7 +48,7 @@ class OpenPlay : public pooltest::TableWorld {
     Played p;
     const int last = static_cast<int>(line.balls.size()) - 1;
     for (int frame = 0; frame < 3000 && PhysicalObject::anyObjectMoving(world().ballList); ++frame) {
-      world().movingMask = 0;
+      worldSetUp(world()).movingMask = 0;
       world().physicsStepBalls(50);
       if (p.departure == 0) p.departure = world().balls[last]->speed;
     }
@@ -163,16 +164,16 @@ TEST_F(OpenPlay, StrokesIntoTouchingBallsMeetPairByPair) {
               put(n, grid(84.5 + (shape.line ? 0 : (k - r / 2.0) * apart)),
                   grid(-100 + r * (shape.line ? apart : row)));
           put(0, grid(84.5 + offset), grid(-100 - std::sqrt(apart * apart - offset * offset) - 1.0 / 16384));
-          world().breakPlayed = played;
+          world().setBreakPlayed(played);
           PhysicalObject& cue = *world().cueBall;
           cue.direction.set(0, 16384);
           cue.speed = q(speed);
           Energies energies;
           energies.list = world().ballList;
-          world().hooks = &energies;
-          world().movingMask = 0;
+          world().useHooks(&energies);
+          worldSetUp(world()).movingMask = 0;
           world().physicsStepBalls(50);
-          world().hooks = &recorder;
+          world().useHooks(&recorder);
           energies.onContact(world().cueBall, world().cueBall);  // the frame's end, as a contact of nothing
           energies.seen.back()[1] = 0;
 

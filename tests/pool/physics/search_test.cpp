@@ -2,6 +2,7 @@
 // contact with and without the zone mask and the interior cut, and the
 // quick searches against the search object by object.
 #include "TableFixture.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -47,7 +48,8 @@ TEST_F(Search, MaskAndInteriorCutChangeNothing) {
     int32_t got[2];
     PhysicalObject* pair[2][2];
     for (int off = 0; off < 2; ++off) {
-      world().zoneMaskOn = world().interiorCut = static_cast<uint8_t>(off == 0);
+      PhysicsWorldData& set = worldSetUp(world());
+      set.zoneMaskOn = set.interiorCut = static_cast<uint8_t>(off == 0);
       for (PhysicalObject* o = world().ballList; o; o = o->next) o->advanced = 1;
       got[off] = world().findEarliestContact(world().ballList, T, true, true, false);
       pair[off][0] = world().currentPair[0];
@@ -74,7 +76,7 @@ namespace {
 // meet at once, balls in the air and out of play. The same result, pair,
 // list, masks and steps, bit for bit.
 TEST_F(Search, QuickSearchMatchesTheFullSearch) {
-  world().hooks = nullptr;
+  world().useHooks(nullptr);
   pooltest::Draws d(4711);
   const int kStates = 30000;
   int contacts = 0, atOnce = 0, collected = 0;
@@ -114,7 +116,8 @@ TEST_F(Search, QuickSearchMatchesTheFullSearch) {
     }
     const int32_t T = d.below(60);
     const bool prepare = d.below(4) != 0, collect = d.below(2) == 0, cushions = d.below(4) != 0;
-    CollisionList& cl = world().collisions;
+    PhysicsWorldData& set = worldSetUp(world());
+    CollisionList& cl = set.collisions;
     cl.reset();
     if (collect && d.below(2) == 0) cl.groupMask = d.next() & 0xffffu;
     for (int k = d.below(9); k > 0; --k) {
@@ -123,10 +126,10 @@ TEST_F(Search, QuickSearchMatchesTheFullSearch) {
       PhysicalObject* second = d.below(2) ? world().balls[d.below(16)] : world().pocketHead;
       cl.insert(time, first, second, d.below(16384));
     }
-    world().movingMask = d.next();
-    world().currentPair[0] = world().currentPair[1] = nullptr;
+    set.movingMask = d.next();
+    set.currentPair[0] = set.currentPair[1] = nullptr;
     PhysicsWorld full = world();
-    full.quickSearch = 0;
+    worldSetUp(full).quickSearch = 0;
     const int32_t got = world().findEarliestContact(world().ballList, T, prepare, cushions, collect);
     const int32_t want = full.findEarliestContact(full.ballList, T, prepare, cushions, collect);
     ASSERT_EQ(pooltest::searchState(world(), got), pooltest::searchState(full, want)) << "state " << i;
@@ -144,7 +147,7 @@ TEST_F(Search, QuickSearchMatchesTheFullSearch) {
 // resting shadow moved and forgotten; tables where a second shadow moves,
 // which the gathered search leaves to the full one.
 TEST_F(Search, MoverSearchMatchesTheFullSearch) {
-  world().hooks = nullptr;
+  world().useHooks(nullptr);
   pooltest::Draws d(99);
   int contacts = 0, atOnce = 0, legs = 0;
   for (int table = 0; table < 1500; ++table) {
@@ -171,7 +174,7 @@ TEST_F(Search, MoverSearchMatchesTheFullSearch) {
         PhysicalObject* head = world().shadowHead;
         PhysicalObject* last = head;
         while (last->next) last = last->next;
-        world().shadowHead = head->next;
+        worldSetUp(world()).shadowHead = head->next;
         last->next = head;
         head->next = nullptr;
       }
@@ -194,10 +197,11 @@ TEST_F(Search, MoverSearchMatchesTheFullSearch) {
       s->airTime = 0;
       std::vector<int64_t> state[2];
       for (int quick = 1; quick >= 0; --quick) {
-        world().quickSearch = static_cast<uint8_t>(quick);
-        world().movingMask = 0x55;
-        world().zoneMaskValue = 7;
-        world().currentPair[0] = world().currentPair[1] = nullptr;
+        PhysicsWorldData& set = worldSetUp(world());
+        set.quickSearch = static_cast<uint8_t>(quick);
+        set.movingMask = 0x55;
+        set.zoneMaskValue = 7;
+        set.currentPair[0] = set.currentPair[1] = nullptr;
         const int32_t t = quick ? search.earliest(world().shadowHead, *s, 1024)
                                 : world().findEarliestContact(world().shadowHead, 1024, false, true, false);
         state[quick] = pooltest::searchState(world(), t);

@@ -12,6 +12,7 @@
 #include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/PhysicalObject/TableLayout.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -87,7 +88,7 @@ class Soak : public pooltest::TableWorld {
   // Plays the list to rest; the frame count, or -1 on a failure.
   int playOut(PhysicalObject* list, bool check, const char* what, int shotNo) {
     for (int frame = 1; frame <= kMaxFrames; ++frame) {
-      world().movingMask = 0;
+      worldSetUp(world()).movingMask = 0;
       world().physicsStep(list, 50);
       if (check && !checkFrame(what, shotNo, frame)) return -1;
       if (atRest(list)) return frame;
@@ -103,38 +104,39 @@ class Soak : public pooltest::TableWorld {
       if (d.below(2)) putRandom(n, d, d.below(4) == 0);
     ShotRecord& s = world().shot;
     const int32_t units = d.below(4096);
-    s.aim.set(cosQ14(units), sinQ14(units));
+    s.setAim(cosQ14(units), sinQ14(units));
     const int32_t tipUnits = d.below(4096);
     const Q14 tipLength = d.below(q(10.0));
-    s.englishPoint.set(q14Mul(cosQ14(tipUnits), tipLength), q14Mul(sinQ14(tipUnits), tipLength));
+    s.setEnglishPoint(q14Mul(cosQ14(tipUnits), tipLength), q14Mul(sinQ14(tipUnits), tipLength));
     if (d.below(6) == 0) {
       // y drawn first, in the order these shots were first drawn in.
       const Q14 y = d.below(q(2.0));
-      s.englishPoint.set(d.below(q(2.0)), y);
+      s.setEnglishPoint(d.below(q(2.0)), y);
     }
-    s.masse = d.below(5) == 0;
-    s.powerGauge = d.below(17725);
-    world().breakPlayed = static_cast<uint8_t>(d.below(2));
+    s.setMasse(d.below(5) == 0);
+    s.setGauge(d.below(17725));
+    world().setBreakPlayed(d.below(2) != 0);
   }
 
   void rackBreak(pooltest::Draws& d, Random& rnd, int i) {
     clearBalls();
     rnd.setSeed(static_cast<uint32_t>(i) * 7919u + 1u);
-    world().random = &rnd;
+    world().useRandom(&rnd);
     world().placeBalls(layout.groups[TableLayout::kEightBallRack]);
     world().jitterRack();
     world().settleRack();
-    world().random = nullptr;
+    world().useRandom(nullptr);
     PhysicalObject* cue = world().cueBall;
     cue->position.x = wrapAdd(cue->position.x, d.below(q(30.0)) - q(15.0));
     ShotRecord& s = world().shot;
-    world().balls[1]->position.subtract(s.aim, cue->position);
-    s.aim.x = wrapAdd(s.aim.x, d.below(q(2.0)) - q(1.0));
+    Vector2 aim;
+    world().balls[1]->position.subtract(aim, cue->position);
+    s.setAim(wrapAdd(aim.x, d.below(q(2.0)) - q(1.0)), aim.y);
     const Q14 tipY = d.below(q(8.0)) - q(4.0);  // y first, as above
-    s.englishPoint.set(d.below(q(4.0)) - q(2.0), tipY);
-    s.masse = 0;
-    s.powerGauge = ShotRecord::kFullGauge;
-    world().breakPlayed = 0;
+    s.setEnglishPoint(d.below(q(4.0)) - q(2.0), tipY);
+    s.setMasse(false);
+    s.setGauge(ShotRecord::kFullGauge);
+    world().setBreakPlayed(false);
   }
 
   // One shot played out; the position hash, 0 on a failure.
@@ -146,7 +148,7 @@ class Soak : public pooltest::TableWorld {
       pw.copyBallsToShadows();
       const ShotRecord kept = pw.shot;
       pw.strikeCueBall(*pw.cueBall->shadow, false, 100, cushion);
-      pw.shot = kept;
+      worldSetUp(pw).shot = kept;
     }
     bool inPlay[16];
     for (int n = 0; n < 16; ++n) inPlay[n] = !pw.balls[n]->pocketed;
@@ -227,14 +229,14 @@ TEST_F(Soak, QuickAndFullSearchesPlayAlike) {
   int64_t contacts = 0;
   auto playBoth = [&](int shotNo, const char* what) {
     PhysicsWorld full = world();
-    full.quickSearch = 0;
+    worldSetUp(full).quickSearch = 0;
     Tape tape[2];
     PhysicsWorld* worlds[2] = {&world(), &full};
     for (int k = 0; k < 2; ++k) {
       PhysicsWorld& pw = *worlds[k];
       std::vector<int64_t>& rows = tape[k].rows;
       tape[k].w = &pw;
-      pw.hooks = &tape[k];
+      pw.useHooks(&tape[k]);
       const bool cushion = pw.isFirstContactCushion();
       rows.push_back(cushion);
       PhysicalObject* list = pw.ballList;
@@ -244,14 +246,14 @@ TEST_F(Soak, QuickAndFullSearchesPlayAlike) {
       }
       pw.strikeCueBall(list == pw.ballList ? *pw.cueBall : *pw.cueBall->shadow, false, 100, cushion);
       for (int frame = 0; frame < kMaxFrames && !atRest(list); ++frame) {
-        pw.movingMask = 0;
+        worldSetUp(pw).movingMask = 0;
         pw.physicsStep(list, 50);
         rows.push_back(pw.movingMask);
         for (const PhysicalObject* b = list; b; b = b->next)
           rows.insert(rows.end(), {b->position.x, b->position.y, b->speed, b->pocketed});
       }
     }
-    world().hooks = &recorder;
+    world().useHooks(&recorder);
     contacts += tape[0].contacts;
     ASSERT_EQ(tape[0].rows, tape[1].rows) << what << " " << shotNo;
   };

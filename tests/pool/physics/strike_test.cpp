@@ -7,6 +7,7 @@
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -19,8 +20,8 @@ class Strike : public pooltest::TableWorld {
     clearBalls();
     put(0, 84.5, -240);
     cue = world().cueBall;
-    shot().aim.set(0, 16384);
-    shot().powerGauge = ShotRecord::kFullGauge;
+    shot().setAim(0, 16384);
+    shot().setGauge(ShotRecord::kFullGauge);
   }
   ShotRecord& shot() { return world().shot; }
   PhysicalObject* cue = nullptr;
@@ -67,11 +68,11 @@ TEST_F(Strike, Table) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shot().aim.set(0, 16384);
-    shot().masse = c.masse;
-    shot().englishPoint = c.tip;
-    shot().powerGauge = c.gauge;
-    shot().strikeRun[3] = 9;
+    shot().setAim(0, 16384);
+    shot().setMasse(c.masse);
+    shot().setEnglishPoint(c.tip.x, c.tip.y);
+    shot().setGauge(c.gauge);
+    worldSetUp(world()).shot.strikeRun[3] = 9;
     world().strikeCueBall(*cue, c.preview, c.maxPower, c.cushionFirst);
     EXPECT_EQ(cue->speed, c.speed);
     EXPECT_EQ(cue->direction.y, 16384);
@@ -104,7 +105,7 @@ TEST_F(Strike, CushionFirstAndAimAtBall) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ax);
-    shot().aim.set(q(c.ax), q(c.ay));
+    shot().setAim(q(c.ax), q(c.ay));
     EXPECT_EQ(world().isFirstContactCushion(), c.cushion);
     EXPECT_EQ(cue->position.y, q(-240));  // the balls are not touched
     EXPECT_EQ(world().aimReachesBall(1), c.reaches);
@@ -121,10 +122,11 @@ TEST_F(Strike, QuietRunLeavesNoTrace) {
   for (const bool quiet : {true, false}) {
     SCOPED_TRACE(quiet);
     pw.copyBallsToShadows();
-    pw.movingMask = 0x55;
-    pw.zoneMaskValue = 0x123;
-    pw.currentPair[0] = cue;
-    pw.currentPair[1] = nullptr;
+    PhysicsWorldData& set = worldSetUp(pw);
+    set.movingMask = 0x55;
+    set.zoneMaskValue = 0x123;
+    set.currentPair[0] = cue;
+    set.currentPair[1] = nullptr;
     const int64_t heard = recorder.contacts;
     const uint32_t seed = w.random.x;
     {

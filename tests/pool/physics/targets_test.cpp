@@ -40,7 +40,7 @@ TEST_F(Targets, TheMaskedBallsOnTheTableByAngle) {
   EXPECT_EQ(shot().targets[0].ball + shot().targets[1].ball, 3);
 
   // Stepping on aims at each in turn and wraps round, both ways.
-  shot().aimChanged = 0;
+  shot().clearAimChanged();
   ASSERT_TRUE(world().aimAtNextTarget(1));
   const int first = shot().targets[shot().chosenTarget].ball;
   EXPECT_TRUE(aimsAt(first));

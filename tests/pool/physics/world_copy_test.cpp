@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "opponent/OpponentRig.h"
+#include "tests/pool/WorldSetUp.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ std::string fingerprint(const PhysicsWorld& w) {
 struct Table final : PoolHooks {
   Table(PhysicsWorld& tableWorld, RuleState& tableRules, MatchSetup& tableMatch, Random generator)
       : world(tableWorld), rules(tableRules), match(tableMatch), random(generator) {
-    world.hooks = this;
-    world.random = &this->random;
+    world.useHooks(this);
+    world.useRandom(&this->random);
   }
   ~Table() override {
-    world.hooks = nullptr;
-    world.random = nullptr;
+    world.useHooks(nullptr);
+    world.useRandom(nullptr);
   }
   void onContact(PhysicalObject* a, PhysicalObject* b) override { ShotRules(rules, world, match).onContact(a, b); }
   void strike() {
@@ -75,7 +76,7 @@ struct Table final : PoolHooks {
   }
   void run(int frames) {
     for (int f = 0; f < frames; ++f) {
-      world.movingMask = 0;
+      worldSetUp(world).movingMask = 0;
       world.physicsStepBalls(50);
       if (!PhysicalObject::anyObjectMoving(world.ballList)) break;
     }
@@ -119,7 +120,7 @@ TEST(WorldCopy, AShotOnACopyLeavesTheOriginalAndEndsAsOnTheOriginal) {
     Rig rig(c.ruleSet, c.seed);
     ASSERT_TRUE(rig.ok);
     if (c.rack) {
-      rig.world.breakPlayed = 0;
+      rig.world.setBreakPlayed(false);
       rig.rules.normalPlay = 1;
       rig.rack();
     } else {
@@ -149,7 +150,7 @@ TEST(WorldCopy, AShotOnACopyLeavesTheOriginalAndEndsAsOnTheOriginal) {
     if (c.into == kOverPlayed) {
       played = std::make_unique<Rig>(k_ruleSetEightBall, c.seed + 1);
       ASSERT_TRUE(played->ok);
-      played->world.breakPlayed = 0;
+      played->world.setBreakPlayed(false);
       played->rack();
       played->world.copyBallsToShadows();
       ASSERT_GT(played->think(), 0);

@@ -12,6 +12,7 @@
 
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
+#include "tests/pool/WorldSetUp.h"
 
 namespace rulestest {
 
@@ -50,8 +51,10 @@ struct Rig {
   explicit Rig(int32_t ruleSet = k_ruleSetEightBall) {
     setup.ruleSet = ruleSet;
     setup.gameType = k_gameTypeQuickMatch;
-    world.hooks = &hooks;
+    world.useHooks(&hooks);
     world.createMarkers();
+    // A table built by hand: the balls, pockets, lines and a jaw in their slots.
+    PhysicsWorldData& table = worldSetUp(world);
     PhysicalObject* tail = nullptr;
     for (int32_t n = 0; n < 16; ++n) {
       auto* b = new PhysicalObject(&world, PhysicalObject::kBall);
@@ -61,20 +64,20 @@ struct Rig {
       if (tail)
         tail->next = b;
       else
-        world.ballList = b;
+        table.ballList = b;
       tail = b;
-      world.balls[n] = b;
+      table.balls[n] = b;
     }
-    world.ballHead = world.ballList;
-    world.cueBall = world.balls[0];
-    world.ball8 = world.balls[8];
+    table.ballHead = table.ballList;
+    table.cueBall = table.balls[0];
+    table.ball8 = table.balls[8];
     const double px[6] = {14, 155, 12, 157, 14, 155}, py[6] = {17, 17, 151, 151, 285, 285};
     for (int32_t k = 0; k < 6; ++k) {
-      world.pockets[k] = new PhysicalObject(&world, PhysicalObject::kPocket);
-      world.pockets[k]->position.set(q(px[k]), q(-py[k]));
+      table.pockets[k] = new PhysicalObject(&world, PhysicalObject::kPocket);
+      table.pockets[k]->position.set(q(px[k]), q(-py[k]));
     }
     for (int32_t k = 0; k < PhysicsWorld::kLineSlots; ++k)
-      world.lines[k] = new PhysicalObject(&world, PhysicalObject::kLine);
+      table.lines[k] = new PhysicalObject(&world, PhysicalObject::kLine);
     // The six rails of the table, in its outline's order, from one jaw to the next.
     const double rails[6][4] = {{30, 20, 139, 20},   {152, 33, 152, 143}, {152, 159, 152, 269},
                                 {139, 282, 30, 282}, {17, 269, 17, 159},  {17, 143, 17, 33}};
@@ -83,7 +86,7 @@ struct Rig {
       line->pointA.set(q(rails[k][0]), q(-rails[k][1]));
       line->pointB.set(q(rails[k][2]), q(-rails[k][3]));
     }
-    world.jaws[0] = new PhysicalObject(&world, PhysicalObject::kJaw);
+    table.jaws[0] = new PhysicalObject(&world, PhysicalObject::kJaw);
     state.normalPlay = 1;
     state.rulesMode = RuleState::kModePlay;
     state.shotsLeft = 1;
@@ -98,7 +101,7 @@ struct Rig {
     }
   }
   Rig(const Rig&) = delete;
-  ~Rig() { world.hooks = nullptr; }
+  ~Rig() { world.useHooks(nullptr); }
 
   ShotRules rules() { return ShotRules(state, world, setup); }
   void groups(uint32_t player0) {

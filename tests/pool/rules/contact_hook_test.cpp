@@ -34,12 +34,12 @@ TEST(ContactHook, VolumesSoundsAndSpark) {
 
   // Skipped shots are silent; previews record nothing.
   Rig quiet;
-  quiet.world.skipping = 1;
+  quiet.world.setSkipping(true);
   quiet.rules().onContact(quiet.world.balls[0], quiet.world.balls[1]);
   EXPECT_TRUE(quiet.hooks.sounds.empty());
   EXPECT_EQ(quiet.world.shot.eventCount, 1);
   Rig preview;
-  preview.world.shot.previewFlag = 1;
+  preview.world.shot.beginPreview();
   preview.rules().onContact(preview.world.balls[0], preview.world.balls[1]);
   EXPECT_EQ(preview.world.shot.eventCount, 0);
   EXPECT_TRUE(preview.hooks.sounds.empty());
@@ -100,7 +100,7 @@ TEST(ContactHook, AchievementsAndFrameFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.world.breakPlayed = c.breakPlayed;
+    rig.world.setBreakPlayed(c.breakPlayed);
     if (c.group0) rig.groups(c.group0);
     if (c.computer) rig.setup.playerProfile[0] = 1;
     rig.play(c.events, true);
@@ -108,7 +108,7 @@ TEST(ContactHook, AchievementsAndFrameFlags) {
   }
   // The game ball into the pocket of the last counted pot.
   Rig rig;
-  rig.world.breakPlayed = 1;
+  rig.world.setBreakPlayed(true);
   rig.groups(256);
   rig.state.lastPotPocket[0] = 4;
   rig.play("h0-8 p8@4", true);
@@ -127,7 +127,7 @@ TEST(ContactHook, AchievementsAndFrameFlags) {
 
 TEST(ContactHook, PocketedBallDisplaysAndTheCrowd) {
   Rig rig;
-  rig.world.breakPlayed = 1;
+  rig.world.setBreakPlayed(true);
   rig.groups(RuleState::kSolids);
   rig.play("h0-2 p2 p10 p8 p0", true);
   EXPECT_EQ(rig.hooks.potted, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {10, 1}, {8, 1}}));
@@ -147,7 +147,7 @@ TEST(ContactHook, NineDroppingMidShotIsJudgedOnACopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.events);
     Rig rig(k_ruleSetNineBall);
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.state.shotOutcome = 0x1234;
     rig.play(c.events, true);
     bool nine = false;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "RulesRig.h"
+#include "tests/pool/WorldSetUp.h"
 
 using rulestest::Rig;
 
@@ -27,7 +28,7 @@ void judgeRows(const Row* rows, size_t count) {
     const Row& c = rows[i];
     SCOPED_TRACE(c.name);
     Rig rig(c.ruleSet);
-    rig.world.breakPlayed = c.breakPlayed;
+    rig.world.setBreakPlayed(c.breakPlayed);
     if (c.group0) rig.groups(c.group0);
     rig.state.shotsLeft = c.shotsLeft;
     EXPECT_EQ(rig.judge(c.events), c.outcome) << std::hex << rig.state.shotOutcome;
@@ -77,7 +78,7 @@ TEST(RuleGraph, EightBall) {
 
 TEST(RuleGraph, EightPottedOnACleanTable) {
   Rig rig;
-  rig.world.breakPlayed = 1;
+  rig.world.setBreakPlayed(true);
   rig.groups(256);
   for (int32_t n = 1; n < 8; ++n) rig.pot(n, true);
   EXPECT_EQ(rig.judge("h0-8 p8"), 0x2008u);
@@ -87,7 +88,7 @@ TEST(RuleGraph, EightPottedOnACleanTable) {
 TEST(RuleGraph, EightAfterAScratchLoses) {
   for (const bool onEight : {false, true}) {
     Rig rig;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.groups(onEight ? 256 : RuleState::kSolids);
     if (onEight)
       for (int32_t n = 1; n < 8; ++n) rig.pot(n, true);
@@ -107,10 +108,10 @@ TEST(RuleGraph, UkEightBall) {
   for (const Row& c : rows) {
     SCOPED_TRACE(c.name);
     Rig rig(c.ruleSet);
-    rig.world.breakPlayed = c.breakPlayed;
+    rig.world.setBreakPlayed(c.breakPlayed);
     if (c.group0) rig.groups(c.group0);
     rig.state.shotsLeft = c.shotsLeft;
-    if (std::string(c.name) == "open table jump") rig.world.shot.jumpShot = 1;
+    if (std::string(c.name) == "open table jump") worldSetUp(rig.world).shot.jumpShot = 1;
     EXPECT_EQ(rig.judge(c.events), c.outcome) << std::hex << rig.state.shotOutcome;
     if (c.text1) {
       EXPECT_EQ(rig.state.messageText, c.text1);
@@ -152,7 +153,7 @@ TEST(RuleGraph, NineBall) {
   };
   judgeRows(rows, std::size(rows));
   Rig rig(k_ruleSetNineBall);
-  rig.world.breakPlayed = 1;
+  rig.world.setBreakPlayed(true);
   rig.judge("h0-2 h2-9 p9");
   EXPECT_TRUE(rig.state.respotPending);
   EXPECT_EQ(rig.state.respotMask, 1u << 9);
@@ -216,7 +217,7 @@ TEST(RuleGraph, TutorialLessons) {
     Rig rig;
     rig.state.rulesMode = RuleState::kModeTutorial;
     rig.setup.lessonNumber = c.lesson;
-    rig.world.shot.jumpShot = c.jump;
+    worldSetUp(rig.world).shot.jumpShot = c.jump;
     EXPECT_EQ(rig.judge(c.events), c.outcome) << std::hex << rig.state.shotOutcome;
   }
 }
@@ -253,7 +254,7 @@ TEST(RuleGraph, Challenges) {
     Rig rig;
     rig.state.rulesMode = RuleState::kModeChallenge;
     rig.setup.challengeNumber = c.challenge;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     // Only the challenge's targets stand on the table.
     rig.rules().startChallengeRules();
     for (int32_t n = 1; n < 16; ++n)
@@ -367,8 +368,8 @@ TEST(RuleGraph, RandomShotsEndAndLookAheadChangesNothing) {
   for (int32_t round = 0; round < 300; ++round) {
     Rig rig(static_cast<int32_t>(gen() % 3));
     rig.state.rulesMode = modes[gen() % 4];
-    rig.world.breakPlayed = gen() % 2;
-    rig.world.shot.jumpShot = gen() % 2;
+    rig.world.setBreakPlayed(gen() % 2 != 0);
+    worldSetUp(rig.world).shot.jumpShot = gen() % 2;
     rig.state.shotsLeft = 1 + static_cast<int32_t>(gen() % 2);
     rig.state.lagSecondShot = gen() % 2;
     rig.setup.lessonNumber = static_cast<int32_t>(gen() % 5);

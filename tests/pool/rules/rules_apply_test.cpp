@@ -55,7 +55,7 @@ TEST(RulesApply, PlayedShotsChangeTheMatch) {
   for (const ApplyRow& c : rows) {
     SCOPED_TRACE(c.name);
     Rig rig(c.ruleSet);
-    rig.world.breakPlayed = c.breakPlayed;
+    rig.world.setBreakPlayed(c.breakPlayed);
     if (c.group0) rig.groups(c.group0);
     rig.state.shotsLeft = c.shotsLeft;
     rig.state.playerFouls[0] = c.fouls0;
@@ -86,7 +86,7 @@ TEST(RulesApply, PlayedShotsChangeTheMatch) {
 TEST(RulesApply, MessagesDialogsAndGroupIcons) {
   Rig rig;
   rig.setup.gameType = k_gameTypeSingleMatch;
-  rig.world.breakPlayed = 1;
+  rig.world.setBreakPlayed(true);
   rig.hooks.character[0] = 4;
   rig.play("h0-3 c3 p3");
   ShotRules r = rig.rules();
@@ -105,7 +105,7 @@ TEST(RulesApply, MessagesDialogsAndGroupIcons) {
   for (int32_t gameType : {k_gameTypeQuickMatch, k_gameTypeTutorial}) {
     Rig s;
     s.setup.gameType = gameType;
-    s.world.breakPlayed = 1;
+    s.world.setBreakPlayed(true);
     s.groups(kSolids);
     s.play("h0-2 p0");
     ShotRules rules = s.rules();
@@ -117,7 +117,7 @@ TEST(RulesApply, MessagesDialogsAndGroupIcons) {
     EXPECT_EQ(s.hooks.messages.size(), 0u);  // 0x40042 asks for no message
   }
   Rig w(k_ruleSetNineBall);
-  w.world.breakPlayed = 1;
+  w.world.setBreakPlayed(true);
   w.play("h0-2 c2");
   ShotRules rules = w.rules();
   rules.runShotRules();
@@ -164,7 +164,7 @@ TEST(RulesApply, GroupsMessageByRuleSetAndGame) {
 
 TEST(RulesApply, ClearedGroupTakesTheEight) {
   Rig rig;
-  rig.world.breakPlayed = 1;
+  rig.world.setBreakPlayed(true);
   rig.groups(kSolids);
   for (int32_t n = 2; n < 8; ++n) rig.pot(n, true);
   rig.play("h0-1 p1");
@@ -205,7 +205,7 @@ TEST(RulesApply, BallsOffTheTableAreFoulsAndComeBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.groups(kSolids);
     PhysicalObject* b = rig.world.balls[c.ball];
     b->position.set(q(c.x), q(c.y));
@@ -285,7 +285,7 @@ TEST(RulesApply, StreakAchievementsOnePerShot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.streakBefore);
     Rig rig;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.groups(kSolids);
     rig.state.streak = c.streakBefore;
     rig.state.streakFlags[0] = c.flag0;
@@ -321,7 +321,7 @@ TEST(RulesApply, TrickShotBonus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.groups(kSolids);
     rig.state.streak = c.streakBefore;
     if (c.computer) rig.setup.playerProfile[0] = 3;
@@ -368,7 +368,7 @@ TEST(RulesApply, BankCalls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.groups(kSolids);
     rig.play(c.events, true);
     ShotRules r = rig.rules();
@@ -386,7 +386,7 @@ TEST(RulesApply, BankCalls) {
 TEST(RulesApply, StreakEndsWithTheTurnForEveryPlayer) {
   for (int32_t profile : {-1, 2}) {
     Rig rig;
-    rig.world.breakPlayed = 1;
+    rig.world.setBreakPlayed(true);
     rig.groups(kSolids);
     rig.setup.playerProfile[0] = profile;
     rig.state.streak = 4;

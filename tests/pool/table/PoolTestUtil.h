@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
+#include "tests/pool/WorldSetUp.h"
 
 namespace pooltest {
 
@@ -49,8 +50,8 @@ constexpr Q14 q(double v) { return static_cast<Q14>(v * 16384.0); }
 // A world with its markers, a generator and recording hooks.
 struct World {
   World() {
-    world.random = &random;
-    world.hooks = &hooks;
+    world.useRandom(&random);
+    world.useHooks(&hooks);
     world.createMarkers();
   }
   // A ball on the world's lists at table point (x, y), not yet on a layout.
@@ -58,19 +59,20 @@ struct World {
     auto* b = new PhysicalObject(&world, PhysicalObject::kBall);
     b->identity = b->code = number;
     b->position.set(q(x), q(y));
-    world.balls[number] = b;
+    PhysicsWorldData& table = worldSetUp(world);
+    table.balls[number] = b;
     b->next = nullptr;
-    PhysicalObject** tail = &world.ballList;
+    PhysicalObject** tail = &table.ballList;
     while (*tail && *tail != b) tail = &(*tail)->next;
     *tail = b;
-    world.ballHead = world.ballList;
-    if (number == 0) world.cueBall = b;
-    if (number == 8) world.ball8 = b;
+    table.ballHead = table.ballList;
+    if (number == 0) table.cueBall = b;
+    if (number == 8) table.ball8 = b;
     return b;
   }
   PhysicalObject* pocket(double x, double y) {
     auto* p = new PhysicalObject(&world, PhysicalObject::kPocket);
-    for (PhysicalObject*& slot : world.pockets)
+    for (PhysicalObject*& slot : worldSetUp(world).pockets)
       if (!slot) {
         slot = p;
         break;

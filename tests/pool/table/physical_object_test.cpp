@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PoolTestUtil.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 using pooltest::RecordingLook;
@@ -188,8 +189,8 @@ TEST(PhysicalObjectLook, BallFramesAndAnimations) {
   EXPECT_EQ(twelve->frame, 7);
 
   // The screen point follows the origin; the look is moved there.
-  w.world.originX = 67;
-  w.world.originY = 10;
+  w.world.setOriginX(67);
+  worldSetUp(w.world).originY = 10;
   three->update(w.world);
   EXPECT_EQ(three->m_screenX, 127);
   EXPECT_EQ(three->m_screenY, 110);
@@ -277,7 +278,7 @@ TEST(PhysicalObjectLook, PocketDropKindsAndTheGlideEnds) {
   PhysicsWorld::capturePocket(*c, *pocket);
   c->setDropping(0x101);
   EXPECT_EQ(c->dropping, 1);
-  w.world.skipping = 1;
+  w.world.setSkipping(true);
   c->update(w.world);
   EXPECT_EQ(c->hidden, 1);
   EXPECT_EQ(c->dropping, 0);
@@ -303,11 +304,12 @@ TEST(PhysicalObjectLook, CuePullBackPerFrame) {
     pooltest::World w;
     w.world.createScreenObjects();
     PhysicalObject* cue = w.ball(0, 85, -240);
-    w.world.shot.aim.set(0, 3 * 16384);  // normalised before use
-    w.world.shot.powerGauge = 16384;
-    w.world.shot.cueDistance = c.before;
-    w.world.fastPullBack = c.fast;
-    w.world.originX = 67;
+    w.world.shot.setAim(0, 3 * 16384);  // normalised before use
+    w.world.shot.setGauge(16384);
+    PhysicsWorldData& set = worldSetUp(w.world);
+    set.shot.cueDistance = c.before;
+    set.fastPullBack = c.fast;
+    w.world.setOriginX(67);
     PhysicalObject* stick = w.world.cueStick;
     stick->frame = c.frame;
     stick->update(w.world);
@@ -322,10 +324,11 @@ TEST(PhysicalObjectLook, CuePullBackPerFrame) {
   PhysicalObject* stick = w.world.cueStick;
   stick->frame = 10;
   stick->m_screenX = 7;
-  w.world.frameMs = 33;
-  w.world.shot.strokeTimer[0] = 60;
-  w.world.shot.strokeTimer[1] = 5;
-  w.world.shot.strokeRequest = 1;
+  PhysicsWorldData& set = worldSetUp(w.world);
+  set.frameMs = 33;
+  set.shot.strokeTimer[0] = 60;
+  set.shot.strokeTimer[1] = 5;
+  set.shot.strokeRequest = 1;
   stick->update(w.world);
   EXPECT_EQ(stick->frame, 10);
   EXPECT_EQ(w.world.shot.strokeTimer[0], 27);
@@ -341,8 +344,8 @@ TEST(PhysicalObjectLook, HandCursorGlidesToTheBallAndBack) {
   w.world.createScreenObjects();
   PhysicalObject* cue = w.ball(0, 40, -250);
   cue->pointA.set(q(85), q(-240));
-  w.world.shot.handObject = cue;
-  w.world.originX = 67;
+  w.world.shot.setHandObject(cue);
+  w.world.setOriginX(67);
   PhysicalObject* hand = w.world.handCursor;
   ASSERT_EQ(hand->m_screenX, 86);
   ASSERT_EQ(hand->m_screenY, 202);
@@ -469,8 +472,9 @@ TEST(PhysicalObjectCopy, ConstructionJoinsTheListOfItsType) {
   pooltest::World w;
   auto* a = new PhysicalObject(&w.world, PhysicalObject::kJaw);
   auto* b = new PhysicalObject(&w.world, PhysicalObject::kJaw);
-  w.world.jaws[0] = a;
-  w.world.jaws[1] = b;
+  PhysicsWorldData& set = worldSetUp(w.world);
+  set.jaws[0] = a;
+  set.jaws[1] = b;
   EXPECT_EQ(w.world.jawHead, b);
   EXPECT_EQ(b->next, a);
   EXPECT_EQ(a->state, 3);
