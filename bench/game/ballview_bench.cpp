@@ -30,6 +30,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/data/BallViewScene.h"
 #include "windows_brew/ShellFileSystem.h"
 #include "windows_brew/ShellHost.h"
@@ -133,13 +134,9 @@ void BM_PredictPottedBallOnTheBreak(benchmark::State& state) {
   cGame& g = *m.game;
   placeBalls(g);
   g.match.currentPlayer = 0;
-  g.world.breakPlayed = 0;
+  worldSetUp(g).setBreakPlayed(false);
   g.rules.tableOpen = 1;
-  ShotRecord& shot = g.world.shot;
-  shot.aim.set(0, 16384);
-  shot.englishPoint.set(0, 0);
-  shot.masse = 0;
-  shot.powerGauge = ShotRecord::kFullGauge;
+  worldSetUp(g).shot.setStroke(Vector2(0, 16384), ShotRecord::kFullGauge);
   std::vector<double> us;
   int32_t found = -1;
   for (auto _ : state) {

@@ -30,6 +30,7 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "platform/brew/ApplicationImpl.h"
+#include "tests/game/WorldSetUp.h"
 #include "wince/layer.h"
 #include "wince/windows.h"
 #include "windows_brew/Host.h"
@@ -168,11 +169,7 @@ constexpr const char* kToQuickMatch =
 // the game offers, straight up the table at full power. The ball it pots
 // played out on the shadows, or -1.
 int32_t aimTheBreak(cGame& g) {
-  ShotRecord& shot = g.world.shot;
-  shot.aim.set(0, kQ14One);
-  shot.powerGauge = ShotRecord::kFullGauge;
-  shot.englishPoint.set(0, 0);
-  shot.masse = 0;
+  worldSetUp(g).shot.setStroke(Vector2(0, kQ14One), ShotRecord::kFullGauge);
   return predictPottedBall(g);
 }
 

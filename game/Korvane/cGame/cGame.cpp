@@ -33,6 +33,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -137,6 +138,7 @@ cGame::cGame(MutableImage* image, const MadeScreenRecords& screens)
 }
 
 CareerRecord& CareerWrite::record(cGame& game) { return game.records->career; }
+PhysicsWorld& WorldWrite::world(cGame& game) { return game.records->world; }
 
 cGame::~cGame() {
   if (getSpriteServices() == &engine.spriteServices) setSpriteServices(nullptr);

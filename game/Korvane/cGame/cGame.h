@@ -121,8 +121,10 @@ class cGame : public GameBase {
  private:
   struct Records;
   std::unique_ptr<Records> records;
-  // Opens the career record for its writers (cGameCareerWrite.h).
+  // Open the career record and the physics world for their writers
+  // (cGameCareerWrite.h, cGameWorldWrite.h).
   friend class CareerWrite;
+  friend class WorldWrite;
 
  public:
   FrameClock& frame;
@@ -147,7 +149,9 @@ class cGame : public GameBase {
 
   MatchSetup& match;
   TurnFlow& turn;
-  PhysicsWorld& world;
+  // Read-only: the world changes through its operations, which the pool kit
+  // runs (cGameWorldWrite.h).
+  const PhysicsWorld& world;
   TableLayout& tableLayout;
   RuleState& rules;
   cGamePoolHooks& poolHooks;

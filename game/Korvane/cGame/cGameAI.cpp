@@ -8,6 +8,7 @@
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -25,8 +26,8 @@ Opponent opponentOf(cGame& g) {
   turn.inHandState =
       currentScreen(g).has(kScreenBallInHand) || screenOf(g, g.states.previousState).has(kScreenBallInHand);
   g.opponent.giveUpAllowed = g.rules.pushOutAnswered;
-  g.world.useRandom(g.engine.random);
-  return Opponent(g.opponent, g.world, g.rules, g.match, turn);
+  WorldWrite::world(g).useRandom(g.engine.random);
+  return Opponent(g.opponent, WorldWrite::world(g), g.rules, g.match, turn);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGamePool.h"
 #include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "zul/2d/ASprite.h"
@@ -46,7 +47,7 @@ uint32_t guideBallColour(const cGame& game, int32_t ball) {
 
 void computeAimGuide(cGame& game) {
   AimGuide& guide = game.table.guide;
-  ShotRecord& shot = game.world.shot;
+  ShotRecord& shot = WorldWrite::world(game).shot;
   PhysicalObject* cue = game.world.cueBall;
   guide.hasContact = 0;
   guide.firstContactType = 0;

@@ -20,6 +20,7 @@
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -339,7 +340,7 @@ void drawBallViewSlot(cGame& game, int32_t slot, int32_t mode) {
 // ---- the pot prediction
 
 int32_t predictPottedBall(cGame& game) {
-  PhysicsWorld& w = game.world;
+  PhysicsWorld& w = WorldWrite::world(game);
   if (!w.cueBall || !w.cueBall->shadow) return game.ballView.predictedSlot = -1;
   copyBallsToShadows(game);
   strikeCueBall(game, w.cueBall->shadow, false);

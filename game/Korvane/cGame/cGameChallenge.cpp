@@ -26,6 +26,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleIds.h"
@@ -103,9 +104,9 @@ void startScriptedFrame(cGame& game, int32_t mode, bool hasLayout) {
   if (hasLayout)
     placeBalls(game);
   else
-    game.world.placeBalls(TableLayoutGroup{});
+    WorldWrite::world(game).placeBalls(TableLayoutGroup{});
   prepareFirstShot(game);
-  game.world.setBreakPlayed(true);
+  WorldWrite::world(game).setBreakPlayed(true);
   game.rules.tableOpen = 0;
   game.rules.breakBytes[0] = 0;
   game.rules.breakBytes[1] = 1;
@@ -128,7 +129,7 @@ void startChallenge(cGame& game) {
 // ---- the demonstration
 
 void updateChallengeDemoAim(cGame& game) {
-  ShotRecord& shot = game.world.shot;
+  ShotRecord& shot = WorldWrite::world(game).shot;
   const Vector2& aim = shot.aim;
   const Q14 tx = getChallengeDemoShotValue(game, k_demoAimX), ty = getChallengeDemoShotValue(game, k_demoAimY);
   const Q14 ta = atan2Degrees(tx, ty);
@@ -153,7 +154,7 @@ void updateChallengeDemoAim(cGame& game) {
 }
 
 void updateChallengeDemoSpin(cGame& game) {
-  ShotRecord& shot = game.world.shot;
+  ShotRecord& shot = WorldWrite::world(game).shot;
   if (getChallengeDemoShotValue(game, k_demoMasse) && !shot.masse) {
     game.challenges.demoTimer -= game.frame.frameTime;
     if (game.challenges.demoTimer <= 0) {
@@ -182,7 +183,7 @@ void updateChallengeDemoSpin(cGame& game) {
 }
 
 void updateChallengeDemoPower(cGame& game) {
-  ShotRecord& shot = game.world.shot;
+  ShotRecord& shot = WorldWrite::world(game).shot;
   const int32_t target = getChallengeDemoShotValue(game, k_demoPower);
   const int64_t gauge = shot.swungGauge(ShotRecord::kPlainSwingRate, game.frame.frameTime);
   // The stored power may lie above the gauge's top (challenge 8): the gauge
@@ -199,7 +200,8 @@ void updateChallengeDemoPower(cGame& game) {
 // ---- show-me keys
 
 void setChallengeDemoAim(cGame& game) {
-  game.world.shot.setAim(getChallengeDemoShotValue(game, k_demoAimX), getChallengeDemoShotValue(game, k_demoAimY));
+  WorldWrite::world(game).shot.setAim(getChallengeDemoShotValue(game, k_demoAimX),
+                                      getChallengeDemoShotValue(game, k_demoAimY));
 }
 
 void setChallengeDemoSpin(cGame& game) {
@@ -209,6 +211,8 @@ void setChallengeDemoSpin(cGame& game) {
 }
 
 Q14 getChallengeDemoPower(cGame& game) { return getChallengeDemoShotValue(game, k_demoPower); }
+
+void setChallengeDemoPower(cGame& game) { WorldWrite::world(game).shot.setGauge(getChallengeDemoPower(game)); }
 
 // ---- after the shot
 

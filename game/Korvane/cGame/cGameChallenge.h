@@ -16,6 +16,7 @@ void updateChallengeDemoSpin(cGame& game);
 void setChallengeDemoAim(cGame& game);
 void setChallengeDemoSpin(cGame& game);
 Q14 getChallengeDemoPower(cGame& game);
+void setChallengeDemoPower(cGame& game);
 void updateChallengeAfterShot(cGame& game);
 void launchChallengeDemo(cGame& game);
 // Asked after failed attempts: yes plays the demonstration, no goes to the

@@ -4,6 +4,7 @@
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -28,11 +29,13 @@ int32_t getMaxPower(const cGame& game) {
 void strikeCueBall(cGame& game, PhysicalObject* ball, bool preview) {
   if (!ball) return;
   // The cushion-first rule goes by the aim struck, whether a guide was drawn or not.
-  const bool cushionFirst = preview ? game.world.shot.cushionFirst != 0 : game.world.isFirstContactCushion();
-  game.world.strikeCueBall(*ball, preview, getMaxPower(game), cushionFirst);
+  PhysicsWorld& world = WorldWrite::world(game);
+  const bool cushionFirst = preview ? world.shot.cushionFirst != 0 : world.isFirstContactCushion();
+  world.strikeCueBall(*ball, preview, getMaxPower(game), cushionFirst);
 }
 
 void aimAtBall(cGame& game, int32_t n, bool force) {
-  if (!game.world.aimReachesBall(n) && !force) return;
-  game.world.aimAtBall(n);
+  PhysicsWorld& world = WorldWrite::world(game);
+  if (!world.aimReachesBall(n) && !force) return;
+  world.aimAtBall(n);
 }

@@ -57,13 +57,11 @@ bool isBoxOverTable(const cGame& game);
 bool isBoxAwaitingTouch(const cGame& game);
 bool isScratchHoldRunning(const cGame& game);
 // Ball in hand (cGameInterfaces/BallInHand.cpp): the allowed area of the
-// current placement, a free place in it, and the cue ball back in play
-// wherever it lay.
+// current placement and a free place in it.
 bool isInHandArea(const cGame& game, const Vector2& p);
 bool isInHandAreaUnrestricted(const cGame& game, const Vector2& p);
 bool isPlaceFree(const cGame& game, const PhysicalObject& ball);
-void returnCueBallToPlay(cGame& game);
-// The lag's second ball beside the cue ball (cGameInterfaces/AfterShot.cpp).
+// The lag's second ball beside the cue ball (cGameTable.cpp).
 void placeSecondLagBall(cGame& game);
 // One step of a state run by the in-game update: a screen over the match
 // runs its update, a match state's row its entry, running or leave step.
@@ -114,6 +112,33 @@ void resetShot(cGame& game);
 // Moves the shot's hand object by this frame's direction keys within the
 // allowed area; 1 when a key moved it.
 int32_t moveCueBallInHand(cGame& game);
+// What the screens change of the shot and the world, through the kit
+// (cGameShotInput.cpp): the screens see the world read-only.
+// The jump of the last shot forgotten; the aim's turn step back at rest
+// (0.25 degree); masse switched; the shot's contacts forgotten.
+void clearJumpShot(cGame& game);
+void restAimTurnSpeed(cGame& game);
+void toggleMasse(cGame& game);
+void clearShotEvents(cGame& game);
+// The gauge empty and rising, the cue drawn back by it (frame 5); one
+// frame of its swing at the equipped cue's rate.
+void startPowerGauge(cGame& game);
+void swingPowerGauge(cGame& game);
+// The cue stick's frame (0 at rest, 4 the stroke) and its move of a frame.
+void setCueStickFrame(cGame& game, int32_t frame);
+void moveCueStick(cGame& game);
+// The ball the hand holds; its speed, which grows by 1.0 a frame the keys
+// move it (to 3.0 at most) and is 1.0 when they do not; the hand cursor
+// gliding to its ball anew; and the ball held where it lies, the hand
+// gliding to it and leaving it there.
+void holdInHand(cGame& game, PhysicalObject* ball);
+void paceHand(cGame& game, bool moved);
+void glideHand(cGame& game);
+void placeInHand(cGame& game, PhysicalObject* ball);
+// The cue ball back in play wherever it lay, with its rest look; and at
+// rest where it stands.
+void returnCueBallToPlay(cGame& game);
+void restCueBall(cGame& game);
 // Pulls a point of the ball-in-hand area into the D (UK).
 void clampIntoD(Vector2& p);
 void paintAimGuide(cGame& game, Graphics* g);

@@ -22,6 +22,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -119,7 +120,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   game.frontEnd.paintTarget = g;
   const cGameScreen& screen = currentScreen(game);
   selectInterface(game, k_interfaceHud);
-  game.world.setOriginX(game.table.panelX);
+  WorldWrite::world(game).setOriginX(game.table.panelX);
   paintPlayerPanels(game, g);
   game.resetClip(g);
   if (!screen.has(kScreenHudOverBoxes)) paintInterfaceAt(game, game.table.hudOffset, 0, false);
@@ -129,7 +130,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   if (game.turn.handShown) {
     paintBallInHandArea(game, g);
     if (PhysicalObject* hand = game.world.handCursor) {
-      if (!game.turn.hudHidden) hand->update(game.world);
+      if (!game.turn.hudHidden) hand->update(WorldWrite::world(game));
       if (SpriteAnimPlayer* p = lookPlayer(hand->animPlayer)) {
         p->setPosition(hand->m_screenX, hand->m_screenY);
         p->update();
@@ -145,7 +146,7 @@ void paintTableScene(cGame& game, Graphics* g) {
   }
   if (game.turn.cueShown && game.world.cueStick && game.world.cueBall) {
     // The stroke moves the cue in its own step.
-    if (!screen.has(kScreenCueMovesItself)) game.world.cueStick->update(game.world);
+    if (!screen.has(kScreenCueMovesItself)) game.world.cueStick->update(WorldWrite::world(game));
     const Vector2& aim = game.world.shot.aim;
     paintRotatedFrame(game, g, game.loading.matchBanks[kCueBank], 0, game.world.cueStick->m_screenX,
                       game.world.cueStick->m_screenY, atan2Degrees(aim.x, aim.y), true);

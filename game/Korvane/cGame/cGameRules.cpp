@@ -14,6 +14,7 @@
 #include "game/Korvane/cGame/cGameRules.h"
 #include "game/Korvane/cGame/cGameSound.h"
 #include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // The rules over the game's rule state, world and match.
-ShotRules rulesOf(cGame& g) { return ShotRules(g.rules, g.world, g.match); }
+ShotRules rulesOf(cGame& g) { return ShotRules(g.rules, WorldWrite::world(g), g.match); }
 
 }  // namespace
 

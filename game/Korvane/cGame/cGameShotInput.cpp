@@ -9,18 +9,25 @@
 #include "game/Korvane/PhysicalObject/TableMeasures.h"
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGamePool.h"
+#include "game/Korvane/cGame/cGamePoolHooks.h"
+#include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "zul/2d/SpriteAnimPlayer.h"
 #include "zul/3d/Angles.h"
 
 namespace {
 
-constexpr Q14 kRestTurnSpeed = 4096;   // 0.25 degree
+constexpr Q14 kRestTurnSpeed = 4096;  // 0.25 degree
+constexpr Q14 kHandSpeedMax = 3 * kQ14One;
 constexpr Q14 kMaxTurnSpeed = 819200;  // 50 degrees
 constexpr Q14 kHalfTurn = 0x2d0000;    // 180 degrees
 constexpr Q14 kTargetError = 0x30000;  // 12 degrees
@@ -48,12 +55,12 @@ int32_t aimAtStylus(cGame& game) {
   // The aim runs from the cue ball's point to the touched one as it is: cut
   // to whole degrees it could miss the middle of the very ball touched.
   if (dx == 0 && dy == 0) return 1;
-  game.world.shot.aimAlong(dx, dy);
+  WorldWrite::world(game).shot.aimAlong(dx, dy);
   return 1;
 }
 
 bool turnAimByKeys(cGame& game) {
-  ShotRecord& shot = game.world.shot;
+  ShotRecord& shot = WorldWrite::world(game).shot;
   auto down = [&game](uint32_t mask) { return game.keys.isPressed(mask) || game.keys.isHeld(mask); };
   // The step grows before the turn it makes.
   const Q14 s = std::min(shot.aimTurnSpeed + 4096, kMaxTurnSpeed);
@@ -95,21 +102,21 @@ bool turnAimByKeys(cGame& game) {
 
 void buildTargetBallList(cGame& game) {
   const int32_t player = game.match.currentPlayer;
-  game.world.buildTargetList(player >= 0 && player <= 1 ? game.rules.playerTarget[player] : 0);
+  WorldWrite::world(game).buildTargetList(player >= 0 && player <= 1 ? game.rules.playerTarget[player] : 0);
 }
 
 void aimAtNextTargetBall(cGame& game, int32_t step, bool withError) {
-  if (!game.world.aimAtNextTarget(step) || !withError) return;
+  if (!WorldWrite::world(game).aimAtNextTarget(step) || !withError) return;
   const int32_t r = game.engine.random ? game.engine.random->nextInt(0, 2 * kTargetError) : kTargetError;
   const Vector2& aim = game.world.shot.aim;
   const Q14 angle = atan2Degrees(aim.y, aim.x) + r - kTargetError;
-  game.world.shot.setAim(sinDegrees(angle), cosDegrees(angle));
+  WorldWrite::world(game).shot.setAim(sinDegrees(angle), cosDegrees(angle));
 }
 
-void moveEnglishPoint(cGame& game, Q14 dx, Q14 dy) { game.world.shot.moveEnglishPoint(dx, dy); }
+void moveEnglishPoint(cGame& game, Q14 dx, Q14 dy) { WorldWrite::world(game).shot.moveEnglishPoint(dx, dy); }
 
 void resetShot(cGame& game) {
-  game.world.resetShot();
+  WorldWrite::world(game).resetShot();
   rotateAim(game, 0);
   if (game.rules.rulesMode == RuleState::kModePlay && game.match.ruleSet != k_ruleSetNineBall &&
       game.match.currentPlayer >= 0 && game.match.currentPlayer < 2) {
@@ -183,3 +190,59 @@ int32_t moveCueBallInHand(cGame& game) {
     });
   return moved;
 }
+
+// ---- what the screens change of the shot and the world
+
+void clearJumpShot(cGame& game) { WorldWrite::world(game).shot.clearJumpShot(); }
+
+void restAimTurnSpeed(cGame& game) { WorldWrite::world(game).shot.setTurnSpeed(kRestTurnSpeed); }
+
+void toggleMasse(cGame& game) {
+  ShotRecord& shot = WorldWrite::world(game).shot;
+  shot.setMasse(!shot.masse);
+}
+
+void clearShotEvents(cGame& game) { WorldWrite::world(game).shot.clearEvents(); }
+
+void startPowerGauge(cGame& game) {
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.shot.resetGauge();
+  world.setCueStickFrame(5);  // pulled back by the gauge
+}
+
+void swingPowerGauge(cGame& game) {
+  const int32_t item = std::clamp(game.career.equippedLevel[2], 0, 5);
+  WorldWrite::world(game).shot.swingGauge(k_cuePowerRates[item], game.frame.frameTime);
+}
+
+void setCueStickFrame(cGame& game, int32_t frame) { WorldWrite::world(game).setCueStickFrame(frame); }
+
+void moveCueStick(cGame& game) {
+  PhysicsWorld& world = WorldWrite::world(game);
+  if (world.cueStick) world.cueStick->update(world);
+}
+
+void holdInHand(cGame& game, PhysicalObject* ball) { WorldWrite::world(game).shot.setHandObject(ball); }
+
+void paceHand(cGame& game, bool moved) {
+  ShotRecord& shot = WorldWrite::world(game).shot;
+  shot.setHandSpeed(moved ? std::min(shot.handSpeed + kQ14One, kHandSpeedMax) : kQ14One);
+}
+
+void glideHand(cGame& game) { WorldWrite::world(game).setHandFrame(0); }
+
+void placeInHand(cGame& game, PhysicalObject* ball) {
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.shot.setHandObject(ball);
+  world.markHandPlaced();
+  world.setHandFrame(0);
+}
+
+void returnCueBallToPlay(cGame& game) {
+  PhysicalObject* cue = game.world.cueBall;
+  if (!cue) return;
+  WorldWrite::world(game).returnCueBallToPlay();
+  if (SpriteAnimPlayer* p = lookPlayer(cue->animPlayer)) p->setAnim(k_animBallRest);
+}
+
+void restCueBall(cGame& game) { WorldWrite::world(game).restCueBall(); }

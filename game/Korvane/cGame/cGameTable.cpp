@@ -25,6 +25,7 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameTutorial.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr const char* kSource = "cGameTable";
+constexpr Q14 kLagOffset = 0x48000;  // 18.0, the lag's second ball from the cue ball
 
 }  // namespace
 
@@ -101,7 +103,8 @@ void loadTable(cGame& game) {
   for (int32_t g = 0; g < TableLayout::kGroups; ++g) loadTableGroup(game, g);
   unloadBar(game);
 
-  game.world.deleteCushionAndPockets();
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.deleteCushionAndPockets();
   if (const int32_t group = game.tableLayout.firstIncompleteGroup(); group >= 0) {
     debugTrace("table.bar: no table built\n");
     reportDataError(game, k_archiveTable, "is damaged: entry %d does not decode", group);
@@ -112,19 +115,19 @@ void loadTable(cGame& game) {
   for (int32_t r = 0; r < TableLayout::kCushionPoints; ++r)
     createTableObject(game, TableLayout::kCushions, r, PhysicsWorld::kKindCushion);
   for (int32_t b = 0; b < TableLayout::kBallCount; ++b) createTableObject(game, TableLayout::kEightBallRack, b, b);
-  game.world.createScreenObjects();
-  game.world.setHandLook(makeLook(game, k_poolBankHand, 0, k_animHandCursor));
+  world.createScreenObjects();
+  world.setHandLook(makeLook(game, k_poolBankHand, 0, k_animHandCursor));
 }
 
 void createTableObject(cGame& game, int32_t group, int32_t record, int32_t kind) {
   if (group < 0 || group >= TableLayout::kGroups) return;
-  game.world.createTableObject(game.tableLayout.groups[group], record, kind);
+  WorldWrite::world(game).createTableObject(game.tableLayout.groups[group], record, kind);
 }
 
 void freeTable(cGame& game) {
   releaseBallViewData(game);
   game.tableLayout.clear();
-  game.world.freeTableObjects();
+  WorldWrite::world(game).freeTableObjects();
   resetMatchState(game);
 }
 
@@ -133,13 +136,14 @@ void resetMatchState(cGame& game) {
   // The lessons' selector locks and text box belong to one match.
   game.stylus.spinArrowsLocked = game.stylus.spinButtonHidden = 0;
   game.tutorial.textBoxOpen = 0;
-  game.world.shot.clearEvents();
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.shot.clearEvents();
   clearPottedBallLists(game);
-  game.world.resetBalls();
+  world.resetBalls();
   game.table.hudHint = -1;
   game.table.panelExpression[0] = game.table.panelExpression[1] = -1;
   game.table.matchStartTime = game.host().tickCount();
-  game.world.forgetCushionPoint();
+  world.forgetCushionPoint();
   const int32_t group = game.match.altPanelLayout ? k_elGroup0Alt : k_elGroup0;
   setInterfaceElementFrame(game, k_interfaceHud, group, k_groupIconNone);
   setInterfaceElementFrame(game, k_interfaceHud, group + 1, k_groupIconNone);
@@ -178,11 +182,11 @@ void initFrame(cGame& game, bool newMatch) {
 }
 
 void initRack(cGame& game) {
-  game.world.shot.clearJumpShot();
+  WorldWrite::world(game).shot.clearJumpShot();
   game.table.panelX = game.match.currentPlayer == 0 ? 67 : 6;
   game.rules.rulesMode = RuleState::kModePlay;
   rackBalls(game);
-  game.world.startRack();
+  WorldWrite::world(game).startRack();
   prepareFirstShot(game);
   if (game.match.ruleSet == k_ruleSetNineBall) {
     game.rules.tableOpen = 0;
@@ -203,7 +207,7 @@ void rackBalls(cGame& game) {
     setBallSprites(game);
   placeBalls(game);
   jitterRack(game);
-  game.world.settleRack();
+  WorldWrite::world(game).settleRack();
 }
 
 void initLag(cGame& game) {
@@ -218,11 +222,31 @@ void initLag(cGame& game) {
     setBallSprites(game);
   placeBalls(game);
   prepareFirstShot(game);
-  if (PhysicalObject* eight = game.world.ball8) game.world.putAside(*eight);
+  if (PhysicalObject* eight = game.world.ball8) WorldWrite::world(game).putAside(*eight);
   game.rules.thirdTurnByte = 0;
   game.rules.breakBytes[0] = 0;
   game.rules.breakBytes[1] = 1;
-  game.world.setBreakPlayed(false);
+  WorldWrite::world(game).setBreakPlayed(false);
+}
+
+void placeSecondLagBall(cGame& game) {
+  PhysicsWorld& world = WorldWrite::world(game);
+  PhysicalObject* cue = world.cueBall;
+  PhysicalObject* eight = world.ball8;
+  if (!cue || !eight) return;
+  const Vector2 start = eight->position;
+  world.bringBack(*eight);
+  // 18.0 to the right of where the cue ball stopped; to the left when that
+  // place is off the play area or taken.
+  eight->setPosition(cue->position.x + kLagOffset, cue->position.y);
+  const auto clear = [&game, eight] {
+    return isInHandAreaUnrestricted(game, eight->position) && !isBallPlacementBlocked(game, *eight);
+  };
+  if (!clear()) eight->setPosition(cue->position.x - kLagOffset, cue->position.y);
+  eight->update(world);
+  returnCueBallToPlay(game);
+  cue->setPosition(start.x, start.y);
+  cue->update(world);
 }
 
 void placeBalls(cGame& game) {
@@ -237,10 +261,10 @@ void placeBalls(cGame& game) {
     group = TableLayout::kNineBallRack;
   if (group < 0 || group >= TableLayout::kGroups) {
     debugTrace("table: no layout group %d\n", group);
-    game.world.placeBalls(TableLayoutGroup{});
+    WorldWrite::world(game).placeBalls(TableLayoutGroup{});
     return;
   }
-  game.world.placeBalls(game.tableLayout.groups[group]);
+  WorldWrite::world(game).placeBalls(game.tableLayout.groups[group]);
 }
 
 void setBallSprites(cGame& game) {
@@ -267,7 +291,7 @@ void setBallSpritesUK(cGame& game) {
   game.rules.tableOpen = 1;
 }
 
-void prepareFirstShot(cGame& game) { game.world.prepareFirstShot(); }
+void prepareFirstShot(cGame& game) { WorldWrite::world(game).prepareFirstShot(); }
 
 // ---- pocketed-ball lists
 
@@ -322,34 +346,38 @@ int32_t getPlayerGroup(const cGame& game, int32_t player) {
 // ---- the world's life
 
 void createGameObjects(cGame& game) {
-  game.world.connect(game.engine.random, &game.poolHooks);
-  game.world.createMarkers();
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.connect(game.engine.random, &game.poolHooks);
+  world.createMarkers();
 }
 
 void releaseGameObjects(cGame& game) {
   clearPottedBallLists(game);
-  game.world.freeTableObjects();
-  game.world.releaseMarkers();
-  game.world.useRandom(nullptr);
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.freeTableObjects();
+  world.releaseMarkers();
+  world.useRandom(nullptr);
 }
 
-void setBallRollFrames(cGame& game) { game.world.setBallRollFrames(); }
-void jitterRack(cGame& game) { game.world.jitterRack(); }
+void setBallRollFrames(cGame& game) { WorldWrite::world(game).setBallRollFrames(); }
+void jitterRack(cGame& game) { WorldWrite::world(game).jitterRack(); }
 void onUnusedSpritesFreed(cGame& /*game*/) {}
-void rotateAim(cGame& game, Q14 angle) { game.world.shot.rotateAim(angle); }
-void physicsStep(cGame& game, PhysicalObject* list, int32_t T) { game.world.physicsStep(list, T); }
-void physicsStepBalls(cGame& game, int32_t T) { game.world.physicsStepBalls(T); }
+void rotateAim(cGame& game, Q14 angle) { WorldWrite::world(game).shot.rotateAim(angle); }
+void physicsStep(cGame& game, PhysicalObject* list, int32_t T) { WorldWrite::world(game).physicsStep(list, T); }
+void physicsStepBalls(cGame& game, int32_t T) { WorldWrite::world(game).physicsStepBalls(T); }
 int32_t findEarliestContact(cGame& game, PhysicalObject* list, int32_t T, bool prepare, bool testCushions,
                             bool collect) {
-  return game.world.findEarliestContact(list, T, prepare, testCushions, collect);
+  return WorldWrite::world(game).findEarliestContact(list, T, prepare, testCushions, collect);
 }
 int32_t previewStep(cGame& game, PhysicalObject* list, int32_t T, bool testCushions) {
-  return game.world.previewStep(list, T, testCushions);
+  return WorldWrite::world(game).previewStep(list, T, testCushions);
 }
 bool isBallPlacementBlocked(const cGame& game, const PhysicalObject& ball) {
   return game.world.isBallPlacementBlocked(ball);
 }
-void copyBallsToShadows(cGame& game) { game.world.copyBallsToShadows(); }
+void copyBallsToShadows(cGame& game) { WorldWrite::world(game).copyBallsToShadows(); }
 Q14 frictionRoot(Q14 v, Q14 d) { return PhysicsWorld::frictionRoot(v, d); }
-void recordShotEvent(cGame& game, PhysicalObject* a, PhysicalObject* b) { game.world.shot.recordEvent(a, b); }
-void setShadowFullSpeed(cGame& game) { game.world.setShadowFullSpeed(); }
+void recordShotEvent(cGame& game, PhysicalObject* a, PhysicalObject* b) {
+  WorldWrite::world(game).shot.recordEvent(a, b);
+}
+void setShadowFullSpeed(cGame& game) { WorldWrite::world(game).setShadowFullSpeed(); }

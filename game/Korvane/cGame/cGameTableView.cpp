@@ -24,6 +24,7 @@
 #include "game/Korvane/cGame/cGameStylus.h"
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGame/cGameText.h"
+#include "game/Korvane/cGame/cGameWorldWrite.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
@@ -63,7 +64,7 @@ int16_t& elementParam(int16_t* e, int32_t p) { return e[F::kWordParams + p]; }
 void paintTableBalls(cGame& game, Graphics* g) {
   if (!g) return;
   const int32_t ox = game.table.panelX, oy = game.world.originY;
-  game.world.setOriginX(ox);
+  WorldWrite::world(game).setOriginX(ox);
   PhysicalObject* cue = game.world.cueBall;
   ASprite* shadowBank = game.loading.matchBanks[k_matchBankShadow];
   auto drawn = [&game, cue](const PhysicalObject* b) {
@@ -103,7 +104,7 @@ void paintTableBalls(cGame& game, Graphics* g) {
 
 void paintBall(cGame& game, Graphics* g, PhysicalObject* ball) {
   if (!g || !ball) return;
-  ball->update(game.world);
+  ball->update(WorldWrite::world(game));
   SpriteAnimPlayer* p = lookPlayer(ball->animPlayer);
   if (!p) return;
   const int32_t dx = p->x - p->previousX, dy = p->y - p->previousY;
@@ -413,22 +414,23 @@ void paintPlayerPanels(cGame& game, Graphics* g) {
 
 // ---- the ball frame and the shot skip
 
-bool updateBalls(cGame& game) { return game.world.runBallFrame(kBallFrame); }
+bool updateBalls(cGame& game) { return WorldWrite::world(game).runBallFrame(kBallFrame); }
 
-bool updateShadowBalls(cGame& game) { return game.world.runShadowFrame(kBallFrame); }
+bool updateShadowBalls(cGame& game) { return WorldWrite::world(game).runShadowFrame(kBallFrame); }
 
 void skipShot(cGame& game) {
-  game.world.setSkipping(true);
+  PhysicsWorld& world = WorldWrite::world(game);
+  world.setSkipping(true);
   int32_t frames = 0;
   for (; frames < k_skipFrameCap; ++frames) {
     const bool still = updateBalls(game);
     // Without the paint the looks are refreshed here, so drops end at once.
-    for (PhysicalObject* b = game.world.ballList; b; b = b->next) b->update(game.world);
+    for (PhysicalObject* b = world.ballList; b; b = b->next) b->update(world);
     if (still) break;
   }
   if (frames == k_skipFrameCap) {
     debugTrace("skip: the balls still moved after %d frames; stopped\n", frames);
-    game.world.stopBalls();
+    world.stopBalls();
   }
-  game.world.setSkipping(false);
+  world.setSkipping(false);
 }

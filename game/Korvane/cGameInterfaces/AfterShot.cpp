@@ -1,7 +1,6 @@
 // After the shot (560): the rules are applied, then the lag's second ball
 // or its result, the lesson's or challenge's result, the end of the frame,
 // the UK break choice, the push-out questions, and the next turn.
-#include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/Random.h"
 #include "game/Korvane/cGame/MessageQueue.h"
@@ -25,14 +24,12 @@
 
 namespace {
 
-constexpr Q14 kLagOffset = 0x48000;  // 18.0
-
 void enterAfterShot(cGame& game) {
   game.turn.leftSoftKeyText = -1;
   game.ballView.open = 0;  // the balls rest: the view shuts
   if (!game.turn.computerPassed) Rules_Apply(game);
   clearTutorialWait(game);
-  game.world.restCueBall();
+  restCueBall(game);
   if (game.rules.respotPending) respotBalls(game);
   if (game.match.ruleSet == k_ruleSetNineBall &&
       (game.rules.shotOutcome & (ruleids::k_outFoul | ruleids::k_outUkFoul))) {
@@ -117,25 +114,6 @@ void updateAfterShot(cGame& game) {
 }
 
 }  // namespace
-
-void placeSecondLagBall(cGame& game) {
-  PhysicalObject* cue = game.world.cueBall;
-  PhysicalObject* eight = game.world.ball8;
-  if (!cue || !eight) return;
-  const Vector2 start = eight->position;
-  game.world.bringBack(*eight);
-  // 18.0 to the right of where the cue ball stopped; to the left when that
-  // place is off the play area or taken.
-  eight->setPosition(cue->position.x + kLagOffset, cue->position.y);
-  const auto clear = [&game, eight] {
-    return isInHandAreaUnrestricted(game, eight->position) && !isBallPlacementBlocked(game, *eight);
-  };
-  if (!clear()) eight->setPosition(cue->position.x - kLagOffset, cue->position.y);
-  eight->update(game.world);
-  returnCueBallToPlay(game);
-  cue->setPosition(start.x, start.y);
-  cue->update(game.world);
-}
 
 extern const cGameScreen k_screenAfterShot = {.state = k_stateAfterShot,
                                               .update = updateAfterShot,

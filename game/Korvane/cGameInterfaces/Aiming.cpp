@@ -26,12 +26,12 @@ constexpr uint32_t kBallNumbersMs = 1000;
 void enterAim(cGame& game) {
   game.turn.aimGuideShown = game.rules.normalPlay ? 1 : 0;
   game.turn.cueShown = 1;
-  game.world.shot.clearJumpShot();
+  clearJumpShot(game);
   resetShot(game);
   buildTargetBallList(game);
   if (game.world.breakPlayed && !game.turn.backFromPower) aimAtNextTargetBall(game, 1, true);
   game.turn.backFromPower = 0;
-  game.world.shot.setTurnSpeed(4096);  // 0.25 degree
+  restAimTurnSpeed(game);
   const int32_t cur = game.match.currentPlayer & 1;
   if (game.rules.normalPlay && game.world.breakPlayed && !game.rules.tableOpen && !game.rules.groupsShown[cur] &&
       ((game.match.ruleSet == k_ruleSetEightBall && game.match.gameType == k_gameTypeSingleMatch) ||

@@ -11,7 +11,6 @@
 #include "game/Korvane/cGame/cGameAI.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGamePool.h"
-#include "game/Korvane/cGame/cGamePoolHooks.h"
 #include "game/Korvane/cGame/cGameScreens.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
@@ -21,12 +20,9 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
-#include "zul/2d/SpriteAnimPlayer.h"
 #include "zul/lm/Q14.h"
 
 namespace {
-
-constexpr Q14 kHandSpeedMax = 3 * kQ14One;
 
 // The ball-in-hand area: inside the rails; behind the head line; under UK
 // rules the D (TableMeasures.h).
@@ -54,13 +50,6 @@ bool isInHandAreaUnrestricted(const cGame& /*game*/, const Vector2& p) {
 
 bool isPlaceFree(const cGame& game, const PhysicalObject& ball) {
   return isInHandArea(game, ball.position) && !isBallPlacementBlocked(game, ball);
-}
-
-void returnCueBallToPlay(cGame& game) {
-  PhysicalObject* cue = game.world.cueBall;
-  if (!cue) return;
-  game.world.returnCueBallToPlay();
-  if (SpriteAnimPlayer* p = lookPlayer(cue->animPlayer)) p->setAnim(k_animBallRest);
 }
 
 namespace {
@@ -115,8 +104,8 @@ void updateHumanBallInHandStart(cGame& game) { game.setInGameState(k_stateBallIn
 void enterBallInHand(cGame& game) {
   startBallInHand(game);
   game.turn.handShown = 1;
-  game.world.shot.setHandObject(game.world.cueBall);
-  game.world.shot.setHandSpeed(kQ14One);
+  holdInHand(game, game.world.cueBall);
+  paceHand(game, false);  // the hand starts at its slowest
 }
 
 void updateBallInHand(cGame& game) {
@@ -129,10 +118,7 @@ void updateBallInHand(cGame& game) {
     if (!hand || hand->frame != 0 || game.turn.hudHidden) game.setInGameState(k_stateComputerShot);
     return;
   }
-  if (moveCueBallInHand(game))
-    game.world.shot.setHandSpeed(std::min(game.world.shot.handSpeed + kQ14One, kHandSpeedMax));
-  else
-    game.world.shot.setHandSpeed(kQ14One);
+  paceHand(game, moveCueBallInHand(game) != 0);
   // A touch on the table moves the ball there when the place is free.
   if (cue && (game.turn.handX != game.turn.lastHand.x || game.turn.handY != game.turn.lastHand.y)) {
     const Vector2 before = cue->position;
@@ -171,7 +157,7 @@ void enterComputerBallInHand(cGame& game) {
   resetShot(game);
   resetAI(game);
   startThinking(game);
-  game.world.shot.setHandObject(game.world.cueBall);
+  holdInHand(game, game.world.cueBall);
 }
 
 void updateComputerBallInHand(cGame& game) {
@@ -189,14 +175,12 @@ void updateComputerBallInHand(cGame& game) {
     game.rules.ballInHand = 0;
     game.rules.cueAwaitsPlacing = 0;
     if (game.rules.cueBallPlaced) {
-      game.world.setHandFrame(0);
+      glideHand(game);
       game.setInGameState(k_stateComputerShot);
       return;
     }
     // The player sees the hand glide to the ball; it leaves the ball where it is.
-    game.world.shot.setHandObject(cue);
-    game.world.markHandPlaced();
-    game.world.setHandFrame(0);
+    placeInHand(game, cue);
     game.setInGameState(k_stateBallInHand);
     return;
   }
@@ -216,7 +200,7 @@ void updateComputerBallInHand(cGame& game) {
 
 void leaveComputerBallInHand(cGame& game) {
   game.turn.thinkingShown = 0;
-  game.world.shot.setHandObject(game.world.cueBall);
+  holdInHand(game, game.world.cueBall);
 }
 
 // ---- touch

@@ -36,7 +36,7 @@ void startBallsMoving(cGame& game) {
   game.turn.aimGuideShown = game.turn.cueShown = 0;
   game.turn.leftSoftKeyText = k_textSkip;
   if (game.world.breakPlayed) {
-    game.world.shot.clearEvents();
+    clearShotEvents(game);
     game.rules.shotOutcome = 0;
   }
   if (!isComputerAtTable(game) && game.rules.rulesMode != RuleState::kModeLag) {

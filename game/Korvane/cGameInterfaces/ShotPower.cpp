@@ -6,7 +6,6 @@
 #include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
-#include "game/Korvane/cGame/cGameCareer.h"
 #include "game/Korvane/cGame/cGameChallenge.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGamePool.h"
@@ -28,8 +27,7 @@ void enterShotPower(cGame& game) {
   game.turn.cueShown = 1;
   game.turn.powerBarShown = 1;
   game.turn.leftSoftKeyText = k_textPowerBack;
-  game.world.shot.resetGauge();
-  game.world.setCueStickFrame(5);  // pulled back by the gauge
+  startPowerGauge(game);
 }
 
 void updatePower(cGame& game) {
@@ -37,14 +35,12 @@ void updatePower(cGame& game) {
     updateChallengeDemoPower(game);
     return;
   }
-  ShotRecord& shot = game.world.shot;
   if (game.match.gameType == k_gameTypeChallenge && game.keys.isReleased(k_keyDemo)) {
-    shot.setGauge(getChallengeDemoPower(game));
+    setChallengeDemoPower(game);
     game.setInGameState(k_stateStroke);
     return;
   }
-  const int32_t item = std::clamp(game.career.equippedLevel[2], 0, 5);
-  shot.swingGauge(k_cuePowerRates[item], game.frame.frameTime);
+  swingPowerGauge(game);
   if (game.keys.isPressed(k_keySelect)) {
     game.setInGameState(k_stateStroke);
   } else if (game.keys.isPressed(rightSoftMask(game))) {
@@ -63,13 +59,13 @@ void leaveShotPower(cGame& game) {
 
 void enterStroke(cGame& game) {
   game.turn.cueShown = 1;
-  game.world.setCueStickFrame(4);  // the stroke
+  setCueStickFrame(game, 4);  // the stroke
 }
 
 void updateStroke(cGame& game) {
-  ShotRecord& shot = game.world.shot;
+  const ShotRecord& shot = game.world.shot;
   // The cue moves in; the strike comes when the tip reaches the ball.
-  if (game.world.cueStick) game.world.cueStick->update(game.world);
+  moveCueStick(game);
   if (shot.cueDistance > ShotRecord::kStrikeDistance && game.world.cueStick) return;
   const int32_t gauge = std::clamp(shot.powerGauge, 0, ShotRecord::kFullGauge);
   if (gauge > 0) {
@@ -84,7 +80,7 @@ void updateStroke(cGame& game) {
 
 void leaveStroke(cGame& game) {
   game.turn.powerBarShown = 0;
-  game.world.setCueStickFrame(0);
+  setCueStickFrame(game, 0);
 }
 
 // The right soft key goes back to the aim.

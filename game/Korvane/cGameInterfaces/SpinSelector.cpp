@@ -48,7 +48,7 @@ void updateSpin(cGame& game) {
   if (key(k_keyUp)) moveEnglishPoint(game, 0, -kQ14One);
   if (key(k_keyDown)) moveEnglishPoint(game, 0, kQ14One);
   if (game.keys.isReleased(kKeyMasse) && !tutorialMasseLocked(game)) {
-    game.world.shot.setMasse(!game.world.shot.masse);
+    toggleMasse(game);
     onTutorialMasse(game);
     if (!game.world.shot.masse) rotateAim(game, 0);
   }

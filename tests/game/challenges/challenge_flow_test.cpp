@@ -24,6 +24,7 @@
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/CareerSetUp.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST_F(ChallengeFlow, ShowMeKeysTakeTheStoredShot) {
 // The demonstration's aim from behind eases a fifth of the way, then snaps.
 TEST_F(ChallengeFlow, DemonstrationAimEasesThenSnaps) {
   enterMatch(0);
-  game->world.shot.aim.set(-16384, 64);  // just short of the half turn
+  worldSetUp(*game).shot.setAim(-16384, 64);  // just short of the half turn
   game->frame.frameTime = 33;
   updateChallengeDemoAim(*game);
   const Vector2& aim = game->world.shot.aim;

@@ -24,6 +24,7 @@
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/CareerSetUp.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/challenges/ChallengeFlowFixture.h"
 #include "tests/game/data/BlockFont.h"
 
@@ -261,10 +262,10 @@ TEST_F(TutorialFlow, EveryLessonsFoundShotPasses) {
     frame();
     ASSERT_TRUE(runToAim());
     aimAtBall(*game, s.aimBall, true);
-    game->world.shot.masse = s.masse;
-    game->world.shot.englishPoint.set(s.englishX, s.englishY);
+    worldSetUp(*game).shot.setMasse(s.masse);
+    worldSetUp(*game).shot.setEnglishPoint(s.englishX, s.englishY);
     flowtest::stepHook() = [&](cGame& g, int32_t state, int32_t step) {
-      if (state == k_stateStroke && step == k_subStateInit) g.world.shot.powerGauge = s.power;
+      if (state == k_stateStroke && step == k_subStateInit) worldSetUp(g).shot.setGauge(s.power);
     };
     tap(kKeyFire);
     ASSERT_EQ(game->getState(), k_stateShotPower);

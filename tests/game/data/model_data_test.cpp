@@ -20,6 +20,7 @@
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "game/Korvane/cGame/cGameTable.h"
+#include "tests/game/WorldSetUp.h"
 #include "tools/model/ModelWriter.h"
 #include "wince/layer.h"
 #include "zul/io/BufferStream.h"
@@ -314,7 +315,7 @@ TEST_F(ModelData, GamesBallViewFrameMatchesMesa) {
   load3DView(*game);
   ASSERT_NE(game->ballView.tableModel, nullptr);
   ASSERT_NE(game->ballView.ballModel, nullptr);
-  PhysicsWorld& w = game->world;
+  const PhysicsWorld& w = game->world;
   const auto points = ballview::ballPoints();
   for (size_t n = 0; n < 16; ++n) {
     ASSERT_NE(w.balls[n], nullptr);
@@ -361,7 +362,7 @@ TEST_F(ModelData, GamesBallViewFrameMatchesMesa) {
   // The paint without a prediction after the break: no camera, so no balls
   // either; the picture is the clear colour.
   MutableImage screen(240, 320, 16);
-  game->world.breakPlayed = 1;
+  worldSetUp(*game).setBreakPlayed(true);
   game->ballView.open = 1;
   game->ballView.potCountdown = 0;
   game->ballView.predictedSlot = -1;

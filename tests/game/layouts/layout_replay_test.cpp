@@ -20,6 +20,7 @@
 #include "game/Korvane/cGamePlay/RuleIds.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/ShotRules.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "tools/table/ShotReplay.h"
 #include "tools/table/TouchShot.h"
@@ -129,7 +130,7 @@ TEST_F(LayoutReplay, JumpChallengesFailWithoutTheJump) {
 // The same demonstrations through the game object: its strike, its contact
 // hooks into the rules, its rule calls, on the table it loaded.
 TEST_F(LayoutReplay, GameObjectPlaysTheDemonstrationsAlike) {
-  PhysicsWorld& w = game->world;
+  PhysicsWorld& w = worldSetUp(*game);
   for (int32_t c = 0; c < 32; ++c) {
     SCOPED_TRACE(c);
     game->match.gameType = k_gameTypeChallenge;
@@ -140,17 +141,14 @@ TEST_F(LayoutReplay, GameObjectPlaysTheDemonstrationsAlike) {
     game->rules.normalPlay = 1;
     game->rules.rulesMode = RuleState::kModeChallenge;
     placeBalls(*game);
-    w.breakPlayed = 1;
+    w.setBreakPlayed(true);
     startChallengeRules(*game);
     replay.startChallenge(c);
     bool decided = false;
     for (int32_t s = 0; s < challengeDemoShotCount(c) && !decided; ++s) {
       const ReplayShot d = tablelayout::demoShot(c, s);
       const ShotResult expected = replay.play(d);
-      w.shot.aim.set(d.aimX, d.aimY);
-      w.shot.masse = static_cast<uint8_t>(d.masse);
-      w.shot.englishPoint.set(d.englishX, d.englishY);
-      w.shot.powerGauge = d.power;
+      w.shot.setStroke(Vector2(d.aimX, d.aimY), d.power, Vector2(d.englishX, d.englishY), d.masse);
       beginStroke(*game);
       strikeCueBall(*game, w.cueBall, false);
       int32_t frames = 0;
@@ -182,7 +180,7 @@ TEST_F(LayoutReplay, TouchRepeatAimsAsTheGameDoesForTheSameTouch) {
     const tablelayout::TouchShot t = tablelayout::touchShot(replay.world(), tablelayout::demoShot(c, 0));
     ASSERT_TRUE(t.found && t.inArea);
     game->table.panelX = 67;
-    game->world.originY = 0;
+    worldSetUp(*game).originY = 0;
     game->match.gameType = k_gameTypeChallenge;
     game->match.currentPlayer = 0;
     game->world.cueBall->position = ball(0).position;

@@ -10,6 +10,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/Opponent.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "tools/bar/BarWriter.h"
 #include "tools/table/TableWorld.h"
@@ -64,14 +65,14 @@ TEST_F(OpponentData, AShortEntryLeavesAZeroedTableAndTheOpponentStillShoots) {
   for (const auto& row : game->opponent.profiles.loaded)
     for (const int32_t v : row) ASSERT_EQ(v, 0);
   // A bare table in the game's world: cue ball and one own ball.
-  PhysicsWorld& w = game->world;
+  PhysicsWorld& w = worldSetUp(*game);
   w.createMarkers();
   ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", game->tableLayout, w));
   for (PhysicalObject* b = w.ballList; b; b = b->next) b->pocketed = b->hidden = 1;
   w.balls[0]->position.set(q(80), q(-200));
   w.balls[3]->position.set(q(60), q(-80));
   for (int n : {0, 3}) w.balls[n]->pocketed = w.balls[n]->hidden = 0;
-  w.breakPlayed = 1;
+  w.setBreakPlayed(true);
   game->rules.normalPlay = 1;
   game->rules.rulesMode = RuleState::kModePlay;
   game->rules.tableOpen = 0;

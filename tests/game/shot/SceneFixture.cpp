@@ -1,4 +1,5 @@
 #include "tests/game/shot/SceneFixture.h"
+#include "tests/game/WorldSetUp.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,17 +52,18 @@ void SceneTest::SetUp() {
   game->match.currentPlayer = 0;
   game->table.panelX = 67;
   game->table.hudOffset = 0;
-  game->world.originX = 67;
-  game->world.originY = 0;
+  PhysicsWorld& w = worldSetUp(*game);
+  w.setOriginX(67);
+  w.originY = 0;
   initRack(*game);
-  game->world.placeBalls(game->tableLayout.groups[TableLayout::kEightBallRack]);
-  game->world.settleRack();
+  w.placeBalls(game->tableLayout.groups[TableLayout::kEightBallRack]);
+  w.settleRack();
   setBallRollFrames(*game);
   selectInterface(*game, k_interfaceHud);
   setInterfaceElementSprite(*game, k_interfaceHud, k_elPortrait0, 13 + 2);
   setInterfaceElementSprite(*game, k_interfaceHud, k_elPortrait0 + 1, 13 + 7);
   game->table.panelRedraw = 1;
-  for (PhysicalObject* b = game->world.ballList; b; b = b->next) b->update(game->world);
+  for (PhysicalObject* b = w.ballList; b; b = b->next) b->update(w);
 }
 
 void SceneTest::TearDown() {
@@ -80,7 +82,7 @@ void SceneTest::paintScene(bool gauge, bool cue, bool guide, bool spin, bool han
   if (hand) paintBallInHandArea(*game, gr);
   if (cue && game->world.cueStick) {
     PhysicalObject* stick = game->world.cueStick;
-    stick->update(game->world);
+    stick->update(worldSetUp(*game));
     const Vector2 aim = game->world.shot.aim;
     ASprite* bank = game->loading.matchBanks[k_matchBankCue];
     paintRotatedFrame(*game, gr, bank, k_moduleCue, stick->m_screenX, stick->m_screenY, atan2Degrees(aim.x, aim.y),

@@ -9,6 +9,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/WorldSetUp.h"
 #include "tools/table/TableWorld.h"
 
 namespace shottest {
@@ -18,9 +19,10 @@ void ShotTest::SetUp() {
   game->init();
   createGameObjects(*game);
   game->engine.random->setSeed(5);
-  ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", layout, world()));
-  game->world.createScreenObjects();
-  game->world.relinkShadows();
+  PhysicsWorld& w = worldSetUp(*game);
+  ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", layout, w));
+  w.createScreenObjects();
+  w.relinkShadows();
   clearBalls();
   game->rules.rulesMode = RuleState::kModePlay;
   game->match.currentPlayer = 0;
@@ -29,8 +31,8 @@ void ShotTest::SetUp() {
   game->keys.lock(0);
 }
 
-PhysicsWorld& ShotTest::world() { return game->world; }
-ShotRecord& ShotTest::shot() { return game->world.shot; }
+const PhysicsWorld& ShotTest::world() { return game->world; }
+const ShotRecord& ShotTest::shot() { return game->world.shot; }
 PhysicalObject* ShotTest::ball(int n) { return world().balls[n]; }
 
 void ShotTest::clearBalls() {

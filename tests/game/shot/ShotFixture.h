@@ -24,8 +24,10 @@ inline double aimDegrees(const Vector2& v) { return std::atan2(v.y, v.x) * 180.0
 class ShotTest : public DataTest {
  protected:
   void SetUp() override;
-  PhysicsWorld& world();
-  ShotRecord& shot();
+  // The game's world and shot as the game reads them; a test changes them
+  // through worldSetUp (tests/game/WorldSetUp.h).
+  const PhysicsWorld& world();
+  const ShotRecord& shot();
   PhysicalObject* ball(int n);
   void clearBalls();
   void put(int n, double x, double y);

@@ -7,6 +7,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/CareerSetUp.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/data/DataFixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST_F(MaxPower, ByEquippedItemForAHumanAfterTheBreak) {
   game->match.playerProfile[0] = -1;
   game->match.gameType = k_gameTypeQuickMatch;
   game->rules.rulesMode = RuleState::kModePlay;
-  game->world.breakPlayed = 1;
+  worldSetUp(*game).setBreakPlayed(true);
   const int32_t want[6] = {65, 72, 79, 86, 93, 100};
   for (int item = 0; item < 6; ++item) {
     careerSetUp(*game).equippedLevel[1] = item;
@@ -40,7 +41,7 @@ TEST_F(MaxPower, ByEquippedItemForAHumanAfterTheBreak) {
     game->match.playerProfile[0] = c.profile;
     game->match.gameType = c.gameType;
     game->rules.rulesMode = c.mode;
-    game->world.breakPlayed = c.broken;
+    worldSetUp(*game).setBreakPlayed(c.broken != 0);
     EXPECT_EQ(getMaxPower(*game), 100) << c.name;
   }
 }

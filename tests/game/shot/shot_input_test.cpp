@@ -13,6 +13,7 @@
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/shot/ShotFixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(ShotTest, PenAimsFromTheCueBallAtTheTouchedPoint) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
-    shot().aim.set(q(0.6), q(0.8));
+    worldSetUp(*game).shot.aim.set(q(0.6), q(0.8));  // not marked changed: the touch marks it
     game->pointerX = c.px;
     game->pointerY = c.py;
     const int32_t hit = aimAtStylus(*game);
@@ -70,7 +71,7 @@ TEST_F(ShotTest, PenAimsFromTheCueBallAtTheTouchedPoint) {
 // after by 0.375 more, never more than 75.
 TEST_F(ShotTest, HeldTurnKeyAccelerates) {
   put(0, 85, -240);
-  shot().aim.set(0, q(1));
+  worldSetUp(*game).shot.setAim(0, q(1));
   double last = aimDegrees(shot().aim);
   for (int frame = 1; frame <= 250; ++frame) {
     holdKey(kKeyRight);
@@ -104,7 +105,7 @@ TEST_F(ShotTest, HeldTurnKeyAccelerates) {
 
 TEST_F(ShotTest, LongTurningKeepsTheAimAtUnitLength) {
   put(0, 85, -240);
-  shot().aim.set(q(0.6), q(0.8));
+  worldSetUp(*game).shot.setAim(q(0.6), q(0.8));
   for (int frame = 0; frame < 5000; ++frame) {
     if (frame % 7 == 0) releaseKeys();
     holdKey(frame % 3 ? kKeyFineLeft : kKeyRight);
@@ -137,7 +138,7 @@ TEST_F(ShotTest, TargetListIsSortedByAngleAndSteppingWraps) {
     int step;
     int ball;
   } steps[] = {{1, 1}, {1, 2}, {1, 4}, {-1, 2}, {-1, 1}, {-1, 3}, {-1, 4}, {-1, 2}};
-  shot().aim.set(0, q(1));
+  worldSetUp(*game).shot.setAim(0, q(1));
   for (const Step& s : steps) {
     aimAtNextTargetBall(*game, s.step, false);
     EXPECT_EQ(shot().targets[shot().chosenTarget].ball, s.ball);
@@ -146,13 +147,13 @@ TEST_F(ShotTest, TargetListIsSortedByAngleAndSteppingWraps) {
     EXPECT_TRUE(shot().aim.equals(want));
   }
   // Unchosen, stepping back from the aim goes to the entry before it.
-  shot().aim.set(0, q(1));
-  shot().chosenTarget = -1;
+  worldSetUp(*game).shot.setAim(0, q(1));
+  worldSetUp(*game).shot.chosenTarget = -1;
   aimAtNextTargetBall(*game, -1, false);
   EXPECT_EQ(shot().targets[shot().chosenTarget].ball, 3);
   // An empty list does nothing.
-  shot().targetCount = 0;
-  shot().aimChanged = 0;
+  worldSetUp(*game).shot.targetCount = 0;
+  worldSetUp(*game).shot.clearAimChanged();
   aimAtNextTargetBall(*game, 1, true);
   EXPECT_EQ(shot().aimChanged, 0);
 }
@@ -180,7 +181,7 @@ TEST_F(ShotTest, NextTargetErrorStaysWithinTwelveDegrees) {
 }
 
 TEST_F(ShotTest, CueTipPointStaysWithinTenByTheCoarseLength) {
-  shot().englishPoint.set(0, 0);
+  worldSetUp(*game).shot.setEnglishPoint(0, 0);
   moveEnglishPoint(*game, q(10), q(10));
   const Vector2 e = shot().englishPoint;
   EXPECT_EQ(e.x, e.y);
@@ -194,7 +195,7 @@ TEST_F(ShotTest, CueTipPointStaysWithinTenByTheCoarseLength) {
     const double exactY = std::sqrt(10.003 * 10.003 - (x / 16384.0) * (x / 16384.0));
     const Vector2 p{x, static_cast<Q14>(exactY * 16384.0)};
     if (std::hypot(p.x, p.y) / 16384.0 <= 10.0003 || p.length() > q(10)) continue;
-    shot().englishPoint = p;
+    worldSetUp(*game).shot.setEnglishPoint(p.x, p.y);
     moveEnglishPoint(*game, 0, 0);
     EXPECT_TRUE(shot().englishPoint.equals(p)) << p.x << "," << p.y;
     ++found;
@@ -204,7 +205,7 @@ TEST_F(ShotTest, CueTipPointStaysWithinTenByTheCoarseLength) {
 
 TEST_F(ShotTest, BallInHandStaysInItsArea) {
   put(0, 85, -240);
-  shot().handObject = ball(0);
+  worldSetUp(*game).shot.setHandObject(ball(0));
   struct Case {
     int ruleSet;
     bool restricted;
@@ -228,7 +229,7 @@ TEST_F(ShotTest, BallInHandStaysInItsArea) {
     SCOPED_TRACE(testing::Message() << c.ruleSet << " " << c.key << " " << c.x << "," << c.y);
     game->match.ruleSet = c.ruleSet;
     game->turn.ballInHandInD = c.restricted;
-    shot().handSpeed = q(c.speed);
+    worldSetUp(*game).shot.setHandSpeed(q(c.speed));
     put(0, c.x, c.y);
     releaseKeys();
     EXPECT_EQ(moveCueBallInHand(*game), 0);
@@ -248,7 +249,7 @@ TEST_F(ShotTest, BallInHandStaysInItsArea) {
   // However the keys go, the UK ball in hand before the break stays in the D.
   game->match.ruleSet = k_ruleSetUK;
   game->turn.ballInHandInD = 1;
-  shot().handSpeed = q(3);
+  worldSetUp(*game).shot.setHandSpeed(q(3));
   put(0, 85, -220);
   const int keys[4] = {kKeyRight, kKeyLeft, kKeyUp, kKeyDown};
   for (int frame = 0; frame < 600; ++frame) {
@@ -267,12 +268,13 @@ TEST_F(ShotTest, ShotDefaultsAndTheLastGroupBall) {
   put(12, 70, -100);
   put(14, 80, -100);
   game->rules.playerGroup[0] = RuleState::kSolids;
-  shot().englishPoint.set(q(3), q(4));
-  shot().masse = 1;
-  shot().cueDistance = 0;
-  shot().eventCount = 5;
-  world().breakPlayed = 1;
-  shot().aim.set(q(0.6), q(0.8));
+  PhysicsWorld& w = worldSetUp(*game);
+  w.shot.setEnglishPoint(q(3), q(4));
+  w.shot.setMasse(true);
+  w.shot.cueDistance = 0;
+  w.shot.eventCount = 5;
+  w.setBreakPlayed(true);
+  w.shot.setAim(q(0.6), q(0.8));
   resetShot(*game);
   EXPECT_EQ(shot().eventCount, 0);
   EXPECT_EQ(shot().cueDistance, 0x20000);
@@ -283,7 +285,7 @@ TEST_F(ShotTest, ShotDefaultsAndTheLastGroupBall) {
   game->rules.playerGroup[0] = RuleState::kStripes;
   resetShot(*game);
   EXPECT_EQ(game->rules.lowestBall, 0);  // two left
-  world().breakPlayed = 0;
+  w.setBreakPlayed(false);
   resetShot(*game);
   EXPECT_TRUE(shot().aim.equals({0, q(1)}));
 }

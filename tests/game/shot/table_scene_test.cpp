@@ -16,6 +16,7 @@
 #include "game/Korvane/cGame/cGameTable.h"
 #include "game/Korvane/cGamePlay/MatchSetup.h"
 #include "game/Korvane/cGamePlay/MatchTypes.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/shot/SceneFixture.h"
 #include "zul/2d/ASprite.h"
 #include "zul/2d/Graphics.h"
@@ -26,11 +27,10 @@ using namespace shottest;
 
 TEST_F(SceneTest, PowerSceneMatchesItsReference) {
   game->states.gameState = k_stateShotPower;
-  ShotRecord& shot = game->world.shot;
-  shot.aim.set(4 * 16384, 140 * 16384);
-  shot.aimChanged = 1;
-  shot.powerGauge = 10400;
-  game->world.cueStick->frame = 5;
+  PhysicsWorld& w = worldSetUp(*game);
+  w.shot.setAim(4 * 16384, 140 * 16384);
+  w.shot.setGauge(10400);
+  w.setCueStickFrame(5);
   paintScene(true, true, true, false, false);
   EXPECT_EQ(game->table.guide.objectBall, 1);
   EXPECT_EQ(game->table.guide.hasContact, 1);
@@ -41,11 +41,10 @@ TEST_F(SceneTest, SpinAndBallInHandSceneMatchesItsReference) {
   game->match.ruleSet = k_ruleSetUK;
   game->turn.ballInHandInD = 1;
   game->states.gameState = k_stateSpinSelector;
-  ShotRecord& shot = game->world.shot;
-  shot.aim.set(-30 * 16384, 140 * 16384);
-  shot.aimChanged = 1;
-  shot.masse = 0;
-  shot.englishPoint.set(5 * 16384, 6 * 16384);
+  ShotRecord& shot = worldSetUp(*game).shot;
+  shot.setAim(-30 * 16384, 140 * 16384);
+  shot.setMasse(false);
+  shot.setEnglishPoint(5 * 16384, 6 * 16384);
   game->stylus.upArrowHighlight = 1;
   paintScene(false, true, true, true, true);
   compareWithReference("table_scene_spin.png");
@@ -121,7 +120,7 @@ TEST_F(SceneTest, MenuLabelIsBlankWhereTheKeyDoesNotOpenTheMenu) {
 TEST_F(SceneTest, PowerFillStaysInItsBox) {
   game->states.gameState = k_stateShotPower;
   auto paintAt = [this](Q14 gauge) {
-    game->world.shot.powerGauge = gauge;
+    worldSetUp(*game).shot.setGauge(gauge);
     screen.getGraphics()->setColor(0xff000000);
     screen.getGraphics()->fillRect(0, 0, 240, 320);
     game->frontEnd.paintTarget = g();
@@ -178,8 +177,8 @@ TEST_F(SceneTest, AShotIsAimedSpunPoweredAndPlayed) {
   EXPECT_EQ(game->table.guide.objectBall, 1);
 
   // Masse with the tip at the centre: a jump, drawn as dots.
-  ShotRecord& shot = game->world.shot;
-  shot.masse = 1;
+  ShotRecord& shot = worldSetUp(*game).shot;
+  shot.setMasse(true);
   std::vector<uint16_t> before(pixels(), pixels() + 240 * 320);
   paintAimGuide(*game, g());
   EXPECT_EQ(shot.jumpShot, 1);
@@ -191,11 +190,11 @@ TEST_F(SceneTest, AShotIsAimedSpunPoweredAndPlayed) {
   paintAimGuide(*game, g());
   EXPECT_EQ(shot.jumpShot, 0);
   EXPECT_GT(game->table.guide.pointWords, 4);
-  shot.masse = 0;
+  shot.setMasse(false);
   moveEnglishPoint(*game, 8 * 16384, 6 * 16384);
   paintAimGuide(*game, g());
 
-  shot.powerGauge = 14000;
+  shot.setGauge(14000);
   strikeCueBall(*game, cue, false);
   game->states.gameState = k_stateBallsMoving;
   int frames = 0;

@@ -14,6 +14,7 @@
 #include "game/Korvane/cGame/cGameStateMachine.h"
 #include "game/Korvane/cGame/cGameStates.h"
 #include "game/Korvane/cGame/cGameTable.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/effects/EffectsFixture.h"
 #include "tests/game/shot/ShotFixture.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
@@ -47,8 +48,8 @@ class ViewTest : public ShotTest {
  protected:
   void SetUp() override {
     ShotTest::SetUp();
-    game->world.originX = 67;
-    game->world.originY = 0;
+    worldSetUp(*game).setOriginX(67);
+    worldSetUp(*game).originY = 0;
   }
   void TearDown() override {
     for (ASprite*& b : game->loading.matchBanks) b = nullptr;  // the tests own them
@@ -126,7 +127,7 @@ TEST_F(ViewTest, FastBallsTrailAtMostTwentyTwoPixels) {
     b->animPlayer = look;
     b->speed = c.speed;
     b->direction.set(q(1), 0);
-    b->update(game->world);
+    b->update(worldSetUp(*game));
     look->player.previousX = look->player.x - c.dx;
     look->player.previousY = look->player.y;
     Surface s(240, 320);
@@ -209,8 +210,7 @@ TEST_F(ViewTest, AnchoredCueLiesBehindThePoint) {
 TEST_F(ViewTest, UnchangedAimRunsNoPreview) {
   put(0, 85, -240);
   put(1, 85, -100);
-  shot().aim.set(0, q(1));
-  shot().aimChanged = 1;
+  worldSetUp(*game).shot.setAim(0, q(1));
   Surface s(240, 320);
   paintAimGuide(*game, s.g());
   EXPECT_EQ(game->table.guide.previewRuns, 1);
@@ -229,7 +229,7 @@ TEST_F(ViewTest, UnchangedAimRunsNoPreview) {
   paintAimGuide(*game, s.g());
   EXPECT_EQ(game->table.guide.previewRuns, 3);
   // With masse the curve is worked out every frame.
-  shot().masse = 1;
+  worldSetUp(*game).shot.setMasse(true);
   paintAimGuide(*game, s.g());
   paintAimGuide(*game, s.g());
   EXPECT_EQ(game->table.guide.previewRuns, 5);
@@ -237,8 +237,7 @@ TEST_F(ViewTest, UnchangedAimRunsNoPreview) {
 
 TEST_F(ViewTest, GuideEndsAtAPocketWithoutAGhostBall) {
   put(0, 40, -43);
-  shot().aim.set(-q(1), q(1));  // straight at the top-left pocket's middle
-  shot().aimChanged = 1;
+  worldSetUp(*game).shot.setAim(-q(1), q(1));  // straight at the top-left pocket's middle
   Surface s(240, 320);
   paintAimGuide(*game, s.g());
   const auto& guide = game->table.guide;
@@ -251,8 +250,7 @@ TEST_F(ViewTest, GuideEndsAtAPocketWithoutAGhostBall) {
   // A ball first: the ghost ball's ring is drawn.
   put(0, 85, -240);
   put(1, 85, -100);
-  shot().aim.set(0, q(1));
-  shot().aimChanged = 1;
+  worldSetUp(*game).shot.setAim(0, q(1));
   Surface t(240, 320);
   paintAimGuide(*game, t.g());
   EXPECT_EQ(guide.hasContact, 1);
@@ -265,8 +263,7 @@ TEST_F(ViewTest, GuideEndsAtAPocketWithoutAGhostBall) {
 
 TEST_F(ViewTest, ZeroAimDrawsNoGuide) {
   put(0, 85, -240);
-  shot().aim.set(0, 0);
-  shot().aimChanged = 1;
+  worldSetUp(*game).shot.setAim(0, 0);
   Surface s(240, 320);
   paintAimGuide(*game, s.g());
   EXPECT_EQ(s.countNonZero(), 0);
@@ -300,8 +297,8 @@ TEST_F(ViewTest, BallFrameMarksBallsOffTheTable) {
 TEST_F(ViewTest, SkipRunsTheShotToItsEnd) {
   put(0, 85, -240);
   put(1, 85, -100);
-  shot().aim.set(q(0.1), q(1));
-  shot().powerGauge = ShotRecord::kFullGauge;
+  worldSetUp(*game).shot.setAim(q(0.1), q(1));
+  worldSetUp(*game).shot.setGauge(ShotRecord::kFullGauge);
   strikeCueBall(*game, ball(0), false);
   skipShot(*game);
   EXPECT_EQ(world().skipping, 0);

@@ -46,7 +46,7 @@ class TableData : public DataTest {
     if (game) DataTest::TearDown();
   }
   const TableLayout& layout() { return game->tableLayout; }
-  PhysicsWorld& world() { return game->world; }
+  const PhysicsWorld& world() { return game->world; }
   // Even-odd test against the outline, in file units.
   bool inside(P p) const {
     bool in = false;

@@ -15,6 +15,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "tests/game/CareerSetUp.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/zul/sprite/SpriteTestUtil.h"
 #include "tools/table/TableWriter.h"
@@ -91,7 +92,7 @@ class TableTest : public DataTest {
     for (auto& b : banks) b = spritetest::loadBank(ballBank());
     for (int i = 0; i < k_poolBankCount; ++i) game->loading.poolBanks[i] = banks[i].get();
   }
-  PhysicsWorld& world() { return game->world; }
+  const PhysicsWorld& world() { return game->world; }
   PhysicalObject* ball(int n) { return world().balls[n]; }
 
   std::unique_ptr<ASprite> banks[k_poolBankCount];
@@ -100,7 +101,7 @@ class TableTest : public DataTest {
 TEST_F(TableTest, LoadBuildsPocketsLinesJawsBallsAndScreenObjects) {
   loadBanks();
   load(standardTable());
-  PhysicsWorld& w = world();
+  const PhysicsWorld& w = world();
   for (int i = 0; i < 6; ++i) ASSERT_NE(w.pockets[i], nullptr) << i;
   EXPECT_EQ(w.pockets[6], nullptr);
   EXPECT_EQ(w.pockets[3]->position.x, 157 << 14);
@@ -441,16 +442,16 @@ TEST_F(TableTest, MatchResetAndPlayerGroups) {
 }
 
 TEST_F(TableTest, AimTurnsAndShotEventsRecordOnce) {
-  ShotRecord& shot = world().shot;
+  ShotRecord& shot = worldSetUp(*game).shot;
   struct Case {
     Q14 angle;
     Q14 x, y;
   };
   const Case cases[] = {{0, 0, 16384}, {0x168000, -16384, 0}, {0x2D0000, 0, -16384}, {-0x168000, 16384, 0}};
   for (const Case& c : cases) {
-    shot.aim.set(0, 16384);
+    shot.setAim(0, 16384);
     shot.chosenTarget = 4;
-    shot.aimChanged = 0;
+    shot.clearAimChanged();
     rotateAim(*game, c.angle);
     EXPECT_EQ(shot.aim.x, c.x);
     EXPECT_EQ(shot.aim.y, c.y);
@@ -475,7 +476,7 @@ TEST_F(TableTest, PlayedShotsChangeTheMatchThroughTheGame) {
   game->match.gameType = k_gameTypeQuickMatch;
   game->match.currentPlayer = 0;
   initFrame(*game, true);
-  PhysicsWorld& w = world();
+  const PhysicsWorld& w = world();
   ASSERT_EQ(game->rules.rulesMode, RuleState::kModePlay);
   // A break that brings only three balls to a cushion: racked again, the other player breaks.
   onContact(*game, ball(0), ball(1));

@@ -1,4 +1,5 @@
 #include "tests/game/turn/TurnFixture.h"
+#include "tests/game/WorldSetUp.h"
 
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameLoading.h"
@@ -29,9 +30,10 @@ void TurnTest::SetUp() {
   if (!copyDataFiles({"interf.bar", "text.bar"})) GTEST_SKIP() << "no data set";
   // A back buffer, so the table is painted (the hand cursor moves there).
   startWithMenus(&screen);
-  ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", game->tableLayout, game->world));
-  game->world.createScreenObjects();
-  game->world.relinkShadows();
+  PhysicsWorld& w = worldSetUp(*game);
+  ASSERT_TRUE(tablelayout::buildTableWorld(KV_SOURCE_DIR "/assets/table/table.txt", game->tableLayout, w));
+  w.createScreenObjects();
+  w.relinkShadows();
   game->turn.fastThinking = 1;
   game->turn.matchStepHook = recordStep;
   stepLog().clear();

@@ -19,6 +19,7 @@
 #include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/turn/TurnFixture.h"
 #include "wince/windows.h"
 #include "zul/2d/Graphics.h"
@@ -56,17 +57,14 @@ class BallViewFlow : public TurnTest {
   // Every object ball off the table, ball n at (x, y) and the cue ball at
   // (cx, cy) (file units), the aim from the cue ball to ball n.
   void setShot(int n, int x, int y, int cx, int cy, Q14 gauge) {
-    PhysicsWorld& w = game->world;
+    PhysicsWorld& w = worldSetUp(*game);
     for (int j = 1; j < 16; ++j) w.balls[j]->pocketed = w.balls[j]->hidden = 1;
     for (auto [b, px, py] : {std::tuple{w.balls[n], x, y}, std::tuple{w.cueBall, cx, cy}}) {
       b->setPosition(px << 14, -(py << 14));
       b->pocketed = b->hidden = 0;
       b->speed = 0;
     }
-    w.shot.aim.set((x - cx) << 14, (cy - y) << 14);
-    w.shot.englishPoint.set(0, 0);
-    w.shot.masse = 0;
-    w.shot.powerGauge = gauge;
+    w.shot.setStroke(Vector2((x - cx) << 14, (cy - y) << 14), gauge);
     w.copyBallsToShadows();
   }
   const uint16_t* pixels() const { return static_cast<const uint16_t*>(screen.getPixels()); }
@@ -113,7 +111,7 @@ TEST_F(BallViewFlow, PictureOpensFromItsMiddleRowOneFrameLate) {
   game->ballView.open = 1;
   game->ballView.potCountdown = 0;
   game->ballView.predictedSlot = -1;  // after the break, no camera: the new picture is the clear colour
-  game->world.breakPlayed = 1;
+  worldSetUp(*game).setBreakPlayed(true);
   for (int count = 1; count <= 4; ++count) {
     SCOPED_TRACE(count);
     for (int i = 0; i < 56 * 104; ++i) picture()[i] = static_cast<uint16_t>(i + 1);
@@ -173,9 +171,9 @@ TEST_F(BallViewFlow, PocketAndFollowCameras) {
   // No prediction after the break: no camera. On the break the view opens
   // whatever the prediction found, and the camera looks at the rack.
   game->ballView.predictedSlot = -1;
-  game->world.breakPlayed = 1;
+  worldSetUp(*game).setBreakPlayed(true);
   EXPECT_FALSE(updateBallViewCamera(*game, -1));
-  game->world.breakPlayed = 0;
+  worldSetUp(*game).setBreakPlayed(false);
   EXPECT_TRUE(updateBallViewCamera(*game, -1));
   // The follow camera behind a ball rolling along +y, at twice the step.
   game->ballView.count = 1;
@@ -196,7 +194,7 @@ TEST_F(BallViewFlow, PocketAndFollowCameras) {
 // The slots follow the ball list from the cue ball: view units, a hidden
 // ball shows nothing, nor does a slot no ball filled.
 TEST_F(BallViewFlow, SlotsFollowTheBallList) {
-  PhysicsWorld& w = game->world;
+  const PhysicsWorld& w = game->world;
   setShot(3, 40, 45, 67, 74, 0);
   w.balls[3]->direction.set(0, -16384);
   game->ballView.ballSlots.visible[20] = 1;
@@ -240,7 +238,7 @@ TEST_F(BallViewFlow, BallTexturesByRuleSetAndTheirRelease) {
 // The prediction on the shadows: which ball comes within 20 units of a
 // pocket, when, and the pocket; the balls and the game's reactions untouched.
 TEST_F(BallViewFlow, PredictionOnTheShadows) {
-  PhysicsWorld& w = game->world;
+  PhysicsWorld& w = worldSetUp(*game);
   struct Case {
     const char* name;
     int ball, x, y, cx, cy;
@@ -262,8 +260,8 @@ TEST_F(BallViewFlow, PredictionOnTheShadows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setShot(c.ball, c.x, c.y, c.cx, c.cy, c.gauge);
-    if (c.cueAtPocket) w.shot.aim.set(-(26 << 14), -(44 << 14));
-    w.breakPlayed = c.breakPlayed;
+    if (c.cueAtPocket) w.shot.setAim(-(26 << 14), -(44 << 14));
+    w.setBreakPlayed(c.breakPlayed);
     game->rules.tableOpen = c.tableOpen;
     game->rules.playerGroup[0] = c.group;
     game->match.currentPlayer = 0;
@@ -303,7 +301,7 @@ TEST_F(BallViewFlow, PredictionOnTheShadows) {
   // Before the break a near ball is still the prediction, but the target
   // stays where it was unless the ball drops.
   setShot(1, 40, 45, 67, 74, 11000);
-  w.breakPlayed = 0;
+  w.setBreakPlayed(false);
   game->rules.tableOpen = 1;
   game->ballView.potTarget[0] = 777;
   EXPECT_EQ(predictPottedBall(*game), 1);

@@ -30,6 +30,7 @@
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "gles/GlContext.h"
 #include "tests/game/CareerSetUp.h"
+#include "tests/game/WorldSetUp.h"
 #include "tests/game/data/DataFixture.h"
 #include "wince/layer.h"
 #include "windows_brew/ShellHost.h"
@@ -257,7 +258,7 @@ TEST_F(MatchTest, TheBallViewWatchesAPottingShot) {
   gl = std::make_unique<GlContext>();
   setCurrentGlContext(gl.get());
   loadMatch(k_gameTypeTournament, k_ruleSetEightBall, 99);
-  PhysicsWorld& w = game->world;
+  PhysicsWorld& w = worldSetUp(*game);
   int32_t ball = -1;
   bool sawPot = false;
   std::vector<uint16_t> shown;
@@ -277,9 +278,9 @@ TEST_F(MatchTest, TheBallViewWatchesAPottingShot) {
       w.balls[ball]->setPosition(40 << 14, -(45 << 14));
       w.balls[ball]->pocketed = w.balls[ball]->hidden = 0;
       w.cueBall->setPosition(67 << 14, -(74 << 14));
-      w.shot.aim.set(-27 << 14, 29 << 14);
-      w.shot.englishPoint.set(0, 0);
-      w.shot.masse = 0;
+      w.shot.aim.set(-27 << 14, 29 << 14);  // not marked changed, as the guide drew it
+      w.shot.setEnglishPoint(0, 0);
+      w.shot.setMasse(false);
       w.copyBallsToShadows();
     }
     if (ball < 0) return false;

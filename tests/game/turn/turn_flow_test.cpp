@@ -32,6 +32,7 @@
 #include "game/Korvane/cGamePlay/RuleState.h"
 #include "game/Korvane/cGamePlay/Tournament.h"
 #include "tests/game/CareerSetUp.h"
+#include "tests/game/WorldSetUp.h"
 
 namespace turntest {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(TurnTest, HumanTurnRunsEachStateInOrder) {
   // A stroke at gauge 0: the miss sound, and the stroke is still made.
   frame(0);
   frame(0);
-  game->world.shot.powerGauge = 0;
+  worldSetUp(*game).shot.setGauge(0);
   tap(kKeyFire, 0);
   ASSERT_TRUE(runUntil(k_stateBallsMoving));
   EXPECT_EQ(game->sound.lastId, k_soundStickMiss);
@@ -149,7 +150,7 @@ TEST_F(TurnTest, ComputerPlacementNeverCyclesOnABlockedRow) {
   profile[10] = -0x328000;
   game->match.currentPlayer = 1;
   game->rules.ballInHand = 1;
-  game->world.breakPlayed = 1;
+  worldSetUp(*game).setBreakPlayed(true);
   takeLog();
   chooseNextTurnState(*game);
   ASSERT_EQ(game->getState(), k_stateComputerBallInHand);
@@ -229,7 +230,7 @@ TEST_F(TurnTest, ComputerBallInHandPlacementSequence) {
     game->table.panelX = 6;
     game->table.hudOffset = -61;
     game->rules.ballInHand = 1;
-    game->world.breakPlayed = 1;
+    worldSetUp(*game).setBreakPlayed(true);
     chooseNextTurnState(*game);
     ASSERT_EQ(game->getState(), k_stateComputerBallInHand);
     // The opponent has chosen its spot.
@@ -294,7 +295,7 @@ TEST_F(TurnTest, HeldTurnKeyAcceleratesToSeventyFiveDegrees) {
   tap(kKeyFire);
   ASSERT_EQ(game->getState(), k_stateAim);
   frames(3);
-  game->world.shot.aim.set(0, kQ14One);
+  worldSetUp(*game).shot.aim.set(0, kQ14One);  // not marked changed: the keys mark it
   game->keyPressed(kKeyLeft);
   auto angle = [this] {
     const Vector2& a = game->world.shot.aim;
@@ -419,7 +420,7 @@ TEST_F(TurnTest, UkBreakChoiceForTheHumanRandomForTheComputer) {
     startQuickMatch(k_ruleSetUK);
     tap(kKeyFire);
     game->match.currentPlayer = c.player;
-    game->world.breakPlayed = 1;
+    worldSetUp(*game).setBreakPlayed(true);
     game->rules.tableOpen = 1;
     game->rules.ukFirstVisit = 1;
     game->rules.shotOutcome = 0;
