@@ -20,6 +20,10 @@ set(plants
   "game/Korvane/cGameInterfaces/Pub.cpp|game.career.pubSpot = 3"
   "game/Korvane/cGameInterfaces/Shop.cpp|game.career.progress.money += 500"
   "game/Korvane/cGame/cGameAchievements.cpp|CareerRecord& career = game.career"
+  "game/Korvane/cGameInterfaces/Aiming.cpp|game.world.breakPlayed = 1"
+  "game/Korvane/cGameInterfaces/SpinSelector.cpp|game.world.shot.masse = 1"
+  "game/Korvane/cGameInterfaces/BallInHand.cpp|PhysicsWorld& world = game.world"
+  "game/Korvane/cGame/cGameTable.cpp|game.world.setBreakPlayed(true)"
 )
 foreach(plant ${plants})
   string(REPLACE "|" ";" fields "${plant}")
