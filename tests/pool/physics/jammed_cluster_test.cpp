@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "tests/pool/WorldSetUp.h"
 
 using pooltest::q;
 
@@ -100,7 +101,7 @@ class JammedClusters : public pooltest::TableWorld {
     const int32_t caps = pw.contactCapHits;
     for (int frame = 0; frame < 3000 && PhysicalObject::anyObjectMoving(pw.ballList); ++frame) {
       recorder.contacts = 0;
-      pw.movingMask = 0;
+      worldSetUp(pw).movingMask = 0;
       pw.physicsStepBalls(50);
       if (counted) p.mostContacts = std::max(p.mostContacts, recorder.contacts);
       measure(pw, p);
@@ -123,7 +124,7 @@ class JammedClusters : public pooltest::TableWorld {
     PhysicalObject& c = *world().cueBall;
     c.direction.set(q(ux), q(uy));
     c.speed = q(speed);
-    world().breakPlayed = breakPlayed ? 1 : 0;
+    world().setBreakPlayed(breakPlayed);
   }
 };
 
