@@ -1,6 +1,7 @@
 #include "tools/table/ShotReplay.h"
 
 #include "game/Korvane/cGamePlay/ChallengeDemo.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 #include "tools/table/TableWorld.h"
 
 namespace tablelayout {
@@ -8,7 +9,6 @@ namespace tablelayout {
 namespace {
 
 constexpr double kUnit = 16384.0;
-constexpr int32_t kChallengeRuleSet = 3;
 
 bool isRail(uint32_t type) {
   return type == PhysicalObject::kLine || type == PhysicalObject::kJaw || type == PhysicalObject::kLineB ||
@@ -95,7 +95,7 @@ void ShotReplay::startLesson(int32_t lesson) {
 
 void ShotReplay::startChallenge(int32_t challenge, const TableLayoutGroup& group) {
   begin(group);
-  m_setup.ruleSet = kChallengeRuleSet;
+  m_setup.ruleSet = k_ruleSetChallenge;
   m_setup.gameType = k_gameTypeChallenge;
   m_setup.challengeNumber = challenge;
   m_rules.rulesMode = RuleState::kModeChallenge;

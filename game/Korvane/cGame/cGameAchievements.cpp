@@ -20,9 +20,6 @@
 namespace {
 
 constexpr uint32_t kCategoryBits = 0x3FF;  // ten achievements a category
-constexpr int32_t kChallenge = 4;
-constexpr int32_t kChallengesHalf = 3;  // the achievements a challenge may unlock
-constexpr int32_t kChallengesAll = 29;
 constexpr int32_t kNoticeSlideOutBelow = 11;
 constexpr int32_t kTextOffset = 33;  // texts sit this far right of their plate
 constexpr int32_t kBlinkPeriod = 10;
@@ -52,7 +49,8 @@ void unlockAchievement(cGame& game, int32_t id) {
   if (id < 0 || id >= k_achievementCount) return;
   const uint32_t bit = 1u << id;
   if ((game.career.achievementMask & bit) || game.match.gameType == k_gameTypeTutorial) return;
-  if (game.match.gameType == kChallenge && id != kChallengesHalf && id != kChallengesAll) return;
+  // A challenge may unlock only the achievements of the challenges.
+  if (game.match.gameType == k_gameTypeChallenge && id != k_achHalfChallenges && id != k_achAllChallenges) return;
   // The first free slot takes the notice; with all five in use there is none.
   for (int32_t s = 0; s < k_noticeSlots; ++s) {
     NoticeSlot& slot = game.notices.slots[s];

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kChallengeRuleSet = 3;
 constexpr int32_t kStepMs = 800;
 constexpr Q14 kAimStep = 0xccc;     // a fifth of the way a frame
 constexpr Q14 kAimSnap = 0x1e0000;  // closer than this the aim is set outright
@@ -114,7 +113,7 @@ void startScriptedFrame(cGame& game, int32_t mode, bool hasLayout) {
 }
 
 void startChallenge(cGame& game) {
-  game.match.ruleSet = kChallengeRuleSet;
+  game.match.ruleSet = k_ruleSetChallenge;
   // A number out of range takes no layout (its group would be a lesson's).
   startScriptedFrame(game, RuleState::kModeChallenge, isChallenge(game.match.challengeNumber));
   game.challenges.demoCurrentShot = 0;

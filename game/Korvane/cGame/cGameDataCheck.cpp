@@ -27,20 +27,20 @@ struct ArchiveUse {
 };
 constexpr ArchiveUse kArchives[] = {
     {k_archiveText, k_textEntryOffsets + 1},
-    {k_archiveInterface, 7},  // 6: the loading bank
-    {k_archiveMenu, 13},
+    {k_archiveInterface, k_interfaceEntryLoading + 1},
+    {k_archiveMenu, k_menuEntries},
     {k_archiveInterfaces, k_interfaceCount},
-    {k_archiveCharacters, 13},
-    {k_archivePub, 21},
-    {k_archiveMap, 13},
-    {k_archiveLocations, 9},
+    {k_archiveCharacters, k_characterEntries},
+    {k_archivePub, k_pubEntries},
+    {k_archiveMap, k_mapEntries},
+    {k_archiveLocations, k_locationEntries},
     {k_archiveInGame, k_igEntryGuideDotAlpha + 1},
     {k_archiveTable, TableLayout::kGroups},
-    {k_archiveMisc, 1},
+    {k_archiveMisc, k_miscEntryProfiles + 1},
 };
 // Resource ids the ball view loads: the ball textures, the models and a
 // cloth texture per table.
-constexpr uint32_t kResourcesNeeded = k_resClothTexture0 + 9;
+constexpr uint32_t kResourcesNeeded = k_resClothTexture0 + k_tableCount;
 
 // What keeps a data file from being read at all (with the system's reason
 // when it does not open); empty when nothing does.

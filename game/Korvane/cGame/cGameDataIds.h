@@ -18,6 +18,11 @@ constexpr const char* k_archiveLocations = "loc.bar";      // table pictures (sl
 constexpr const char* k_archiveTable = "table.bar";        // the tables' layouts
 constexpr const char* k_archiveMisc = "misc.bar";          // the opponent profiles
 
+// Entries the game reads from the bank archives: "menu.bar" entry n fills
+// slot n, "chr.bar" slot 13 + n, "pub.bar" slot 26 + n, "map.bar" slot
+// 47 + n ("loc.bar": k_locationEntries, a picture per table).
+constexpr int32_t k_menuEntries = 13, k_characterEntries = 13, k_pubEntries = 21, k_mapEntries = 13;
+
 // "misc.bar" entries.
 constexpr int32_t k_miscEntryProfiles = 0;
 
@@ -32,6 +37,11 @@ constexpr int32_t k_interfaceEntryCharMap = 2;  // u16 glyph frame per character
 constexpr int32_t k_interfaceEntryFont0 = 3;
 constexpr int32_t k_interfaceEntryFont1 = 4;
 constexpr int32_t k_interfaceEntryLoading = 6;  // the loading bank: its animation 0 ends each loading
+// The logo's animation; the loading bank's animation and its bar: the
+// frame, the fill (clipped to the steps done) and the tip at the fill's end.
+constexpr int32_t k_logoAnim = 0;
+constexpr int32_t k_loadingAnim = 0;
+constexpr int32_t k_loadingFrameBar = 12, k_loadingFrameBarFill = 13, k_loadingFrameBarTip = 14;
 
 // ---- fonts (the text drawing's font numbers)
 constexpr int32_t k_font0 = 0;
@@ -116,10 +126,11 @@ constexpr int32_t k_elCategoryTick0 = 22;
 constexpr int32_t k_elCategoryFrame0 = 25;
 constexpr int32_t k_elCategoryTitle = 28;
 constexpr int32_t k_elAchievementBack = 30;  // in interfaces 47 and 48
-// Interface 48 (list): the description's plate 6 (a rectangle), the
-// description 10 and rows 11-15 (text), row ticks 22-26 and the badge 27
-// (sprites), the title 28 (text).
+// Interface 48 (list): the description's plate 6 (a rectangle), the page
+// button 7 (sprite), the description 10 and rows 11-15 (text), row ticks
+// 22-26 and the badge 27 (sprites), the title 28 (text).
 constexpr int32_t k_elListPlate = 6;
+constexpr int32_t k_elListPageButton = 7;  // sprite: the page button's art
 constexpr int32_t k_elListDescription = 10;
 constexpr int32_t k_elListRow0 = 11;
 constexpr int32_t k_elListTick0 = 22;
@@ -132,6 +143,7 @@ constexpr int32_t k_elListTitle = 28;
 constexpr int32_t k_slotBadge[3] = {8, 10, 9};
 constexpr int32_t k_slotBadgeInMatch[3] = {104, 10, 105};
 constexpr int32_t k_slotCategoryFrames = 5;
+constexpr int32_t k_slotNotices = 10;  // the notice plates and the completion panel (and badge 1)
 constexpr int32_t k_frameCategoryIncomplete = 0;
 constexpr int32_t k_frameCategoryComplete = 2;
 // Achievements the game awards itself (the rules' are named in RuleIds.h).
@@ -170,6 +182,8 @@ constexpr int32_t k_mainMenuMarker = 19;
 constexpr int32_t k_mainMenuChosenWindow = 18;  // where the chosen row's label may slide: short of the arrows
 
 constexpr int32_t k_interfaceQuestion = 3;
+constexpr int32_t k_questionPlate = 1;      // sprite
+constexpr int32_t k_questionRowPlate0 = 2;  // 2-3, sprites under the rows
 constexpr int32_t k_questionBody = 8;
 constexpr int32_t k_questionList = 9;  // rows 9-10
 constexpr int32_t k_questionTitle = 16;
@@ -316,12 +330,21 @@ constexpr int32_t k_elHudBar = 16, k_elHudBarAlt = 24;
 constexpr int32_t k_elGroup0 = 18, k_elGroup0Alt = 26;  // + player
 constexpr int32_t k_elPottedStart = 20, k_elPottedStartAlt = 28;
 constexpr int32_t k_elShotsLeft = 21, k_elShotsLeftAlt = 29;
+// The box whose middle centres a single soft-key label (never painted),
+// and the same with the wide message box.
+constexpr int32_t k_elSoftKeyCentre = 22, k_elSoftKeyCentreWide = 31;
 constexpr int32_t k_elHintButton = 30;
 constexpr int32_t k_elMenuButton = 32;
 constexpr int32_t k_elFireHint = 33, k_elTurnHint = 34, k_elSpinHint = 35;
 constexpr int32_t k_elGaugeFrame0 = 36, k_elGaugeFrame1 = 42;  // + item
 constexpr int32_t k_elGaugeBack0 = 48, k_elGaugeBack1 = 60;
 constexpr int32_t k_elGaugeFill0 = 54, k_elGaugeFill1 = 66;
+// The message-box layouts of one, two and three lines: their frame parts
+// (sprites 72-74, 76-79, 81-85, hidden: the message paint draws them) and
+// their text boxes.
+constexpr int32_t k_elMessageParts0 = 72, k_elMessageText0 = 75;
+constexpr int32_t k_elMessageParts1 = 76, k_elMessageText1 = 80;
+constexpr int32_t k_elMessageParts2 = 81, k_elMessageText2 = 86;
 constexpr int32_t k_elSpinPanel = 88, k_elSpinEdgeLeft = 89, k_elMasseButton = 90, k_elSpinEdgeRight = 91;
 constexpr int32_t k_elSpinTop = 92, k_elBallFace = 94, k_elTipMarker = 96, k_elTipMarkerMasse = 97;
 constexpr int32_t k_elTipDot = 98, k_elSpinBox = 100, k_elMasseText = 101;
@@ -350,6 +373,7 @@ constexpr int32_t k_resHeldModel = 17;
 constexpr int32_t k_resBallModel = 18;
 constexpr int32_t k_resClothTexture0 = 20;  // + table index 0-8
 constexpr int32_t k_tableCount = 9;
+constexpr int32_t k_locationEntries = k_tableCount;  // "loc.bar": slot 60 + n
 
 // ---- help, tutorial choice and about screens
 constexpr int32_t k_interfaceHelpMenu = 7;
@@ -474,7 +498,12 @@ constexpr int32_t k_interfaceItemBought = 41;
 constexpr int32_t k_interfaceShopExplanation = 42;
 // Interface 40. The detail panel's elements move up by the distance of
 // element 27 over element 62 (41 closed, 0 open).
-constexpr int32_t k_shopItemMark0 = 6;  // 6-20: item + 6 marks the selection (sprites)
+constexpr int32_t k_shopPanel = 0;         // the panel (the buy question borrows it)
+constexpr int32_t k_shopItemMark0 = 6;     // 6-20: item + 6 marks the selection (sprites)
+constexpr int32_t k_shopDetailPlate = 22;  // sprite: the detail panel's picture
+// The elements that move with the detail panel.
+constexpr int32_t k_shopSlidingElements[] = {22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38,
+                                             39, 40, 41, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60};
 constexpr int32_t k_shopPanelTop = 27;
 constexpr int32_t k_shopCategoryText = 28;       // 403 + category
 constexpr int32_t k_shopOtherCategoryText = 29;  // 29-30, while fully open
@@ -720,6 +749,7 @@ constexpr int32_t k_confirmFourFirst = 25;  // 25-34 shown at level 1, portraits
 constexpr int32_t k_confirmFourLast = 34;
 
 constexpr int32_t k_interfaceBracket = 44;
+constexpr int32_t k_bracketPanel = 0;
 constexpr int32_t k_bracketTitle = 5;
 constexpr int32_t k_bracketPrompt = 6;
 constexpr int32_t k_bracketBack = 8;                    // painted without the shift
@@ -860,6 +890,7 @@ constexpr int32_t k_tossPrompt = 7, k_tossList = 8;  // rows 8-9
 constexpr int32_t k_tossCoin0 = 10, k_tossCoin1 = 11, k_tossSpin = 12;
 // Interface 14: the UK break choice.
 constexpr int32_t k_ifBreakChoice = 14;
+constexpr int32_t k_breakRowPlate0 = 1;                // sprites 1-3 under the rows
 constexpr int32_t k_breakPrompt = 8, k_breakList = 9;  // rows 9-11
 constexpr int32_t k_breakBack = 12;
 // Texts.
@@ -935,3 +966,11 @@ constexpr int32_t k_textFailedAttempts = 719;  // %n
 // failed (543 is not used)
 constexpr int32_t k_textLessonFirst = 520;
 constexpr int32_t k_textLessonLast = 544;
+// The texts of each lesson in the order of its words: the title, the intro,
+// the aim reached, passed, failed and (not lesson 0) the spin, masse or
+// combination text.
+constexpr int32_t k_textLessonWords0[5] = {55, 520, 521, 522, 523};
+constexpr int32_t k_textLessonWords1[6] = {56, 524, 525, 527, 528, 526};
+constexpr int32_t k_textLessonWords2[6] = {57, 529, 530, 532, 533, 531};
+constexpr int32_t k_textLessonWords3[6] = {58, 534, 535, 537, 538, 536};
+constexpr int32_t k_textLessonWords4[6] = {59, 539, 540, 542, 544, 541};

@@ -7,11 +7,11 @@
 //     FrontEndScreen s;
 //     s.interfaceId = k_interfaceExample;
 //     s.menu = kExampleItems;            // text ids; leave null for no list
-//     s.listElement = 10;
+//     s.listElement = k_exampleList;
 //     s.count = 4;                       // rows stay -1: every entry has a row
 //     s.music = k_musicTitle;            // or -1
 //     setUpScreen(game, s);              // selection -1; the machine then runs the screen
-//     setMenuEntryFlags(game, 40, 1);    // entry flags after the set-up
+//     setMenuEntryFlags(game, k_textExampleEntry, 1);  // entry flags after the set-up
 //   }                                    // (or go on: updateExample(game))
 //
 //   void updateExample(cGame& game) {      // the row's update: every frame after
@@ -21,9 +21,9 @@
 //
 //   void paintExample(cGame& game, Graphics* g) {
 //     paintScreen(game, g, k_exampleBackButton, -1);  // background, front layer, buttons
-//     drawElementText(game, 20, 34);                  // texts by id into text elements
+//     drawElementText(game, k_exampleTitle, k_textExampleTitle);  // texts by id into text elements
 //     paintMenu(game);                                // the list
-//     if (isBlinkOn(game)) drawElementText(game, 3, 30);  // blinking texts
+//     if (isBlinkOn(game)) drawElementText(game, k_examplePrompt, k_textTouchPrompt);  // blinking texts
 //   }
 //
 // Over a paused match (frontEnd.menusOverMatch) the set-up captures the table scene

@@ -47,7 +47,8 @@ enum MatchBank : int32_t {
   kJ = k_matchBankGuideDots,
 };
 // Slots a match keeps besides slot 0 and the portraits.
-constexpr int32_t kMatchSlots[] = {1, 2, 3, 6, 8, 9, 10, 12, 24, 28};
+constexpr int32_t kMatchSlots[] = {k_slotUi,       k_slotTitle,   k_slotMatchArt,     k_slotGroupIcons, k_slotBadge[0],
+                                   k_slotBadge[2], k_slotNotices, k_slotRulePictures, k_slotNames,      k_slotPubRoom};
 
 int32_t clampCharacter(int32_t c) { return std::clamp(c, 0, kLastCharacter); }
 
@@ -239,7 +240,7 @@ void startGameLoading(cGame& game) {
   game.loading.stepCount = k_gameLoadingSteps;
   if (game.loading.player) {
     game.loading.player->resetAnim();
-    game.loading.player->setAnim(0);
+    game.loading.player->setAnim(k_loadingAnim);
   }
   pickLoadingHint(game);
   clearAchievementNotices(game);

@@ -28,9 +28,6 @@ namespace F = interfaceformat;
 
 namespace {
 
-constexpr int32_t kSoftKeyCentre = 22;      // element whose middle centres a single label
-constexpr int32_t kSoftKeyCentreWide = 31;  // the same with the wide message box
-constexpr int32_t kUnshiftedElement = 8;    // painted without offset on the bracket screen
 constexpr int32_t kLayoutWidth = 240;
 constexpr int32_t kLayoutHeight = 378;
 
@@ -114,7 +111,7 @@ bool checkParameterCounts(cGame& game, int32_t id) {
   for (int32_t i = 0; i < game.interfaces.counts[id]; ++i) {
     const int32_t type = game.interfaces.lists[id][i][F::kWordType], n = game.interfaces.paramCounts[id][i];
     if (n >= F::paramsRead(type)) continue;
-    reportDataError(game, game.files.bar.name ? game.files.bar.name : "interf.bar",
+    reportDataError(game, game.files.bar.name ? game.files.bar.name : k_archiveInterfaces,
                     "is damaged: entry %d element %d has %d parameters, a %s has %d", id, i, n, kKinds[type],
                     F::paramsRead(type));
     return false;
@@ -279,7 +276,7 @@ void paintInterfaceAt(cGame& game, int32_t dx, int32_t dy, bool backLayerPass) {
     switch (e[F::kWordType]) {
       case F::kSprite:
         if (param(e, F::kSpriteVisible) != 0) {
-          const bool unshifted = i == kUnshiftedElement && currentScreen(game).has(kScreenBracketInPlace);
+          const bool unshifted = i == k_bracketBack && currentScreen(game).has(kScreenBracketInPlace);
           paintSpriteElementAt(game, i, unshifted ? 0 : dx, unshifted ? 0 : dy, backLayerPass);
         }
         break;
@@ -316,7 +313,7 @@ void paintPanelElement(cGame& game, int16_t* e) {
   }
   if (!game.frontEnd.backLayer) return;
   if (ASprite* background = game.loading.sprites[k_slotBackground])
-    background->paintFrame(game.frontEnd.backLayer, 0, 0, 0, 0);
+    background->paintFrame(game.frontEnd.backLayer, k_frameBackground, 0, 0, 0);
   const int32_t shade = std::min<int32_t>(param(e, F::kPanelShade), 255);
   if (shade > 0)
     fillRectAlpha(game, game.frontEnd.backLayer, 0, 0, kLayoutWidth, kLayoutHeight, static_cast<uint32_t>(shade) << 24);
@@ -612,11 +609,12 @@ void paintSoftKeysAt(cGame& game, int32_t leftTextId, int32_t rightTextId, int32
   const int32_t savedPalette = font->getCurrentPalette();
   font->setCurrentPalette(1);
   const bool single =
-      leftTextId == 29 || leftTextId == 12 || leftTextId == 24 || notice || game.frontEnd.singleSoftKey ||
+      leftTextId == k_textSpin || leftTextId == k_textSkip || leftTextId == k_textPowerBack || notice ||
+      game.frontEnd.singleSoftKey ||
       (game.states.inGame == 1 && !game.frontEnd.matchPaused &&
        (currentScreen(game).has(kScreenHudCentredSoftKey) || isMessageQueued(game) || isDialogBoxOpen(game)));
   int16_t* box = single ? getInterfaceElement(game, k_interfaceHud,
-                                              game.frontEnd.wideMessages ? kSoftKeyCentreWide : kSoftKeyCentre)
+                                              game.frontEnd.wideMessages ? k_elSoftKeyCentreWide : k_elSoftKeyCentre)
                         : nullptr;
   if (box && (box[F::kWordType] == F::kText || box[F::kWordType] == F::kRect)) {
     if (leftTextId >= 0) drawString(game, g, game.text.fonts, leftTextId, 0, box[F::kWordX] + param(box, 0) / 2, y, 32);

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "game/Korvane/cGame/InterfaceFormat.h"
+
 class cGame;
 class Graphics;
 
 // The interfaces: the element lists of "interf.bar". Element i of
 // interface id; id -1 is the current interface. Accessors given a bad id
 // or index, or an element of another type, do nothing (readers return 0).
-constexpr int32_t k_interfaceCount = 69;
+// The interface compiler writes as many entries.
+constexpr int32_t k_interfaceCount = interfaceformat::kInterfaceCount;
 
 // interfaces (cGameInterfaces.cpp): the element lists of "interf.bar".
 // Element i of interface id; id -1 is the current interface. Accessors

@@ -223,7 +223,7 @@ bool updateLoadInit(cGame& game) {
       game.loading.bank = makeBank(game, k_interfaceEntryLoading, 0, false, true);
       // Every loading ends with its animation: one that never ends would
       // leave the loading screen up for ever.
-      if (game.loading.bank && game.loading.bank->animCount > 0 && !animationEnds(*game.loading.bank, 0))
+      if (game.loading.bank && game.loading.bank->animCount > 0 && !animationEnds(*game.loading.bank, k_loadingAnim))
         reportDataError(game, game.files.bar.name, "is damaged: entry %d has an animation that never ends",
                         k_interfaceEntryLoading);
       if (game.loading.bank)
@@ -274,15 +274,17 @@ void pickLoadingHint(cGame& game) {
 void paintLoadingBar(cGame& game, Graphics* g, int32_t y) {
   ASprite* bank = game.loading.bank;
   if (!g || !bank || game.loading.stepCount <= 0) return;
-  const int32_t x0 = kLoadingX + (bank->getFrameModuleCount(13) > 0 ? bank->getFrameModuleX(13, 0) : 0);
-  const int32_t w = bank->getFrameWidth(13);
+  const int32_t x0 =
+      kLoadingX +
+      (bank->getFrameModuleCount(k_loadingFrameBarFill) > 0 ? bank->getFrameModuleX(k_loadingFrameBarFill, 0) : 0);
+  const int32_t w = bank->getFrameWidth(k_loadingFrameBarFill);
   const int32_t step = game.loading.step < game.loading.stepCount ? game.loading.step : game.loading.stepCount;
   const int32_t filled = static_cast<int32_t>(static_cast<int64_t>(w) * step / game.loading.stepCount);
-  bank->paintFrame(g, 12, kLoadingX, y, 0);
+  bank->paintFrame(g, k_loadingFrameBar, kLoadingX, y, 0);
   g->setClip(x0, 0, filled, k_screenHeight);
-  bank->paintFrame(g, 13, kLoadingX, y, 0);
+  bank->paintFrame(g, k_loadingFrameBarFill, kLoadingX, y, 0);
   game.resetClip(g);
-  bank->paintFrame(g, 14, x0 + filled, y, 0);
+  bank->paintFrame(g, k_loadingFrameBarTip, x0 + filled, y, 0);
 }
 
 void drawSavedBackground(cGame& game, Graphics* g) {

@@ -34,10 +34,14 @@ struct KeptElement {
   int32_t interface;
   int32_t element;
 };
-// clang-format off
-constexpr KeptElement kKeptElements[] = {{21, 1},  {21, 3},  {21, 7}, {21, 23},
-                                         {21, 24}, {21, 25}, {25, 3}, {32, 2}};
-// clang-format on
+constexpr KeptElement kKeptElements[] = {{k_interfacePubRoom, k_pubRoomTable},
+                                         {k_interfacePubRoom, k_pubRoomKeptShared},
+                                         {k_interfacePubRoom, k_pubRoomDoor},
+                                         {k_interfacePubRoom, k_pubRoomCounter0},
+                                         {k_interfacePubRoom, k_pubRoomCounter0 + 1},
+                                         {k_interfacePubRoom, k_pubRoomCounter0 + 2},
+                                         {k_interfacePubParallax0 + 3, k_pubParallaxBoard},
+                                         {k_ifStakeChoice, k_stakeGlow}};
 
 void paintBackgroundText(cGame& g, int32_t y) {
   Graphics* bg = g.loading.savedBackgroundGraphics;
@@ -63,7 +67,7 @@ bool isSpriteKept(cGame& game, int32_t slot) {
 
 void freeMatchResources(cGame& game) {
   for (int32_t i = 0; i < k_spriteSlotCount; ++i)
-    if (i != 1) freeSprite(game, i);
+    if (i != k_slotUi) freeSprite(game, i);
   freeMatchBanks(game);
   freeTable(game);
   releaseAI(game);
@@ -123,19 +127,20 @@ const LoadingStep kSteps[] = {
     // 6: the menus.
     [](cGame& g) { loadBar(g, k_archiveMenu); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 5; ++i) fillSprite(g, i, i, k_buildAll, i == 1 || i == 3 || i == 5, true);
+      for (int32_t i = 0; i < k_menuEntries / 2; ++i)
+        fillSprite(g, i, i, k_buildAll, i == k_slotUi || i == k_slotMatchArt || i == k_slotCategoryFrames, true);
     },
     [](cGame& g) {
-      for (int32_t i = 6; i <= 12; ++i) fillSprite(g, i, i, k_buildAll, false, true);
+      for (int32_t i = k_menuEntries / 2; i < k_menuEntries; ++i) fillSprite(g, i, i, k_buildAll, false, true);
       unloadBar(g);
     },
     // 9: the characters.
     [](cGame& g) { loadBar(g, k_archiveCharacters); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 5; ++i) fillSprite(g, k_slotPortrait0 + i, i, 0, false, true);
+      for (int32_t i = 0; i < k_characterEntries / 2; ++i) fillSprite(g, k_slotPortrait0 + i, i, 0, false, true);
     },
     [](cGame& g) {
-      for (int32_t i = 6; i <= 12; ++i) {
+      for (int32_t i = k_characterEntries / 2; i < k_characterEntries; ++i) {
         const int32_t slot = k_slotPortrait0 + i;
         fillSprite(g, slot, i, slot == k_slotCharacterSpare ? k_buildNone : 0, false,
                    slot != k_slotNames && slot != k_slotCharacterSpare);
@@ -145,10 +150,10 @@ const LoadingStep kSteps[] = {
     // 12: the pub.
     [](cGame& g) { loadBar(g, k_archivePub); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 9; ++i) fillKeptSprite(g, k_slotPubFirst + i, i, true);
+      for (int32_t i = 0; i < k_pubEntries / 2; ++i) fillKeptSprite(g, k_slotPubFirst + i, i, true);
     },
     [](cGame& g) {
-      for (int32_t i = 10; i <= 20; ++i) {
+      for (int32_t i = k_pubEntries / 2; i < k_pubEntries; ++i) {
         const int32_t slot = k_slotPubFirst + i;
         if (slot == k_slotPubParsedOnly0 || slot == k_slotPubParsedOnly1)
           fillSprite(g, slot, i, k_buildNone, false, false);
@@ -159,18 +164,20 @@ const LoadingStep kSteps[] = {
     },
     // 15: the map.
     [](cGame& g) { loadBar(g, k_archiveMap); },
-    [](cGame& g) { fillMapSprites(g, 0, 5); },
+    [](cGame& g) { fillMapSprites(g, 0, k_mapEntries / 2 - 1); },
     [](cGame& g) {
-      fillMapSprites(g, 6, 12);
+      fillMapSprites(g, k_mapEntries / 2, k_mapEntries - 1);
       unloadBar(g);
     },
     // 18: the locations.
     [](cGame& g) { loadBar(g, k_archiveLocations); },
     [](cGame& g) {
-      for (int32_t i = 0; i <= 3; ++i) fillSprite(g, k_slotTablePicture0 + i, i, k_buildNone, false, false);
+      for (int32_t i = 0; i < k_locationEntries / 2; ++i)
+        fillSprite(g, k_slotTablePicture0 + i, i, k_buildNone, false, false);
     },
     [](cGame& g) {
-      for (int32_t i = 4; i <= 8; ++i) fillSprite(g, k_slotTablePicture0 + i, i, k_buildNone, false, false);
+      for (int32_t i = k_locationEntries / 2; i < k_locationEntries; ++i)
+        fillSprite(g, k_slotTablePicture0 + i, i, k_buildNone, false, false);
       unloadBar(g);
     },
     nullptr,
@@ -200,7 +207,7 @@ void startMainMenuLoading(cGame& game) {
   game.loading.stepCount = k_mainMenuLoadingSteps;
   if (game.loading.player) {
     game.loading.player->resetAnim();
-    game.loading.player->setAnim(0);
+    game.loading.player->setAnim(k_loadingAnim);
   }
   game.states.redrawCounters[0] += 1;
   clearAchievementNotices(game);

@@ -49,9 +49,11 @@ struct MessageLayout {
   int32_t textBox;
 };
 constexpr MessageLayout kLayouts[3] = {
-    {{72, 73, 74}, 3, 75},
-    {{76, 77, 78, 79}, 4, 80},
-    {{81, 82, 83, 84, 85}, 5, 86},
+    {{k_elMessageParts0, k_elMessageParts0 + 1, k_elMessageParts0 + 2}, 3, k_elMessageText0},
+    {{k_elMessageParts1, k_elMessageParts1 + 1, k_elMessageParts1 + 2, k_elMessageParts1 + 3}, 4, k_elMessageText1},
+    {{k_elMessageParts2, k_elMessageParts2 + 1, k_elMessageParts2 + 2, k_elMessageParts2 + 3, k_elMessageParts2 + 4},
+     5,
+     k_elMessageText2},
 };
 constexpr int32_t kLayoutCount = 3;
 

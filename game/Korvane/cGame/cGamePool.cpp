@@ -143,7 +143,7 @@ void startThinking(cGame& game) {
   if (game.loading.matchPlayerH) {
     game.loading.matchPlayerH->setPosition(game.match.currentPlayer == 1 ? 180 : 60, 160);
     game.loading.matchPlayerH->resetAnim();
-    game.loading.matchPlayerH->setAnim(0);
+    game.loading.matchPlayerH->setAnim(k_animThinking);
   }
 }
 

@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
+#include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PoolHooks.h"
 #include "zul/2d/SpriteAnimPlayer.h"
 
 class ASprite;
 class cGame;
 
-// Animations of the ball banks: rolling, at rest (9-15 also rest + 1, + 2),
-// and the panel slide (count + 9) and still (count + 18) looks.
+// Animations of the ball banks: rolling, at rest (9-15 also rest + 1, + 2;
+// the physics sets it too), and the panel slide (count + 9) and still
+// (count + 18) looks.
 constexpr int32_t k_animBallRolling = 0;
-constexpr int32_t k_animBallRest = 5;
+constexpr int32_t k_animBallRest = PhysicalObject::kRestFrame;
 constexpr int32_t k_animPanelSlide = 9;
 constexpr int32_t k_animPanelStill = 18;
 constexpr int32_t k_animHandCursor = 0;

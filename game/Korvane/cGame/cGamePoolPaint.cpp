@@ -33,8 +33,7 @@
 
 namespace {
 
-constexpr int32_t kCueBank = 5;  // in-game bank F
-constexpr int32_t kTextBoxFrame = 126, kTextBoxText = 127, kTextBoxMore = 128;
+constexpr int32_t kCueBank = k_matchBankCue;
 // The touch prompt stands in the bar under the table, between its two
 // buttons: over the table it would cover balls.
 constexpr int32_t kPromptX = 123, kPromptY = 310, kPromptAnchor = 32 | 0x200;
@@ -83,24 +82,24 @@ void paintBallNumbers(cGame& game, Graphics* g) {
 void paintTextBox(cGame& game, Graphics* g) {
   if (!game.turn.textBoxOn || game.turn.textBoxText < 0) return;
   int32_t frame[4];
-  const bool framed = getSpriteElementBox(game, k_interfaceHud, kTextBoxFrame,
-                                          getInterfaceElementX(game, k_interfaceHud, kTextBoxFrame), frame);
+  const bool framed = getSpriteElementBox(game, k_interfaceHud, k_elTextBox,
+                                          getInterfaceElementX(game, k_interfaceHud, k_elTextBox), frame);
   const int32_t dy = framed ? shiftOffBalls(game, frame) : 0;
-  paintSpriteElementTo(game, kTextBoxFrame, 0, dy, false, g);
+  paintSpriteElementTo(game, k_elTextBox, 0, dy, false, g);
   if (framed) keepNoticesClearOf(game, frame[0], frame[1] + dy, frame[2] - frame[0], frame[3] - frame[1]);
-  const int16_t* box = getInterfaceElement(game, k_interfaceHud, kTextBoxText);
+  const int16_t* box = getInterfaceElement(game, k_interfaceHud, k_elTextBoxText);
   if (box && game.text.fonts[0]) {
     substitutePlayerNames(game, game.turn.textBoxText);
     game.text.layout.font = 0;
     drawWrappedTextPage(game, g, game.text.fonts, 1, game.text.strings.work, 0, game.text.strings.workLength,
-                        getInterfaceElementX(game, k_interfaceHud, kTextBoxText),
-                        getInterfaceElementY(game, k_interfaceHud, kTextBoxText) + dy,
-                        getInterfaceElementWidth(game, k_interfaceHud, kTextBoxText),
-                        getInterfaceElementHeight(game, k_interfaceHud, kTextBoxText), game.turn.textBoxPage, 0x20);
+                        getInterfaceElementX(game, k_interfaceHud, k_elTextBoxText),
+                        getInterfaceElementY(game, k_interfaceHud, k_elTextBoxText) + dy,
+                        getInterfaceElementWidth(game, k_interfaceHud, k_elTextBoxText),
+                        getInterfaceElementHeight(game, k_interfaceHud, k_elTextBoxText), game.turn.textBoxPage, 0x20);
     game.text.layout.cacheKey = 0;
     if (ASprite* font = game.text.fonts[0]) font->setCurrentPalette(0);
   }
-  if (game.turn.textBoxMorePages) paintSpriteElementTo(game, kTextBoxMore, 0, dy, false, g);
+  if (game.turn.textBoxMorePages) paintSpriteElementTo(game, k_elTextBoxMore, 0, dy, false, g);
 }
 
 // A hard hit on a ball: the effect bank's spark plays once from the start at

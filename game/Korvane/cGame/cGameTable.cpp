@@ -67,7 +67,8 @@ bool isJumpOverEightWatched(const cGame& game) {
 // A bank set in loading.poolBanks wins; else the match loading's banks A (cue
 // ball), B (balls 1-8), C (balls 9-15) and E (hand cursor).
 ASprite* getPoolBank(const cGame& game, int32_t bank) {
-  static constexpr int32_t kMatchBank[k_poolBankCount] = {0, 1, 2, 4};
+  static constexpr int32_t kMatchBank[k_poolBankCount] = {k_matchBankCueBall, k_matchBankBalls1to8,
+                                                          k_matchBankBalls9to15, k_matchBankHand};
   if (bank < 0 || bank >= k_poolBankCount) return nullptr;
   return game.loading.poolBanks[bank] ? game.loading.poolBanks[bank] : game.loading.matchBanks[kMatchBank[bank]];
 }

@@ -359,7 +359,7 @@ void setPlayerExpression(cGame& game, int32_t player, int32_t frame) {
   const uint32_t now = game.host().tickCount();
   if (frame == -1) {
     if (now - game.table.panelExpressionTime[player] <= static_cast<uint32_t>(kExpressionLife)) return;
-    frame = 0;
+    frame = k_portraitFrame;
   }
   if (elementParam(e, F::kSpriteFrame) == frame) return;
   elementParam(e, F::kSpriteFrame) = static_cast<int16_t>(frame);

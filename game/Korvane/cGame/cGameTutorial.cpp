@@ -37,12 +37,6 @@ namespace {
 constexpr int32_t kHintTextBoxClosed = 13;
 constexpr int32_t kTextBoxPalette = 1;
 
-constexpr int32_t kLesson0[5] = {55, 520, 521, 522, 523};
-constexpr int32_t kLesson1[6] = {56, 524, 525, 527, 528, 526};
-constexpr int32_t kLesson2[6] = {57, 529, 530, 532, 533, 531};
-constexpr int32_t kLesson3[6] = {58, 534, 535, 537, 538, 536};
-constexpr int32_t kLesson4[6] = {59, 539, 540, 542, 544, 541};
-
 bool isLesson(int32_t lesson) { return lesson >= 0 && lesson < kTutorialLessonCount; }
 
 void startFirstLesson(cGame& game) { startTutorial(game, 0); }
@@ -57,7 +51,8 @@ const Question k_questionTutorialOffer = {.title = k_textTutorialTitle,
                                           .back = openMenuOverQuestion};
 
 const TutorialLesson k_tutorialLessons[kTutorialLessonCount] = {
-    {kLesson0, 5, 3}, {kLesson1, 6, 3}, {kLesson2, 6, 9}, {kLesson3, 6, 9}, {kLesson4, 6, 2},
+    {k_textLessonWords0, 5, 3}, {k_textLessonWords1, 6, 3}, {k_textLessonWords2, 6, 9},
+    {k_textLessonWords3, 6, 9}, {k_textLessonWords4, 6, 2},
 };
 
 int32_t tutorialLessonWord(int32_t lesson, int32_t word) {

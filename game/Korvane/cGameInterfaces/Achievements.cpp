@@ -20,7 +20,7 @@
 
 namespace {
 
-const uint32_t kCategoryMenu[] = {322, 323, 324};
+const uint32_t kCategoryMenu[] = {k_textCategoryName0, k_textCategoryName0 + 1, k_textCategoryName0 + 2};
 constexpr int32_t kListRows = 5;
 constexpr const char* kChangePage = "Change Page";
 

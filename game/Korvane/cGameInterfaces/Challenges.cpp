@@ -4,6 +4,7 @@
 // mark for each open or won challenge, the prize and the failed attempts of
 // the highlighted one. A touched row starts its challenge on the next touch.
 #include <algorithm>
+#include <array>
 
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/MenuList.h"
@@ -34,13 +35,16 @@ constexpr int32_t kOpponentSlot = 1;
 constexpr int32_t kStateLocked = 0, kStateOpen = 1, kStateWon = 2;
 constexpr const char* kChangePage = "Change Page";
 
-const uint32_t kCategoryMenu[] = {116, 117, 118, 119, 706};
-const uint32_t kChallengeMenus[k_challengeCategories][k_challengesPerCategory] = {
-    {121, 122, 123, 124, 125, 126, 127, 128},
-    {129, 130, 131, 132, 133, 134, 135, 136},
-    {137, 138, 139, 140, 141, 142, 143, 144},
-    {145, 146, 147, 148, 149, 150, 151, 152},
-};
+const uint32_t kCategoryMenu[] = {k_textChallengeCategory0, k_textChallengeCategory0 + 1, k_textChallengeCategory0 + 2,
+                                  k_textChallengeCategory0 + 3, k_textRivalMatch};
+// The challenges' names, category by category.
+constexpr auto kChallengeMenus = [] {
+  std::array<std::array<uint32_t, k_challengesPerCategory>, k_challengeCategories> menus{};
+  for (int32_t c = 0; c < k_challengeCategories; ++c)
+    for (int32_t n = 0; n < k_challengesPerCategory; ++n)
+      menus[c][n] = static_cast<uint32_t>(k_textChallengeName0 + c * k_challengesPerCategory + n);
+  return menus;
+}();
 
 int32_t categoryOf(const cGame& g) { return std::clamp(g.challenges.category, 0, k_challengeCategories - 1); }
 
@@ -132,7 +136,7 @@ void enterChallengeList(cGame& game) {
   game.challenges.demo = 0;
   FrontEndScreen s;
   s.interfaceId = k_ifChallengeList;
-  s.menu = kChallengeMenus[categoryOf(game)];
+  s.menu = kChallengeMenus[categoryOf(game)].data();
   s.listElement = k_challengeListRows;
   s.rows = kListRows;
   s.count = k_challengesPerCategory;

@@ -34,7 +34,8 @@ namespace F = interfaceformat;
 
 namespace {
 
-const uint32_t kLessonItems[] = {55, 56, 57, 58, 59};
+const uint32_t kLessonItems[] = {k_textLesson0, k_textLesson0 + 1, k_textLesson0 + 2, k_textLesson0 + 3,
+                                 k_textLesson0 + 4};
 constexpr int32_t kLessonCount = 5;
 constexpr int32_t kLessonRows = 4;
 constexpr int32_t kTutorialOpponent = 10;

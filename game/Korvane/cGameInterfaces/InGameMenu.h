@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/Korvane/cGame/cGameQuestion.h"
+#include "game/Korvane/cGamePlay/MatchTypes.h"
 
 struct InGameMenus {
   int32_t invisibleOptions = 0;  // hidden rows of the in-game menu
@@ -15,7 +16,7 @@ struct InGameMenus {
   int32_t cheatNoticeLife = 0;   // ms
   // What the question menu returns to, and the question it asks.
   struct QuestionMenuSave {
-    int32_t state = -1, subState = 0, music = -1, gameType = -1, ruleSet = 0;
+    int32_t state = -1, subState = 0, music = -1, gameType = k_gameTypeNone, ruleSet = k_ruleSetEightBall;
     uint8_t pushed = 0;
     Question question;
   } questionMenuSave;

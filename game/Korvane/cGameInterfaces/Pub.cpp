@@ -552,15 +552,15 @@ struct SpotPicture {
   int32_t text;
   Rect rect;
 };
-constexpr int32_t kPubSpotTexts[6] = {61, 38, 62, 63, 64, 65};
 constexpr SpotPicture kSpotPictures[] = {
-    {64, {22, 102, 184, 120}}, {65, {194, 95, 44, 213}}, {63, {94, 167, 101, 140}},
-    {38, {78, 133, 81, 102}},  {61, {88, 126, 122, 34}}, {62, {80, 133, 93, 67}},
+    {k_textShopTitle, {22, 102, 184, 120}},  {k_textQuitMatchTitle, {194, 95, 44, 213}},
+    {k_textChallenges, {94, 167, 101, 140}}, {k_textAchievementsTitle, {78, 133, 81, 102}},
+    {k_textTournaments, {88, 126, 122, 34}}, {k_textCareerMatch, {80, 133, 93, 67}},
 };
 
 void mapPub(cGame& g) {
-  if (!g.swipeLeft && !g.swipeRight && g.career.pubSpot >= 0 && g.career.pubSpot < 6) {
-    const int32_t text = kPubSpotTexts[g.career.pubSpot];
+  if (!g.swipeLeft && !g.swipeRight && g.career.pubSpot >= 0 && g.career.pubSpot < k_pubSpotCount) {
+    const int32_t text = k_pubSpots[g.career.pubSpot];
     for (const SpotPicture& p : kSpotPictures) {
       if (p.text == text) {
         if (up(g, p.rect)) press(g, k_touchKeyLeftSoft);

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Elements of interface 40 that move with the detail panel.
-constexpr int32_t kSlidingElements[] = {22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38,
-                                        39, 40, 41, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60};
 // Panel top over its stop: closed 41 pixels, open 0.
 constexpr int32_t kPanelClosed = 41;
 constexpr int32_t kArrowCount = 4;
@@ -218,7 +215,7 @@ void slideShopPanel(cGame& game) {
 }
 
 void moveShopPanel(cGame& game, int32_t dy) {
-  for (int32_t i : kSlidingElements) setElementY(game, -1, i, getElementY(game, i) + dy);
+  for (int32_t i : k_shopSlidingElements) setElementY(game, -1, i, getElementY(game, i) + dy);
 }
 
 void resetShopPanel(cGame& game) {
@@ -228,7 +225,7 @@ void resetShopPanel(cGame& game) {
   const int32_t d = getInterfaceElementY(game, k_interfaceShop, k_shopPanelTop) -
                     getInterfaceElementY(game, k_interfaceShop, k_shopPanelStop);
   if (d < kPanelClosed)
-    for (int32_t i : kSlidingElements)
+    for (int32_t i : k_shopSlidingElements)
       setElementY(game, k_interfaceShop, i, getInterfaceElementY(game, k_interfaceShop, i) + kPanelClosed - d);
 }
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kLogoX = 123;
 constexpr int32_t kLogoY = 150;
 constexpr uint32_t kLogoTime = 4501;  // ms
-constexpr int32_t kMenuSlots[] = {0, 1, 2, 4, 6};
+constexpr int32_t kMenuSlots[] = {k_slotBackground, k_slotUi, k_slotTitle, k_slotMarks, k_slotGroupIcons};
 }  // namespace
 
 void enterLogo(cGame& game) {
@@ -28,7 +28,7 @@ void enterLogo(cGame& game) {
   if (game.loading.logoBank) {
     game.loading.logoPlayer = new SpriteAnimPlayer(game.loading.logoBank, kLogoX, kLogoY, nullptr);
     game.loading.logoPlayer->flags |= SpriteAnimPlayer::kHold;
-    game.loading.logoPlayer->setAnim(0);
+    game.loading.logoPlayer->setAnim(k_logoAnim);
   }
   game.loading.logoStartTime = game.frame.gameClock;
 }

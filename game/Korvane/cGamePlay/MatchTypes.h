@@ -18,3 +18,4 @@ constexpr int32_t k_gameTypeTutorial = 5;     // a tutorial lesson
 constexpr int32_t k_ruleSetEightBall = 0;
 constexpr int32_t k_ruleSetUK = 1;
 constexpr int32_t k_ruleSetNineBall = 2;
+constexpr int32_t k_ruleSetChallenge = 3;  // a challenge's: none of the three, its own goal

@@ -3,7 +3,9 @@
 // type the code reads, texts with real wording, and the sound files.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGameAchievements.h"
@@ -49,7 +51,8 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
   const int none = -1;
   // clang-format off
   const Bank banks[] = {
-      {k_archiveInterface, k_interfaceEntryLogo, 0, 0, none, none, 1},
+      {k_archiveInterface, k_interfaceEntryLogo, 0, 0, k_logoAnim, k_logoAnim, 1},
+      {k_archiveInterface, k_interfaceEntryLoading, k_loadingFrameBar, k_loadingFrameBarTip, k_loadingAnim, k_loadingAnim, 1},
       {k_archiveInterface, k_interfaceEntryFont0 + k_font0, none, none, none, none, 1},
       {k_archiveInterface, k_interfaceEntryFont0 + k_font1, none, none, none, none, 1},
       {kMenu, k_slotBackground, k_frameBackground, k_frameBackground, none, none, 1},
@@ -63,6 +66,7 @@ TEST_F(CatalogueData, BanksHoldTheirFramesAnimationsAndPalettes) {
       {kMenu, k_slotMarks, k_marksFrameMarker, k_marksFrameMarker, k_marksAnimTickOff, k_marksAnimTickOn, 1},
       {kMenu, k_slotMarks, k_lightFrame0, k_lightFrame0 + k_lightFrames - 1, none, none, 1},
       {kMenu, k_slotCategoryFrames, k_frameCategoryIncomplete, k_frameCategoryComplete + 1, none, none, 1},
+      {kMenu, k_slotNotices, 0, 2, none, none, 1},
       {kMenu, k_slotBadge[0], 0, 0, none, none, 1},
       {kMenu, k_slotBadge[1], 0, 0, none, none, 1},
       {kMenu, k_slotBadge[2], 0, 0, none, none, 1},
@@ -179,6 +183,7 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_interfaceMainMenu, k_mainMenuArrowDown, k_mainMenuArrowDown, S},
       {k_interfaceMainMenu, k_mainMenuArrowUp, k_mainMenuArrowUp, S},
       {k_interfaceMainMenu, k_mainMenuMarker, k_mainMenuMarker, S},
+      {k_interfaceQuestion, k_questionPlate, k_questionRowPlate0 + 1, S},
       {k_interfaceQuestion, k_questionBody, k_questionBody, T},
       {k_interfaceQuestion, k_questionList, k_questionList + 1, T},
       {k_interfaceQuestion, k_questionTitle, k_questionTitle, T},
@@ -199,6 +204,8 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_ifAchievementMenu, k_elCategoryFrame0, k_elCategoryFrame0 + 2, S},
       {k_ifAchievementMenu, k_elCategoryTitle, k_elCategoryTitle, T},
       {k_ifAchievementMenu, k_elAchievementBack, k_elAchievementBack, S},
+      {k_ifAchievementList, k_elListPlate, k_elListPlate, R},
+      {k_ifAchievementList, k_elListPageButton, k_elListPageButton, S},
       {k_ifAchievementList, k_elListDescription, k_elListDescription, T},
       {k_ifAchievementList, k_elListRow0, k_elListRow0 + 4, T},
       {k_ifAchievementList, k_elListTick0, k_elListTick0 + 4, S},
@@ -221,6 +228,14 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_interfaceHud, k_elPottedStartAlt, k_elPottedStartAlt, S},
       {k_interfaceHud, k_elShotsLeft, k_elShotsLeft, T},
       {k_interfaceHud, k_elShotsLeftAlt, k_elShotsLeftAlt, T},
+      {k_interfaceHud, k_elSoftKeyCentre, k_elSoftKeyCentre, T},
+      {k_interfaceHud, k_elSoftKeyCentreWide, k_elSoftKeyCentreWide, T},
+      {k_interfaceHud, k_elMessageParts0, k_elMessageText0 - 1, S},
+      {k_interfaceHud, k_elMessageText0, k_elMessageText0, T},
+      {k_interfaceHud, k_elMessageParts1, k_elMessageText1 - 1, S},
+      {k_interfaceHud, k_elMessageText1, k_elMessageText1, T},
+      {k_interfaceHud, k_elMessageParts2, k_elMessageText2 - 1, S},
+      {k_interfaceHud, k_elMessageText2, k_elMessageText2, T},
       {k_interfaceHud, k_elHintButton, k_elHintButton, S},
       {k_interfaceHud, k_elMenuButton, k_elMenuButton, S},
       {k_interfaceHud, k_elFireHint, k_elSpinHint, S},
@@ -267,17 +282,17 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_ifRulesChoice, k_rulesBack, k_rulesBack, S},
       {k_ifRulesChoice, k_rulesTitle, k_rulesTitle, T},
       {k_ifCharacterChoice, k_charPlayerPortrait, k_charOpponentPortrait + 1, S},
-      {k_ifCharacterChoice, 7, 8, S},
-      {k_ifCharacterChoice, 10, 12, S},
-      {k_ifCharacterChoice, 14, k_charPlayerName, S},
-      {k_ifCharacterChoice, 9, 9, kAny},
-      {k_ifCharacterChoice, 13, 13, kAny},
+      {k_ifCharacterChoice, k_charPlayerNext, k_charPlayerPrevious, S},
+      {k_ifCharacterChoice, k_charPlayerMarker, k_charOpponentPrevious, S},
+      {k_ifCharacterChoice, k_charOpponentMarker, k_charPlayerName, S},
+      {k_ifCharacterChoice, k_charPlayerPlate, k_charPlayerPlate, kAny},
+      {k_ifCharacterChoice, k_charOpponentPlate, k_charOpponentPlate, kAny},
       {k_ifCharacterChoice, k_charOpponentName, k_charOpponentName, S},
       {k_ifCharacterChoice, k_charTitle, k_charHint, T},
       {k_ifCharacterChoice, k_charBack, k_charBack, S},
       {k_ifCareerPair, k_pairTitle, k_pairTitle, T},
-      {k_ifCareerPair, 9, 10, kAny},
-      {k_ifCareerPair, 15, 16, kAny},
+      {k_ifCareerPair, k_pairSecondLight, k_pairFirstLight, kAny},
+      {k_ifCareerPair, k_pairSecondName, k_pairFirstName, kAny},
       {k_ifVersus, k_versusPortraitLeft, k_versusPortraitRight, S},
       {k_ifVersus, k_versusNameLeft, k_versusNameRight, S},
       {k_ifVersus, k_versusPrompt, k_versusPrompt, T},
@@ -300,6 +315,7 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_ifBet, k_betMore, k_betSoftRight, S},
       {k_ifCoinToss, k_tossPrompt, k_tossList + 1, T},
       {k_ifCoinToss, k_tossCoin0, k_tossSpin, S},
+      {k_ifBreakChoice, k_breakRowPlate0, k_breakRowPlate0 + 2, S},
       {k_ifBreakChoice, k_breakPrompt, k_breakList + 2, T},
       {k_ifBreakChoice, k_breakBack, k_breakBack, S},
       {k_interfaceHud, k_elTextBoxText, k_elTextBoxText, T},
@@ -308,8 +324,9 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_interfaceHud, k_elBallViewCaption0, k_elBallViewBox0, T},
       {k_interfaceHud, k_elBallViewFrame1, k_elBallViewFrame1, S},
       {k_interfaceHud, k_elBallViewCaption1, k_elBallViewBox1, T},
-      {k_interfaceShop, 0, 0, F::kPanel},  // the buy question borrows it
+      {k_interfaceShop, k_shopPanel, k_shopPanel, F::kPanel},
       {k_interfaceShop, k_shopItemMark0, k_shopItemMark0 + 14, S},
+      {k_interfaceShop, k_shopDetailPlate, k_shopDetailPlate, S},
       {k_interfaceShop, k_shopPanelTop, k_shopPanelTop, kAny},
       {k_interfaceShop, k_shopCategoryText, k_shopSetText, T},
       {k_interfaceShop, k_shopItemPicture, k_shopItemPicture, S},
@@ -385,7 +402,7 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_interfaceFieldConfirm, k_confirmFourFirst, k_confirmFourFirst, S},
       {k_interfaceFieldConfirm, k_confirmFourFirst + 4, k_confirmFourFirst + 4, S},
       {k_interfaceFieldConfirm, k_confirmFourFirst + 8, k_confirmFourLast, kAny},
-      {k_interfaceBracket, 0, 0, F::kPanel},
+      {k_interfaceBracket, k_bracketPanel, k_bracketPanel, F::kPanel},
       {k_interfaceBracket, k_bracketTitle, k_bracketPrompt, T},
       {k_interfaceBracket, k_bracketBack, k_bracketBack, S},
       {k_interfaceBracket, k_bracketEntry[0], k_bracketLight[2] + 1, S},
@@ -412,7 +429,9 @@ TEST_F(CatalogueData, InterfaceElementsOfTheTypesTheCodeReads) {
       {k_ifChallengeList, k_challengeListInfo, k_challengeListDetail, T},
       {k_ifChallengeList, k_challengeListBack, k_challengeListBack, S},
   };
-  for (const Need& n : needs)
+  std::vector<Need> all(std::begin(needs), std::end(needs));
+  for (int e : k_shopSlidingElements) all.push_back({k_interfaceShop, e, e, kAny});
+  for (const Need& n : all)
     for (int i = n.first; i <= n.last; ++i) {
       SCOPED_TRACE("interface " + std::to_string(n.id) + " element " + std::to_string(i));
       ASSERT_LT(i, getInterfaceElementCount(*game, n.id));
