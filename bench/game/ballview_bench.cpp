@@ -21,6 +21,7 @@
 #include "game/Korvane/PhysicalObject/ShotRecord.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameBallView.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
@@ -158,7 +159,7 @@ void BM_PaintBallViewOpen(benchmark::State& state) {
   if (!m.ok) return state.SkipWithError("no match (KV_DATA_DIR names no data set)");
   cGame& g = *m.game;
   placeBalls(g);
-  selectInterface(g, 56);
+  selectInterface(g, k_interfaceHud);
   g.ballView.open = 1;
   g.ballView.count = 4;
   g.ballView.predictedSlot = 5;

@@ -11,6 +11,7 @@
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEffects.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
@@ -84,8 +85,8 @@ struct MenuScreen {
       rows.push_back(e);
     }
     const std::vector<uint8_t> bytes = interfacedata::writeInterface(rows);
-    loadInterface(*game, 2, bytes.data(), static_cast<int32_t>(bytes.size()));
-    selectInterface(*game, 2);
+    loadInterface(*game, k_interfaceMainMenu, bytes.data(), static_cast<int32_t>(bytes.size()));
+    selectInterface(*game, k_interfaceMainMenu);
     setTexts({"", "New game", "Continue", "Options", "Help", "About", "More games", "Exit"});
     setMenuRows(*game, table, 0, 7);
     setMenuCount(*game, 7);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameResources.h"
 #include "tests/DataSet.h"
 #include "tests/e2e/Child.h"
@@ -262,11 +264,11 @@ TEST_F(BadData, ACharacterMapPastItsFontsIsRefused) {
 // model of zeros or with every vertex at the origin (the ball view's table
 // would not show).
 TEST_F(BadData, DamageThatWouldShowNothingIsRefused) {
-  // Interface 56 is the match's; its element 11 draws the table.
+  // The HUD is the match's interface; one of its elements draws the table.
   std::vector<bar::Entry> interfaces = entriesOf("interf.bar");
-  std::vector<uint8_t>& hud = interfaces[56];
+  std::vector<uint8_t>& hud = interfaces[k_interfaceHud];
   size_t at = 0;
-  for (int e = 0; e < 11; ++e) at += 8 + 2 * hud[at + 7];
+  for (int e = 0; e < k_elTable; ++e) at += 8 + 2 * hud[at + 7];
   ASSERT_EQ(hud[at], 0);  // a sprite
   ASSERT_EQ(hud[at + 7], 11);
   hud[at + 7] = 3;

@@ -12,19 +12,21 @@
 void AchievementTest::SetUp() {
   MenuTest::SetUp();
   std::vector<std::string> texts(700);
-  for (int id = 0; id < 30; ++id) {
-    texts[330 + id] = std::to_string(id).insert(0, 1, 'T');
-    texts[360 + id] = std::to_string(id).insert(0, 1, 'D');
+  for (int id = 0; id < k_achievementCount; ++id) {
+    texts[k_textAchievementTitle0 + id] = std::to_string(id).insert(0, 1, 'T');
+    texts[k_textAchievementDesc0 + id] = std::to_string(id).insert(0, 1, 'D');
   }
   const struct {
     int id;
     std::string_view text;
-  } fixed[] = {{329, "N"}, {322, "CA"}, {323, "CB"}, {324, "CC"}, {325, "%n%%"}, {657, "B"}, {658, "L"}};
+  } fixed[] = {{k_textNoticeLine, "N"},         {k_textCategoryName0, "CA"}, {k_textCategoryName0 + 1, "CB"},
+               {k_textCategoryName0 + 2, "CC"}, {k_textPercent, "%n%%"},     {k_textCompletionBlink, "B"},
+               {k_textCompletionLine, "L"}};
   for (const auto& f : fixed) texts[f.id] = f.text;
   putTexts(texts);
-  std::vector<Interface> interfaces(51);
-  interfaces[49] = noticeInterface();
-  interfaces[50] = completionInterface();
+  std::vector<Interface> interfaces(k_ifCompletionNotice + 1);
+  interfaces[k_ifAchievementNotices] = noticeInterface();
+  interfaces[k_ifCompletionNotice] = completionInterface();
   addScreens(interfaces);
   load(interfaces, 0);
   resetSettings(*game);  // a save file with the defaults
@@ -32,10 +34,11 @@ void AchievementTest::SetUp() {
   game->match.gameType = k_gameTypeCareer;
 }
 
-int AchievementTest::plateX(int s) { return getInterfaceElementX(*game, 49, s); }
+int AchievementTest::plateX(int s) { return getInterfaceElementX(*game, k_ifAchievementNotices, k_elNoticeSlot0 + s); }
 
 bool AchievementTest::plateShown(int s) {
-  return getInterfaceElement(*game, 49, s)[F::kWordParams + F::kSpriteVisible] != 0;
+  return getInterfaceElement(*game, k_ifAchievementNotices, k_elNoticeSlot0 + s)[F::kWordParams + F::kSpriteVisible] !=
+         0;
 }
 
 void AchievementTest::paintNotices() {

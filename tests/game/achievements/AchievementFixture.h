@@ -1,11 +1,12 @@
-// A game with the two notice interfaces (49 plates and texts, 50 the
-// completion notice) built through the interface writer, texts for every
-// achievement, and a save file on disk.
+// A game with the two notice interfaces (the plates and texts of the
+// notices, the completion notice) built through the interface writer, texts
+// for every achievement, and a save file on disk.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "tests/game/menus/MenuFixture.h"
 
 class AchievementTest : public MenuTest {
@@ -17,28 +18,22 @@ class AchievementTest : public MenuTest {
   virtual void addScreens(std::vector<Interface>&) {}
 
   static Interface noticeInterface() {
-    Interface i;
+    Interface i(k_elNoticeTitle0 + 2 * 4 + 1);
     for (int s = 0; s < 5; ++s) {
       Element e = sprite(kPlateX, 10 + 30 * s, 1, 0, -1);
       e.params[F::kSpriteVisible] = 0;
-      i.push_back(e);
-    }
-    for (int s = 0; s < 5; ++s) {
-      i.push_back(text(0, 10 + 30 * s, 160, 12));
-      i.push_back(text(0, 22 + 30 * s, 160, 12));
+      i[k_elNoticeSlot0 + s] = e;
+      i[k_elNoticeLine0 + 2 * s] = text(0, 10 + 30 * s, 160, 12);
+      i[k_elNoticeTitle0 + 2 * s] = text(0, 22 + 30 * s, 160, 12);
     }
     return i;
   }
   static Interface completionInterface() {
-    Interface i;
-    for (int k = 0; k < 7; ++k) i.push_back(sprite(0, 0, 2, 0, -1));
-    i.push_back(text(20, 100, 200, 12));  // 7
-    i.push_back(text(20, 120, 200, 12));  // 8
-    i.push_back(sprite(0, 0, 2, 0, -1));
-    i.push_back(text(20, 140, 200, 12));  // 10
-    i.push_back(sprite(0, 0, 2, 0, -1));
-    i.push_back(sprite(0, 0, 2, 0, -1));
-    i.push_back(sprite(100, 60, 8, 0, -1));  // 13 badge
+    Interface i(k_elCompletionBadge + 1, sprite(0, 0, 2, 0, -1));
+    i[k_elCompletionBlink] = text(20, 100, 200, 12);
+    i[k_elCompletionLine] = text(20, 120, 200, 12);
+    i[k_elCompletionCategory] = text(20, 140, 200, 12);
+    i[k_elCompletionBadge] = sprite(100, 60, 8, 0, -1);
     return i;
   }
 

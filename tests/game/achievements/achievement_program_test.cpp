@@ -162,7 +162,9 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
         if (now >= at + 1400) {
           note("entered=" + std::to_string(g->getState()));
           note(std::string("badge=") +
-               (getInterfaceElement(*g, 48, 27)[F::kWordParams + F::kSpriteVisible] ? "on" : "off"));
+               (getInterfaceElement(*g, k_ifAchievementList, k_elListBadge)[F::kWordParams + F::kSpriteVisible]
+                    ? "on"
+                    : "off"));
           note("plate=" + plateLook(*g, pixels));
           shot("list_page1");
           step = Step::RowTapped;
@@ -181,8 +183,8 @@ enum class Step { Wait, Entered, RowTapped, PageTurned, Back, Done };
           note("first=" + std::to_string(g->menu.firstVisible));
           int on = 0;
           for (int i = 0; i < 5; ++i)
-            if (tickShown(*g, pixels, getInterfaceElementX(*g, 48, 22 + i), getInterfaceElementY(*g, 48, 22 + i),
-                          k_marksAnimTickOn))
+            if (tickShown(*g, pixels, getInterfaceElementX(*g, k_ifAchievementList, k_elListTick0 + i),
+                          getInterfaceElementY(*g, k_ifAchievementList, k_elListTick0 + i), k_marksAnimTickOn))
               ++on;
           note("ticks=" + std::to_string(on));
           // Nothing is highlighted on the new page: no plate without a line.

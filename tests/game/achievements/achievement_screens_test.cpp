@@ -17,29 +17,27 @@ namespace {
 class AchievementScreens : public AchievementTest {
  protected:
   void addScreens(std::vector<Interface>& interfaces) override {
-    Interface menu;
-    for (int i = 0; i < 31; ++i) menu.push_back(sprite(0, 0, 2, 0, -1));
+    Interface menu(k_elAchievementBack + 1, sprite(0, 0, 2, 0, -1));
     for (int c = 0; c < 3; ++c) {
-      menu[13 + c] = text(160, 85 + 42 * c, 60, 30);
-      menu[16 + c] = text(54, 85 + 42 * c, 104, 30);
-      menu[22 + c] = sprite(28, 91 + 42 * c, 2, 0, 0);
-      menu[25 + c] = sprite(18, 83 + 42 * c, 2, 0, -1);
+      menu[k_elCategoryPercent0 + c] = text(160, 85 + 42 * c, 60, 30);
+      menu[k_elCategoryRow0 + c] = text(54, 85 + 42 * c, 104, 30);
+      menu[k_elCategoryTick0 + c] = sprite(28, 91 + 42 * c, 2, 0, 0);
+      menu[k_elCategoryFrame0 + c] = sprite(18, 83 + 42 * c, 2, 0, -1);
     }
-    menu[28] = text(10, 30, 220, 28);
-    menu[30] = sprite(200, 288, 1, 17, -1);
-    interfaces[47] = menu;
-    Interface list;
-    for (int i = 0; i < 31; ++i) list.push_back(sprite(0, 0, 2, 0, -1));
-    list[10] = text(10, 259, 220, 28);
+    menu[k_elCategoryTitle] = text(10, 30, 220, 28);
+    menu[k_elAchievementBack] = sprite(200, 288, 1, 17, -1);
+    interfaces[k_ifAchievementMenu] = menu;
+    Interface list(k_elAchievementBack + 1, sprite(0, 0, 2, 0, -1));
+    list[k_elListDescription] = text(10, 259, 220, 28);
     for (int r = 0; r < 5; ++r) {
-      list[11 + r] = text(46, 82 + 30 * r, 180, 20);
-      list[22 + r] = sprite(24, 83 + 30 * r, 2, 0, 0);
+      list[k_elListRow0 + r] = text(46, 82 + 30 * r, 180, 20);
+      list[k_elListTick0 + r] = sprite(24, 83 + 30 * r, 2, 0, 0);
     }
-    list[27] = sprite(202, 26, 8, 0, -1);
-    list[27].params[F::kSpriteVisible] = 0;
-    list[28] = text(10, 30, 188, 28);
-    list[30] = sprite(200, 288, 1, 17, -1);
-    interfaces[48] = list;
+    list[k_elListBadge] = sprite(202, 26, 8, 0, -1);
+    list[k_elListBadge].params[F::kSpriteVisible] = 0;
+    list[k_elListTitle] = text(10, 30, 188, 28);
+    list[k_elAchievementBack] = sprite(200, 288, 1, 17, -1);
+    interfaces[k_ifAchievementList] = list;
   }
   void frame() {
     game->keys.update();
@@ -61,7 +59,7 @@ class AchievementScreens : public AchievementTest {
     frame();
     game->releaseX = game->releaseY = -1;
   }
-  // The pixels element 10 shows after a paint, against a paint of the text alone.
+  // The pixels the description shows after a paint, against a paint of the text alone.
   std::vector<uint16_t> descriptionBox() {
     std::vector<uint16_t> box;
     for (int y = 257; y < 287; ++y)
@@ -78,13 +76,14 @@ TEST_F(AchievementScreens, CategoryFramesFollowTheSelectionAndTicksShowCompletio
   EXPECT_EQ(game->notices.percent[0], 30);
   EXPECT_EQ(game->notices.percent[2], 100);
   auto frames = [&] {
-    return std::vector<int>{word(47, 25, F::kSpriteFrame), word(47, 26, F::kSpriteFrame),
-                            word(47, 27, F::kSpriteFrame)};
+    std::vector<int> f;
+    for (int c = 0; c < 3; ++c) f.push_back(word(k_ifAchievementMenu, k_elCategoryFrame0 + c, F::kSpriteFrame));
+    return f;
   };
   EXPECT_EQ(frames(), (std::vector<int>{1, 0, 2}));
-  EXPECT_EQ(word(47, 22, F::kSpriteAnim), 0);
-  EXPECT_EQ(word(47, 23, F::kSpriteAnim), 0);
-  EXPECT_EQ(word(47, 24, F::kSpriteAnim), 1);
+  EXPECT_EQ(word(k_ifAchievementMenu, k_elCategoryTick0, F::kSpriteAnim), 0);
+  EXPECT_EQ(word(k_ifAchievementMenu, k_elCategoryTick0 + 1, F::kSpriteAnim), 0);
+  EXPECT_EQ(word(k_ifAchievementMenu, k_elCategoryTick0 + 2, F::kSpriteAnim), 1);
   // Moving the cursor moves the highlight and stays on the screen.
   press({kDown});
   game->updateCurrentState();
@@ -118,15 +117,15 @@ TEST_F(AchievementScreens, ThePercentageIsDrawnWithTheSelectionsPalette) {
   careerSetUp(*game).achievementMask = 0x3FFu;
   enter(k_stateAchievementMenu);
   game->paintCurrentState(screen->g());
-  EXPECT_EQ(word(47, 13, F::kTextPalette), 0);  // selected
-  EXPECT_EQ(word(47, 14, F::kTextPalette), 1);
+  EXPECT_EQ(word(k_ifAchievementMenu, k_elCategoryPercent0, F::kTextPalette), 0);  // selected
+  EXPECT_EQ(word(k_ifAchievementMenu, k_elCategoryPercent0 + 1, F::kTextPalette), 1);
   // "100%" of category 0 is on the screen where a lone "100%" would be.
   std::vector<uint16_t> shown;
   for (int y = 83; y < 117; ++y)
     for (int x = 160; x < 220; ++x) shown.push_back(screen->at(x, y));
   screen->fill(0);
   setTextParam(*game, 0, 100);
-  drawElementText(*game, 13, 325);
+  drawElementText(*game, k_elCategoryPercent0, k_textPercent);
   std::vector<uint16_t> alone;
   for (int y = 83; y < 117; ++y)
     for (int x = 160; x < 220; ++x) alone.push_back(screen->at(x, y));
@@ -142,10 +141,10 @@ TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
   EXPECT_EQ(game->achievementScreens.listTexts[0], static_cast<uint32_t>(k_textAchievementTitle0 + 10));
   EXPECT_EQ(game->achievementScreens.listTexts[9], static_cast<uint32_t>(k_textAchievementTitle0 + 19));
   EXPECT_EQ(game->achievementScreens.listTitle, k_textCategoryTitle0 + 1);
-  EXPECT_EQ(word(48, 27, F::kSpriteVisible), 0);  // 40 %: no badge
+  EXPECT_EQ(word(k_ifAchievementList, k_elListBadge, F::kSpriteVisible), 0);  // 40 %: no badge
   auto ticks = [&] {
     std::string s;
-    for (int i = 0; i < 5; ++i) s += word(48, 22 + i, F::kSpriteAnim) == 1 ? 'x' : '.';
+    for (int i = 0; i < 5; ++i) s += word(k_ifAchievementList, k_elListTick0 + i, F::kSpriteAnim) == 1 ? 'x' : '.';
     return s;
   };
   EXPECT_EQ(ticks(), "x.x..");
@@ -163,7 +162,7 @@ TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
   game->paintCurrentState(screen->g());
   const std::vector<uint16_t> described = descriptionBox();
   screen->fill(0);
-  drawElementText(*game, 10, 377);
+  drawElementText(*game, k_elListDescription, k_textAchievementDesc0 + 17);
   EXPECT_EQ(described, descriptionBox());
   // On the page button the description gives way to "Change Page".
   game->pointerX = 110;
@@ -174,7 +173,7 @@ TEST_F(AchievementScreens, ListTicksPagesDescriptionsAndBadge) {
   game->paintCurrentState(screen->g());
   const std::vector<uint16_t> paged = descriptionBox();
   screen->fill(0);
-  drawElementString(*game, 10, "Change Page");
+  drawElementString(*game, k_elListDescription, "Change Page");
   EXPECT_EQ(paged, descriptionBox());
   game->pointerX = game->pointerY = -1;
   // Back to the first page, then back to the categories.
@@ -190,8 +189,8 @@ TEST_F(AchievementScreens, ACompleteCategoryShowsItsBadge) {
   careerSetUp(*game).achievementMask = 0x3FFu << 20;
   game->achievementScreens.selectedCategory = 2;
   enter(k_stateAchievementList);
-  EXPECT_NE(word(48, 27, F::kSpriteVisible), 0);
-  EXPECT_EQ(word(48, 27, F::kSpriteBank), 9);
+  EXPECT_NE(word(k_ifAchievementList, k_elListBadge, F::kSpriteVisible), 0);
+  EXPECT_EQ(word(k_ifAchievementList, k_elListBadge, F::kSpriteBank), k_slotBadge[2]);
   EXPECT_EQ(game->achievementScreens.listTitle, k_textCategoryTitle0 + 2);
 }
 

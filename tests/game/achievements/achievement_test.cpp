@@ -93,22 +93,28 @@ TEST_F(Achievements, CompletionQueueHoldsEachCategoryOnceAndTheLastWins) {
     int32_t count, current, badge;
   };
   // Category 2 twice, then 0 and 1 (as the cheat's unlock-all queues them), then 2 again.
-  const Step steps[] = {{2, 1, 0, 9}, {2, 1, 0, 9}, {0, 2, 1, 8}, {1, 3, 2, 10}, {2, 3, 2, 10}};
+  const Step steps[] = {{2, 1, 0, k_slotBadge[2]},
+                        {2, 1, 0, k_slotBadge[2]},
+                        {0, 2, 1, k_slotBadge[0]},
+                        {1, 3, 2, k_slotBadge[1]},
+                        {2, 3, 2, k_slotBadge[1]}};
   for (const Step& s : steps) {
     queueCompletionNotice(*game, s.queue);
     EXPECT_EQ(findCompletionNotice(*game), s.count);
     EXPECT_EQ(game->frontEnd.noticeDisplay, s.current);
-    EXPECT_EQ(getInterfaceElement(*game, 50, 13)[F::kWordParams + F::kSpriteBank], s.badge);
+    EXPECT_EQ(getInterfaceElement(*game, k_ifCompletionNotice, k_elCompletionBadge)[F::kWordParams + F::kSpriteBank],
+              s.badge);
   }
   queueCompletionNotice(*game, 3);
   queueCompletionNotice(*game, -1);
   EXPECT_EQ(findCompletionNotice(*game), 3);
   // In a match the badges of slots 8 and 9 are at 104 and 105.
-  game->loading.sprites[105] = banks[1].get();
+  game->loading.sprites[k_slotBadgeInMatch[2]] = banks[1].get();
   game->notices.completionQueue[1] = game->notices.completionQueue[2] = -1;
   findCompletionNotice(*game);
-  EXPECT_EQ(getInterfaceElement(*game, 50, 13)[F::kWordParams + F::kSpriteBank], 105);
-  game->loading.sprites[105] = nullptr;
+  EXPECT_EQ(getInterfaceElement(*game, k_ifCompletionNotice, k_elCompletionBadge)[F::kWordParams + F::kSpriteBank],
+            k_slotBadgeInMatch[2]);
+  game->loading.sprites[k_slotBadgeInMatch[2]] = nullptr;
   // Over a paused match nothing is shown.
   game->frontEnd.menusOverMatch = 1;
   EXPECT_FALSE(hasCompletionNotice(*game));
@@ -129,8 +135,8 @@ TEST_F(Achievements, NoticeSlidesInStaysAndSlidesOut) {
     if (next < std::size(at) && at[next].paint == k) {
       EXPECT_EQ(plateX(0), at[next].x) << k;
       // The texts go with the plate.
-      EXPECT_EQ(getInterfaceElementX(*game, 49, 5), at[next].x + 33) << k;
-      EXPECT_EQ(getInterfaceElementX(*game, 49, 6), at[next].x + 33) << k;
+      EXPECT_EQ(getInterfaceElementX(*game, k_ifAchievementNotices, k_elNoticeLine0), at[next].x + 33) << k;
+      EXPECT_EQ(getInterfaceElementX(*game, k_ifAchievementNotices, k_elNoticeTitle0), at[next].x + 33) << k;
       ++next;
     }
     EXPECT_EQ(isAchievementNoticeShown(*game), k < 40) << k;
@@ -214,10 +220,10 @@ TEST_F(Achievements, ClearingHidesEverySlot) {
 }
 
 TEST_F(Achievements, NoticesPaintTheirTextsAndLeaveTheCurrentInterface) {
-  selectInterface(*game, 7);
+  selectInterface(*game, k_interfaceHelpMenu);  // a menu's, empty here
   unlockAchievement(*game, 12);
   for (int k = 0; k < 12; ++k) paintNotices();
-  EXPECT_EQ(game->interfaces.currentInterface, 7);
+  EXPECT_EQ(game->interfaces.currentInterface, k_interfaceHelpMenu);
   // The plate (frame 0 of bank 1) at its place and the block font's text beside it.
   EXPECT_EQ(frameAt(kPlateX, 10), 0);
   int drawn = 0;

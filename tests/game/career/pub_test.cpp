@@ -121,7 +121,8 @@ TEST_F(Pub, CareerChoiceCyclesTheOrderAndLocksPastTheThird) {
     EXPECT_EQ(game->career.progress.character, s.character);
     EXPECT_EQ(isElementVisible(*game, k_careerLockedPicture), s.locked) << s.index;
     EXPECT_EQ(isElementVisible(*game, k_careerPortrait), !s.locked) << s.index;
-    EXPECT_EQ(getInterfaceElement(*game, -1, k_careerPortrait)[F::kWordParams + F::kSpriteBank], 13 + s.character);
+    EXPECT_EQ(getInterfaceElement(*game, -1, k_careerPortrait)[F::kWordParams + F::kSpriteBank],
+              k_slotPortrait0 + s.character);
   }
   // Select on a locked character does nothing.
   frame({kRight});
@@ -339,15 +340,15 @@ TEST_F(Pub, SeatsShowTheBeatenRivalsWithCharacterSixOnSeatNine) {
     clearRivalsBeaten(*game);
     for (int w : c.won) markRivalBeaten(*game, w);
     start(k_statePub);
-    std::vector<int> expected(10, -1);
+    std::vector<int> expected(k_pubSeatCount, -1);
     for (auto [e, ch] : c.seats) expected[static_cast<size_t>(e)] = ch;
-    for (int e = 0; e < 10; ++e) {
+    for (int e = 0; e < k_pubSeatCount; ++e) {
       const int16_t* el = getInterfaceElement(*game, k_interfacePubSeats, e);
       ASSERT_NE(el, nullptr);
       EXPECT_EQ(el[F::kWordParams + F::kSpriteVisible] != 0, expected[static_cast<size_t>(e)] >= 0) << e;
       EXPECT_EQ(game->pub.seatCharacter[e], expected[static_cast<size_t>(e)]) << e;
       if (expected[static_cast<size_t>(e)] >= 0) {
-        EXPECT_EQ(el[F::kWordParams + F::kSpriteBank], 13 + expected[static_cast<size_t>(e)]) << e;
+        EXPECT_EQ(el[F::kWordParams + F::kSpriteBank], k_slotPortrait0 + expected[static_cast<size_t>(e)]) << e;
         EXPECT_EQ(game->pub.seatOf[expected[static_cast<size_t>(e)]], e);
       }
     }

@@ -25,7 +25,7 @@ class ChallengeScreens : public FrontEndTest {
  protected:
   void SetUp() override {
     FrontEndTest::SetUp();
-    std::vector<Interface> all(38);
+    std::vector<Interface> all(k_interfaceCount);
     ASSERT_NO_FATAL_FAILURE(compileInterfaces(all, {"003-question", "036-challenge-list", "037-challenge-menu"}));
     load(all, 0);
   }

@@ -89,18 +89,18 @@ TEST_F(InterfaceTest, ShortRecordsArePaddedWithZeros) {
 }
 
 TEST_F(InterfaceTest, RoundTripWriterLoaderWriter) {
-  std::vector<Interface> all(69);
+  std::vector<Interface> all(k_interfaceCount);
   // clang-format off
   all[0] = {sprite(-5, 7, 1, -2, 4), text(1, 2, 30, 40, 2, 1), {3, 9, 8, {10, 20, 128, 1, 2, 3, 1, 0}},
             {4, -120, 0, {1, 0, 90, 0}}, {7, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
             {0, 0, 0, {}}};
   // clang-format on
   all[56] = {interfacedata::placeholder(), interfacedata::defaultPanel()};
-  all[68] = {text(0, 0, 1, 1)};
+  all[k_interfaceCount - 1] = {text(0, 0, 1, 1)};
   const std::vector<uint8_t> first = interfacedata::writeInterfaces(all);
   load(all);
-  std::vector<Interface> readAgain(69);
-  for (int32_t id = 0; id < 69; ++id) readAgain[static_cast<size_t>(id)] = readBack(*game, id);
+  std::vector<Interface> readAgain(k_interfaceCount);
+  for (int32_t id = 0; id < k_interfaceCount; ++id) readAgain[static_cast<size_t>(id)] = readBack(*game, id);
   // The loader set the play-mode bit of the -2 sprite; the file keeps it clear.
   readAgain[0][0].params[F::kSpriteAnim] = 4;
   EXPECT_EQ(readAgain, all);
@@ -120,14 +120,14 @@ TEST_F(InterfaceTest, NoArchiveGivesEmptyInterfacesAndReloadKeepsTheCurrentOne) 
   EXPECT_EQ(getElementX(*game, 0), 9);
   unloadBar(*game);
   loadInterfaces(*game);  // nothing open
-  for (int32_t id = 0; id < 69; ++id) EXPECT_EQ(getInterfaceElementCount(*game, id), 0);
+  for (int32_t id = 0; id < k_interfaceCount; ++id) EXPECT_EQ(getInterfaceElementCount(*game, id), 0);
   EXPECT_EQ(game->interfaces.currentElementCount, 0);
   paintInterface(*game);
 }
 
 TEST_F(InterfaceTest, SelectionAndAccessorsIgnoreBadIdsIndicesAndTypes) {
   load({{sprite(1, 2, 1, 3, -1), text(5, 6, 70, 80), {3, 0, 0, {11, 12, 0, 5, 0, 0, 1, 0}}}, {}});
-  for (int32_t bad : {-2, 69, 1000}) {
+  for (int32_t bad : {-2, k_interfaceCount, 1000}) {
     selectInterface(*game, bad);
     EXPECT_EQ(game->interfaces.currentInterface, 0);
   }
@@ -147,7 +147,7 @@ TEST_F(InterfaceTest, SelectionAndAccessorsIgnoreBadIdsIndicesAndTypes) {
     paintRectElement(*game, i, 0, 0, false);
     EXPECT_FALSE(drawElementText(*game, i, 0));
   }
-  EXPECT_EQ(getInterfaceElementX(*game, 70, 0), 0);
+  EXPECT_EQ(getInterfaceElementX(*game, k_interfaceCount, 0), 0);
   EXPECT_EQ(getInterfaceElementX(*game, -1, 0), 1);  // -1 is the current interface
   setElementX(*game, -1, 0, 44);
   setElementY(*game, 0, 1, -7);
@@ -205,7 +205,7 @@ TEST_F(InterfaceTest, CopyInterfacePanel) {
   EXPECT_EQ(to[F::kWordParams + F::kPanelShade], 77);
   EXPECT_EQ(to[F::kWordParams + F::kPanelPlain], 1);  // p3 is not copied
   EXPECT_EQ(element(2, 1)[F::kWordX], -300);          // only the first panel of the target
-  copyInterfacePanel(*game, -5, 70);
+  copyInterfacePanel(*game, -5, k_interfaceCount);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameStateMachine.h"
@@ -167,7 +168,7 @@ TEST_F(InterfaceTest, ArrayOtherThanTheCurrentIsArmedWithItsOwnCount) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(element(i, 1)[F::kWordParams + F::kSpriteTimer], 100);
   stopElementAnimations(*game, game->interfaces.lists[1]);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(element(i, 1)[F::kWordParams + F::kSpriteTimer], 0);
-  startInterfaceAnimationById(*game, 69);
+  startInterfaceAnimationById(*game, k_interfaceCount);
 }
 
 TEST_F(InterfaceTest, LayersTargetsAndTheUnshiftedBracketElement) {
@@ -177,8 +178,8 @@ TEST_F(InterfaceTest, LayersTargetsAndTheUnshiftedBracketElement) {
   Element hidden = sprite(14, 10, 1, 3, -1);
   hidden.params[F::kSpriteVisible] = 0;
   Interface in = {front, backSprite, hidden};
-  while (in.size() < 8) in.push_back(interfacedata::placeholder());
-  in.push_back(sprite(16, 10, 1, 4, -1));  // element 8
+  while (in.size() < static_cast<size_t>(k_bracketBack)) in.push_back(interfacedata::placeholder());
+  in.push_back(sprite(16, 10, 1, 4, -1));  // where the bracket has its back button
   loadOne(in);
   spritetest::Screen* s = screen.get();
   auto backAt = [&](int x, int y) -> uint16_t& {
@@ -194,7 +195,7 @@ TEST_F(InterfaceTest, LayersTargetsAndTheUnshiftedBracketElement) {
   EXPECT_EQ(frameAt(15, 11), -1);
   game->states.gameState = k_stateTournamentStage;
   paintInterfaceAt(*game, 5, 1, false);
-  EXPECT_EQ(frameAt(16, 10), 4);  // element 8 without the offset
+  EXPECT_EQ(frameAt(16, 10), 4);  // the back button's place without the offset
   // An explicit target takes any layer.
   paintSpriteElementTo(*game, 1, 0, 0, false, s->g());
   EXPECT_EQ(frameAt(12, 10), 2);
@@ -379,11 +380,15 @@ class SoftKeys : public InterfaceTest {
     putTexts(texts);
     Interface hud;
     std::string error;
-    ASSERT_TRUE(interfacedata::compileInterface(
-        "pad 22\n[22] text x=60 y=0 width=120 height=10\npad 31\n[31] text x=0 y=0 width=100 height=10\n", hud, &error))
+    // The HUD's two boxes that centre a single label.
+    const std::string centre = std::to_string(k_elSoftKeyCentre), wide = std::to_string(k_elSoftKeyCentreWide);
+    ASSERT_TRUE(interfacedata::compileInterface("pad " + centre + "\n[" + centre +
+                                                    "] text x=60 y=0 width=120 height=10\npad " + wide + "\n[" + wide +
+                                                    "] text x=0 y=0 width=100 height=10\n",
+                                                hud, &error))
         << error;
-    std::vector<Interface> all(57);
-    all[56] = hud;
+    std::vector<Interface> all(k_interfaceCount);
+    all[k_interfaceHud] = hud;
     load(all);
   }
   // Columns 0-239 of the label row.
@@ -407,9 +412,9 @@ TEST_F(SoftKeys, SidesSwapAndCentring) {
       {"sides", 5, 6, 0, 0, 0, 0, 0, k_stateMainMenu, at({{1, 10}, {223, 15}})},
       {"swapped", 5, 6, 1, 0, 0, 0, 0, k_stateMainMenu, at({{1, 15}, {228, 10}})},
       {"left only", 5, -1, 0, 0, 0, 0, 0, k_stateMainMenu, at({{1, 10}})},
-      {"id 29", 29, 6, 0, 0, 0, 0, 0, k_stateMainMenu, at({{115, 10}})},
-      {"id 12", 12, 6, 1, 0, 0, 0, 0, k_stateMainMenu, at({{115, 10}})},
-      {"id 24, wide", 24, 6, 0, 1, 0, 0, 0, k_stateMainMenu, at({{45, 10}})},
+      {"spin", k_textSpin, 6, 0, 0, 0, 0, 0, k_stateMainMenu, at({{115, 10}})},
+      {"skip", k_textSkip, 6, 1, 0, 0, 0, 0, k_stateMainMenu, at({{115, 10}})},
+      {"power back, wide", k_textPowerBack, 6, 0, 1, 0, 0, 0, k_stateMainMenu, at({{45, 10}})},
       {"single soft key", 5, 6, 0, 0, 1, 0, 0, k_stateMainMenu, at({{115, 10}})},
       {"opponent intro", 5, 6, 0, 0, 0, 0, 1, k_stateOpponentIntro, at({{115, 10}})},
       {"result lines", 5, 6, 0, 0, 0, 0, 1, k_stateResultLines, at({{115, 10}})},
@@ -441,7 +446,7 @@ TEST_F(SoftKeys, SidesSwapAndCentring) {
 
 TEST_F(SoftKeys, WithoutTheCentringElementTheLabelsKeepToTheSides) {
   load({});
-  paintSoftKeysAt(*game, 29, 6, 200);
+  paintSoftKeysAt(*game, k_textSpin, 6, 200);
   EXPECT_EQ(row(), at({{1, 10}, {223, 15}}));
 }
 

@@ -99,7 +99,7 @@ TEST(InterfaceSource, WriterBytesAndFileNames) {
   bool ok = true;
   EXPECT_TRUE(interfacedata::writeInterface({{0, 0, 0, std::vector<int16_t>(256)}}, &ok).empty());
   EXPECT_FALSE(ok);
-  EXPECT_TRUE(interfacedata::writeInterfaces(std::vector<Interface>(70)).empty());
+  EXPECT_TRUE(interfacedata::writeInterfaces(std::vector<Interface>(interfacedata::kInterfaceCount + 1)).empty());
   struct Name {
     const char* file;
     int number;

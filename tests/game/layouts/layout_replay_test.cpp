@@ -134,7 +134,7 @@ TEST_F(LayoutReplay, GameObjectPlaysTheDemonstrationsAlike) {
   for (int32_t c = 0; c < 32; ++c) {
     SCOPED_TRACE(c);
     game->match.gameType = k_gameTypeChallenge;
-    game->match.ruleSet = 3;
+    game->match.ruleSet = k_ruleSetChallenge;
     game->match.challengeNumber = c;
     game->match.currentPlayer = 0;
     resetMatchState(*game);

@@ -196,7 +196,7 @@ TEST_F(Loading, MainMenuStepsFillTheSlotsAsTheirRowsSay) {
         EXPECT_EQ(dataKept(b), r.keepAlways || kept) << "slot " << s;
       }
   }
-  EXPECT_TRUE(getInterfaceElementCount(*game, 58) >= 3);
+  EXPECT_GT(getInterfaceElementCount(*game, k_interfaceMatchLoading), k_matchLoadingBar);
 }
 
 TEST_F(Loading, MainMenuLoadingWaitsForTheStepsAndTheAnimationAndLoadsSoundsOnce) {
@@ -440,20 +440,22 @@ TEST_F(Loading, KeptSpritesAreTheBanksOfTheNamedSpriteElements) {
     bar::putRecord(out, 0, 0, 0, {static_cast<int16_t>(bank), 0, -1, 1, 0, 0, 0, 0, 0, 0, 0});
     return out;
   };
-  std::vector<uint8_t> i21;
-  for (int e = 0; e <= 25; ++e) {
-    std::vector<uint8_t> r = sprite(e == 3 ? 31 : e == 24 ? 50 : 140);
-    i21.insert(i21.end(), r.begin(), r.end());
+  // The pub room up to its last kept element, every one a sprite.
+  std::vector<uint8_t> room;
+  for (int e = 0; e <= k_pubRoomCounter0 + 2; ++e) {
+    std::vector<uint8_t> r = sprite(e == k_pubRoomKeptShared ? 31 : e == k_pubRoomCounter0 + 1 ? 50 : 140);
+    room.insert(room.end(), r.begin(), r.end());
   }
-  loadInterface(*game, 21, i21.data(), static_cast<int32_t>(i21.size()));
-  std::vector<uint8_t> i25;
-  bar::putRecord(i25, 0, 0, 0, {33, 0, -1, 1, 0, 0, 0, 0, 0, 0, 0});
-  bar::putRecord(i25, 1, 0, 0, {44, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // a text box, not a sprite
-  bar::putRecord(i25, 1, 0, 0, {44, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  bar::putRecord(i25, 1, 0, 0, {44, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  loadInterface(*game, 25, i25.data(), static_cast<int32_t>(i25.size()));
+  loadInterface(*game, k_interfacePubRoom, room.data(), static_cast<int32_t>(room.size()));
+  // The near parallax layer with text boxes where its board should be a sprite.
+  std::vector<uint8_t> parallax;
+  bar::putRecord(parallax, 0, 0, 0, {33, 0, -1, 1, 0, 0, 0, 0, 0, 0, 0});
+  for (int e = 1; e <= k_pubParallaxBoard; ++e)
+    bar::putRecord(parallax, 1, 0, 0, {44, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // a text box, not a sprite
+  loadInterface(*game, k_interfacePubParallax0 + 3, parallax.data(), static_cast<int32_t>(parallax.size()));
   for (int s : {31, 50, 140}) EXPECT_TRUE(isSpriteKept(*game, s)) << s;
-  for (int s : {33, 44, 0, 2, 149}) EXPECT_FALSE(isSpriteKept(*game, s)) << s;  // 32 missing, 25:3 a text box
+  // The stake choice's interface missing, the parallax board a text box.
+  for (int s : {33, 44, 0, 2, 149}) EXPECT_FALSE(isSpriteKept(*game, s)) << s;
 }
 
 // Missing archives leave empty slots; nothing hangs without a loading bank.
@@ -487,52 +489,68 @@ TEST_F(Loading, BuiltDataHoldsEverythingTheLoadingNames) {
     const char* name;
     std::vector<int> entries;
   };
-  std::vector<int> ig;
-  for (int e = 0; e <= 43; ++e)
-    if (e != 41) ig.push_back(e);
+  auto all = [](int count) {
+    std::vector<int> entries;
+    for (int e = 0; e < count; ++e) entries.push_back(e);
+    return entries;
+  };
+  std::vector<int> ig = {k_igEntryHud,       k_igEntryBoxes,      k_igEntryTable,     k_igEntryBallAlpha,
+                         k_igEntryBalls1to8, k_igEntryBalls9to15, k_igEntryCueBall,   k_igEntryShadowAlpha,
+                         k_igEntryShadow,    k_igEntryHand,       k_igEntryCueAlpha,  k_igEntrySpare,
+                         k_igEntryThinking,  k_igEntryEffect,     k_igEntryGuideDots, k_igEntryGuideDotAlpha};
+  for (int t = 0; t < k_tableCount; ++t) {
+    ig.push_back(k_igEntryTableArtA0 + t);
+    ig.push_back(k_igEntryTableArtB0 + t);
+  }
+  for (int k = 0; k < k_matchArtCount; ++k) ig.push_back(k_igEntryMatchArt0 + k);
+  for (int look = 0; look < k_cueLooks; ++look) ig.push_back(k_igEntryFirstCue + look);
   const Archive archives[] = {
-      {"i.bar", {0, 1, 3, 4, 6}},
-      {"menu.bar", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {"chr.bar", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {"pub.bar", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-      {"map.bar", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      {"loc.bar", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-      {"ig.bar", ig},
+      {k_archiveInterface,
+       {k_interfaceEntryUnusedBank, k_interfaceEntryLogo, k_interfaceEntryFont0, k_interfaceEntryFont1,
+        k_interfaceEntryLoading}},
+      {k_archiveMenu, all(k_menuEntries)},
+      {k_archiveCharacters, all(k_characterEntries)},
+      {k_archivePub, all(k_pubEntries)},
+      {k_archiveMap, all(k_mapEntries)},
+      {k_archiveLocations, all(k_locationEntries)},
+      {k_archiveInGame, ig},
   };
   for (const Archive& a : archives) {
     ASSERT_EQ(loadBar(*game, a.name), 1) << a.name;
     for (int e : a.entries) {
       ASprite* bank = parseBank(*game, e);
       ASSERT_NE(bank, nullptr) << a.name << " " << e;
-      if (std::string(a.name) == "i.bar" && e == 6) {
-        EXPECT_GT(bank->frameCount, 14);
-        for (int f : {12, 13, 14}) EXPECT_GT(bank->getFrameModuleCount(f), 0) << f;
-        ASSERT_GE(bank->animCount, 1);
-        EXPECT_GE(bank->getAnimFrameCount(0), 8);
-        for (int i = 0; i < bank->getAnimFrameCount(0); ++i) EXPECT_GE(bank->getAnimFrameTime(0, i), 1);
+      if (std::string(a.name) == k_archiveInterface && e == k_interfaceEntryLoading) {
+        EXPECT_GT(bank->frameCount, k_loadingFrameBarTip);
+        for (int f : {k_loadingFrameBar, k_loadingFrameBarFill, k_loadingFrameBarTip})
+          EXPECT_GT(bank->getFrameModuleCount(f), 0) << f;
+        ASSERT_GT(bank->animCount, k_loadingAnim);
+        EXPECT_GE(bank->getAnimFrameCount(k_loadingAnim), 8);
+        for (int i = 0; i < bank->getAnimFrameCount(k_loadingAnim); ++i)
+          EXPECT_GE(bank->getAnimFrameTime(k_loadingAnim, i), 1);
       }
-      if (std::string(a.name) == "i.bar" && e == 1) {
-        EXPECT_GE(bank->animCount, 1);
+      if (std::string(a.name) == k_archiveInterface && e == k_interfaceEntryLogo) {
+        EXPECT_GT(bank->animCount, k_logoAnim);
       }
-      if (std::string(a.name) == "ig.bar" && e == 2) {
-        EXPECT_GE(bank->paletteCount, 9);
+      if (std::string(a.name) == k_archiveInGame && e == k_igEntryTable) {
+        EXPECT_GE(bank->paletteCount, k_tableCount);  // a palette per table colour
       }
       delete bank;
     }
   }
-  for (const char* other : {"text.bar", "interf.bar", "table.bar"}) EXPECT_TRUE(exists(other)) << other;
-  ASSERT_EQ(loadBar(*game, "interf.bar"), 1);
+  for (const char* other : {k_archiveText, k_archiveInterfaces, k_archiveTable}) EXPECT_TRUE(exists(other)) << other;
+  ASSERT_EQ(loadBar(*game, k_archiveInterfaces), 1);
   loadInterfaces(*game);
   unloadBar(*game);
-  for (int e : {0, 1}) {
-    const int16_t* el = getInterfaceElement(*game, 58, e);
+  for (int e : {k_matchLoadingTitle, k_matchLoadingHint}) {
+    const int16_t* el = getInterfaceElement(*game, k_interfaceMatchLoading, e);
     ASSERT_NE(el, nullptr) << e;
     EXPECT_EQ(el[F::kWordType], F::kText) << e;
   }
-  EXPECT_GT(getInterfaceElementHeight(*game, 58, 2), 0);
+  EXPECT_GT(getInterfaceElementHeight(*game, k_interfaceMatchLoading, k_matchLoadingBar), 0);
   loadStrings(*game, 0);
-  std::vector<int> texts = {46, 708, 720};
-  for (int t = 709; t <= 717; ++t) texts.push_back(t);
+  std::vector<int> texts = {k_textLoading, k_textMatchLoadingTitle, k_textPresents};
+  for (int t = k_textLoadingHint0; t <= k_textLoadingHint0 + 8; ++t) texts.push_back(t);
   for (int t : texts) EXPECT_GT(getStringLength(*game, t), 3) << t;
 }
 

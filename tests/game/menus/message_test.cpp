@@ -5,6 +5,7 @@
 #include "game/Korvane/cGame/MessageQueue.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameData.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameMessages.h"
@@ -19,18 +20,18 @@ class Messages : public MenuTest {
  protected:
   std::string text(int i) const { return game->messages.text[i]; }
   using MenuTest::text;
-  // Interface 56 with the message-box elements: frame sprites of bank 1
+  // The HUD with the message-box elements: frame sprites of bank 1
   // (frame = element - 70) on row 200 at x = element, text boxes 50 wide and
-  // one, two and three lines high at y 250.
+  // one, two and three lines high at y 250; a screen of its own in slot 0.
   void loadHud(bool withBoxes = true) {
-    std::vector<Interface> all(57);
-    Interface& hud = all[56];
-    hud.resize(87, sprite(0, 0, 1, 0, -1));
-    for (int e = 72; e <= 85; ++e) hud[e] = sprite(e, 200, 1, (e - 70) % 8, -1);
+    std::vector<Interface> all(k_interfaceCount);
+    Interface& hud = all[k_interfaceHud];
+    hud.resize(k_elMessageText2 + 1, sprite(0, 0, 1, 0, -1));
+    for (int e = k_elMessageParts0; e < k_elMessageText2; ++e) hud[e] = sprite(e, 200, 1, (e - 70) % 8, -1);
     if (withBoxes) {
-      hud[75] = text(0, 250, 50, 10);
-      hud[80] = text(0, 250, 50, 20);
-      hud[86] = text(0, 250, 50, 30);
+      hud[k_elMessageText0] = text(0, 250, 50, 10);
+      hud[k_elMessageText1] = text(0, 250, 50, 20);
+      hud[k_elMessageText2] = text(0, 250, 50, 30);
     }
     all[0] = {text(0, 0, 10, 10)};
     load(all, 0);
@@ -153,11 +154,11 @@ TEST_F(Messages, PaintShowsTheFirstMessageInItsLayout) {
   loadHud();
   struct Case {
     const char* text;
-    std::vector<int> frames;
+    int firstPart, lastPart;
   } const cases[] = {
-      {"ab", {72, 73, 74}},
-      {"abcdefgh abcdefgh", {76, 77, 78, 79}},
-      {"abcdefgh abcdefgh abcdefgh abcdefgh", {81, 82, 83, 84, 85}},
+      {"ab", k_elMessageParts0, k_elMessageText0 - 1},
+      {"abcdefgh abcdefgh", k_elMessageParts1, k_elMessageText1 - 1},
+      {"abcdefgh abcdefgh abcdefgh abcdefgh", k_elMessageParts2, k_elMessageText2 - 1},
   };
   for (const Case& c : cases) {
     screen->fill(0);
@@ -165,8 +166,8 @@ TEST_F(Messages, PaintShowsTheFirstMessageInItsLayout) {
     addMessage(*game, 1, c.text, 0);
     addMessage(*game, 1, "zz", 0);
     paintMessages(*game, screen->g());
-    for (int e = 72; e <= 85; ++e) {
-      const bool painted = std::find(c.frames.begin(), c.frames.end(), e) != c.frames.end();
+    for (int e = k_elMessageParts0; e < k_elMessageText2; ++e) {
+      const bool painted = e >= c.firstPart && e <= c.lastPart;
       EXPECT_EQ(frameAt(e, 200), painted ? (e - 70) % 8 : -1) << c.text << " element " << e;
     }
   }

@@ -3,6 +3,7 @@
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
+#include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
 #include "game/Korvane/cGame/cGameMenu.h"
 #include "game/Korvane/cGame/cGameSave.h"
@@ -18,7 +19,7 @@ void FrontEndTest::SetUp() {
   marks = spritetest::loadBank(frameBank(3));
   marks->buildCacheImages(0, 0, -1, -1);
   game->loading.sprites[k_slotMarks] = marks.get();
-  std::vector<Interface> all(7);
+  std::vector<Interface> all(k_interfaceCount);
   ASSERT_NO_FATAL_FAILURE(
       compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question", "006-options"}));
   load(all, 0);

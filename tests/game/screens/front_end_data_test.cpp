@@ -44,15 +44,27 @@ TEST_F(FrontEndData, ElementsOfTheFrontEndScreens) {
   struct Need {
     int interface, first, last, type;
   };
-  // clang-format off
   const Need needs[] = {
-      {0, 4, 5, F::kText},    {0, 8, 8, F::kText},     {0, 15, 15, F::kText},   {1, 3, 3, F::kText},
-      {1, 5, 5, F::kText},    {2, 6, 12, F::kText},    {2, 13, 13, F::kSprite}, {2, 16, 17, F::kSprite},
-      {2, 19, 19, F::kSprite}, {3, 8, 10, F::kText},   {3, 16, 16, F::kText},   {3, 17, 19, F::kSprite},
-      {3, 20, 20, F::kText},  {3, 23, 25, F::kSprite}, {3, 26, 31, F::kText},   {6, 6, 7, F::kSprite},
-      {6, 10, 14, F::kText},  {6, 20, 20, F::kText},   {6, 21, 21, F::kSprite},
+      {k_interfaceSoundQuestion, k_soundQuestionList, k_soundQuestionList + 1, F::kText},
+      {k_interfaceSoundQuestion, k_soundQuestionPrompt, k_soundQuestionPrompt, F::kText},
+      {k_interfaceSoundQuestion, k_soundQuestionNote, k_soundQuestionNote, F::kText},
+      {k_interfaceTitle, k_titlePrompt, k_titlePrompt, F::kText},
+      {k_interfaceTitle, k_titleNote, k_titleNote, F::kText},
+      {k_interfaceMainMenu, k_mainMenuList, k_mainMenuList + 6, F::kText},
+      {k_interfaceMainMenu, k_mainMenuHeader, k_mainMenuHeader, F::kSprite},
+      {k_interfaceMainMenu, k_mainMenuArrowDown, k_mainMenuArrowUp, F::kSprite},
+      {k_interfaceMainMenu, k_mainMenuMarker, k_mainMenuMarker, F::kSprite},
+      {k_interfaceQuestion, k_questionBody, k_questionList + 1, F::kText},
+      {k_interfaceQuestion, k_questionTitle, k_questionTitle, F::kText},
+      {k_interfaceQuestion, k_questionNoteBox, k_questionNoteBox + 2, F::kSprite},
+      {k_interfaceQuestion, k_questionNote, k_questionNote, F::kText},
+      {k_interfaceQuestion, k_questionItemMarks, k_questionItemMarks + 2, F::kSprite},
+      {k_interfaceQuestion, k_questionRatingBars, k_questionCategories + 2, F::kText},
+      {k_interfaceOptions, k_optionsArrowUp, k_optionsArrowDown, F::kSprite},
+      {k_interfaceOptions, k_optionsList, k_optionsList + 4, F::kText},
+      {k_interfaceOptions, k_optionsTitle, k_optionsTitle, F::kText},
+      {k_interfaceOptions, k_optionsBack, k_optionsBack, F::kSprite},
   };
-  // clang-format on
   for (const Need& n : needs)
     for (int i = n.first; i <= n.last; ++i) {
       const int16_t* e = getInterfaceElement(*game, n.interface, i);
@@ -60,12 +72,16 @@ TEST_F(FrontEndData, ElementsOfTheFrontEndScreens) {
       EXPECT_EQ(e[F::kWordType], n.type) << n.interface << " " << i;
     }
   // Main-menu rows glow: a font above 0. The marker stands on the chosen row.
-  for (int i = 6; i <= 12; ++i) EXPECT_GT(getInterfaceElementFont(*game, 2, i), 0) << i;
-  EXPECT_EQ(getInterfaceElement(*game, 2, 19)[F::kWordParams + F::kSpriteBank], k_slotMarks);
-  const int32_t rowTop = getInterfaceElementY(*game, 2, 8);
-  EXPECT_GE(getInterfaceElementY(*game, 2, 19), rowTop);
-  EXPECT_LE(getInterfaceElementY(*game, 2, 19), rowTop + getInterfaceElementHeight(*game, 2, 8));
-  // Interface 1 has no panel; 2, 3 and 6 plain panels with a veil.
+  for (int i = k_mainMenuList; i <= k_mainMenuList + 6; ++i)
+    EXPECT_GT(getInterfaceElementFont(*game, k_interfaceMainMenu, i), 0) << i;
+  EXPECT_EQ(getInterfaceElement(*game, k_interfaceMainMenu, k_mainMenuMarker)[F::kWordParams + F::kSpriteBank],
+            k_slotMarks);
+  const int32_t rowTop = getInterfaceElementY(*game, k_interfaceMainMenu, k_mainMenuChosenRow);
+  EXPECT_GE(getInterfaceElementY(*game, k_interfaceMainMenu, k_mainMenuMarker), rowTop);
+  EXPECT_LE(getInterfaceElementY(*game, k_interfaceMainMenu, k_mainMenuMarker),
+            rowTop + getInterfaceElementHeight(*game, k_interfaceMainMenu, k_mainMenuChosenRow));
+  // The title has no panel; the main menu, the question and the options
+  // plain panels with a veil.
   auto panel = [&](int id) -> const int16_t* {
     for (int i = 0; i < getInterfaceElementCount(*game, id); ++i) {
       const int16_t* e = getInterfaceElement(*game, id, i);
@@ -73,8 +89,8 @@ TEST_F(FrontEndData, ElementsOfTheFrontEndScreens) {
     }
     return nullptr;
   };
-  EXPECT_EQ(panel(1), nullptr);
-  for (int id : {2, 3, 6}) {
+  EXPECT_EQ(panel(k_interfaceTitle), nullptr);
+  for (int id : {k_interfaceMainMenu, k_interfaceQuestion, k_interfaceOptions}) {
     ASSERT_NE(panel(id), nullptr) << id;
     EXPECT_NE(panel(id)[F::kWordParams + F::kPanelPlain], 0) << id;
     EXPECT_GT(panel(id)[F::kWordParams + F::kPanelShade], 0) << id;
@@ -87,12 +103,12 @@ TEST_F(FrontEndData, RowBoxesCoverTheirTouchRectangles) {
   };
   // The question's rows end 8 px short of their rectangles' right side: they
   // stay inside the question's plate.
-  // clang-format off
-  std::vector<Row> rows = {{0, 4, 86, 137, 65, 40}, {0, 5, 86, 186, 65, 40}, {3, 9, 18, 150, 204, 40},
-                           {3, 10, 18, 202, 204, 40}};
-  // clang-format on
-  for (int i = 0; i < 7; ++i) rows.push_back({2, 6 + i, 18, 49 + 40 * i, 212, 24});
-  for (int i = 0; i < 4; ++i) rows.push_back({6, 10 + i, 18, 126 + 50 * i, 212, 28});
+  std::vector<Row> rows = {{k_interfaceSoundQuestion, k_soundQuestionList, 86, 137, 65, 40},
+                           {k_interfaceSoundQuestion, k_soundQuestionList + 1, 86, 186, 65, 40},
+                           {k_interfaceQuestion, k_questionList, 18, 150, 204, 40},
+                           {k_interfaceQuestion, k_questionList + 1, 18, 202, 204, 40}};
+  for (int i = 0; i < 7; ++i) rows.push_back({k_interfaceMainMenu, k_mainMenuList + i, 18, 49 + 40 * i, 212, 24});
+  for (int i = 0; i < 4; ++i) rows.push_back({k_interfaceOptions, k_optionsList + i, 18, 126 + 50 * i, 212, 28});
   for (const Row& r : rows) {
     const int x = getInterfaceElementX(*game, r.interface, r.element),
               y = getInterfaceElementY(*game, r.interface, r.element);
@@ -108,7 +124,7 @@ TEST_F(FrontEndData, RowBoxesCoverTheirTouchRectangles) {
   // Back button of the options on the right soft key (197, 286 .. 240, 320).
   std::unique_ptr<ASprite> ui = menuBank(k_slotUi);
   ASSERT_TRUE(ui);
-  const int16_t* backKey = getInterfaceElement(*game, 6, 21);
+  const int16_t* backKey = getInterfaceElement(*game, k_interfaceOptions, k_optionsBack);
   EXPECT_EQ(backKey[F::kWordX], 197);
   EXPECT_EQ(backKey[F::kWordY], touchLayoutY(338));
   for (int frame : {k_uiFrameBack, k_uiFrameBackPressed}) {
@@ -118,11 +134,49 @@ TEST_F(FrontEndData, RowBoxesCoverTheirTouchRectangles) {
 }
 
 TEST_F(FrontEndData, TextsOfTheFrontEnd) {
-  // clang-format off
-  const int ids[] = {1,   5,   7,   8,   17,  18,  30,  31,  32,  33,  34,  35,  36,  37,  39,  40,  44,
-                     45,  47,  196, 213, 54,  64,  65,  110, 112, 113, 193, 403, 404, 405, 435, 634, 635,
-                     649, 674, 675, 676, 678, 679, 680, 693, 694};
-  // clang-format on
+  const int ids[] = {k_textQuestionBody,
+                     k_textOptionSound,
+                     k_textOptionAimingGuide,
+                     k_textOptionSkipShots,
+                     k_textYes,
+                     k_textNo,
+                     k_textTouchPrompt,
+                     k_textQuickMatch,
+                     k_textCareer,
+                     k_textSingleMatch,
+                     k_textOptions,
+                     k_textHelp,
+                     k_textAbout,
+                     k_textExit,
+                     k_textSoundPrompt,
+                     k_textResetAll,
+                     k_textOn,
+                     k_textOff,
+                     k_textSoundNote,
+                     k_textOptionsHelp,
+                     k_textTitleNote,
+                     k_textTutorialTitle,
+                     k_textShopTitle,
+                     k_textQuitMatchTitle,
+                     k_textBuyQuestion,
+                     k_textEquipQuestion,
+                     k_textBuyBody,
+                     k_textRestartMatch,
+                     k_textShopCategory0,
+                     k_textShopCategory0 + 1,
+                     k_textShopCategory0 + 2,
+                     k_textMoney,
+                     k_textDemoTitle,
+                     k_textDemoQuestion,
+                     k_textTutorialOffer,
+                     k_textPushOutTitle,
+                     k_textPushOutOffer,
+                     k_textPushOutPlay,
+                     k_textSkipShotsTitle,
+                     k_textSkipShotsQuestion,
+                     k_textSkipShotsNote,
+                     k_textTournamentNote,
+                     k_textQuitTournament};
   for (int id : ids) EXPECT_GT(getStringLength(*game, id), 0) << id;
   // The buying body holds the item's name and the price; the money format a number.
   const std::string buy(getStringData(*game, k_textBuyBody),
@@ -158,8 +212,9 @@ TEST_F(FrontEndData, PanelsOverTheMatchAndNoticesStandOnOnePlate) {
   const int plates[] = {k_uiFramePlate, k_uiFramePlateLow, k_uiFramePlateMenu, k_uiFramePlateTall};
   // The menus and screens over a match, the match start's panels and the
   // stake's notice.
-  for (int id : {k_interfaceIGM, 10, k_ifBet, k_ifCoinToss, k_ifBreakChoice, k_ifStakeNotice, k_interfaceMatchResult,
-                 52, 53, 54, 55, 57}) {
+  for (int id : {k_interfaceIGM, k_interfaceCheatMenu, k_ifBet, k_ifCoinToss, k_ifBreakChoice, k_ifStakeNotice,
+                 k_interfaceMatchResult, k_interfaceRetry, k_interfaceChallengeUnlocked, k_interfaceCharacterUnlocked,
+                 k_interfacePostMatch, k_interfaceContinue}) {
     int found = 0;
     for (int i = 0; i < getInterfaceElementCount(*game, id); ++i) {
       const int16_t* e = getInterfaceElement(*game, id, i);

@@ -332,7 +332,7 @@ TEST_F(FrontEnd, QuestionActionTable) {
     if (c.state == k_stateMatchInit) {
       // A new match runs on from 500 to the first state that waits.
       EXPECT_GE(game->getState(), k_stateMatchInit);
-      EXPECT_LT(game->getState(), 900);
+      EXPECT_LE(game->getState(), k_stateMatchLast);
     } else {
       EXPECT_EQ(game->getState(), c.state);
     }

@@ -63,15 +63,25 @@ TEST_F(HelpData, ElementsOfTheHelpScreens) {
   struct Need {
     int interface, first, last, type;
   };
-  // clang-format off
   const Need needs[] = {
-      {7, 7, 8, F::kSprite},   {7, 11, 14, F::kText},  {7, 20, 20, F::kText},   {7, 21, 21, F::kSprite},
-      {8, 8, 11, F::kText},    {8, 12, 15, F::kSprite}, {8, 21, 21, F::kSprite}, {8, 22, 22, F::kText},
-      {8, 23, 24, F::kSprite}, {38, 5, 5, F::kText},   {38, 11, 12, F::kSprite}, {38, 13, 13, F::kText},
-      {38, 14, 14, F::kSprite}, {51, 7, 7, F::kText},  {51, 8, 9, F::kSprite},   {51, 10, 10, F::kRect},
-      {51, 11, 11, F::kSprite},
+      {k_interfaceHelpMenu, k_helpMenuArrowUp, k_helpMenuArrowDown, F::kSprite},
+      {k_interfaceHelpMenu, k_helpMenuList, k_helpMenuList + 3, F::kText},
+      {k_interfaceHelpMenu, k_helpMenuTitle, k_helpMenuTitle, F::kText},
+      {k_interfaceHelpMenu, k_helpMenuBack, k_helpMenuBack, F::kSprite},
+      {k_interfaceTutorialChoice, k_tutorialList, k_tutorialList + 3, F::kText},
+      {k_interfaceTutorialChoice, k_tutorialTick0, k_tutorialTick0 + 3, F::kSprite},
+      {k_interfaceTutorialChoice, k_tutorialArrowUp, k_tutorialArrowUp, F::kSprite},
+      {k_interfaceTutorialChoice, k_tutorialTitle, k_tutorialTitle, F::kText},
+      {k_interfaceTutorialChoice, k_tutorialArrowDown, k_tutorialBack, F::kSprite},
+      {k_interfaceHelpPage, k_helpPageBody, k_helpPageBody, F::kText},
+      {k_interfaceHelpPage, k_helpPageArrowUp, k_helpPageArrowDown, F::kSprite},
+      {k_interfaceHelpPage, k_helpPageTitle, k_helpPageTitle, F::kText},
+      {k_interfaceHelpPage, k_helpPageBack, k_helpPageBack, F::kSprite},
+      {k_interfaceAbout, k_aboutTitle, k_aboutTitle, F::kText},
+      {k_interfaceAbout, k_aboutArrowUp, k_aboutArrowDown, F::kSprite},
+      {k_interfaceAbout, k_aboutView, k_aboutView, F::kRect},
+      {k_interfaceAbout, k_aboutBack, k_aboutBack, F::kSprite},
   };
-  // clang-format on
   for (const Need& n : needs)
     for (int i = n.first; i <= n.last; ++i) {
       const int16_t* e = getInterfaceElement(*game, n.interface, i);
@@ -79,10 +89,14 @@ TEST_F(HelpData, ElementsOfTheHelpScreens) {
       EXPECT_EQ(e[F::kWordType], n.type) << n.interface << " " << i;
     }
   // The tutorial's ticks come from the marks bank.
-  for (int i = 12; i <= 15; ++i)
-    EXPECT_EQ(getInterfaceElement(*game, 8, i)[F::kWordParams + F::kSpriteBank], k_slotMarks) << i;
+  for (int i = k_tutorialTick0; i <= k_tutorialTick0 + 3; ++i)
+    EXPECT_EQ(getInterfaceElement(*game, k_interfaceTutorialChoice, i)[F::kWordParams + F::kSpriteBank], k_slotMarks)
+        << i;
   // Every back button sits on the right soft key.
-  for (auto [interface, element] : {std::pair{7, 21}, {8, 24}, {38, 14}, {51, 11}}) {
+  for (auto [interface, element] : {std::pair{k_interfaceHelpMenu, k_helpMenuBack},
+                                    {k_interfaceTutorialChoice, k_tutorialBack},
+                                    {k_interfaceHelpPage, k_helpPageBack},
+                                    {k_interfaceAbout, k_aboutBack}}) {
     EXPECT_EQ(getInterfaceElementX(*game, interface, element), 197) << interface;
     EXPECT_EQ(getInterfaceElementY(*game, interface, element), touchLayoutY(338)) << interface;
   }
@@ -93,8 +107,9 @@ TEST_F(HelpData, RowsAndArrowsLieOnTheirTouchRectangles) {
     int interface, element, x, y, w, h;  // the touch rectangle in the 240 x 378 layout
   };
   std::vector<Box> rows;
-  for (int i = 0; i < 4; ++i) rows.push_back({7, 11 + i, 18, 126 + 50 * i, 212, 28});
-  for (int i = 0; i < 4; ++i) rows.push_back({8, 8 + i, 46, 129 + 50 * i, 178, 29});
+  for (int i = 0; i < 4; ++i) rows.push_back({k_interfaceHelpMenu, k_helpMenuList + i, 18, 126 + 50 * i, 212, 28});
+  for (int i = 0; i < 4; ++i)
+    rows.push_back({k_interfaceTutorialChoice, k_tutorialList + i, 46, 129 + 50 * i, 178, 29});
   for (const Box& r : rows) {
     SCOPED_TRACE(testing::Message() << "interface " << r.interface << " element " << r.element);
     const int x = getInterfaceElementX(*game, r.interface, r.element),
@@ -106,8 +121,12 @@ TEST_F(HelpData, RowsAndArrowsLieOnTheirTouchRectangles) {
     EXPECT_GE(y + getInterfaceElementHeight(*game, r.interface, r.element), top + r.h);
   }
   // Arrows (centred sprites) inside their hold rectangles.
-  const Box arrows[] = {{38, 11, 103, 72, 40, 40}, {38, 12, 103, 299, 40, 40}, {51, 8, 98, 60, 50, 40},
-                        {51, 9, 98, 300, 40, 40},  {8, 21, 100, 102, 40, 22},  {8, 23, 100, 316, 40, 18}};
+  const Box arrows[] = {{k_interfaceHelpPage, k_helpPageArrowUp, 103, 72, 40, 40},
+                        {k_interfaceHelpPage, k_helpPageArrowDown, 103, 299, 40, 40},
+                        {k_interfaceAbout, k_aboutArrowUp, 98, 60, 50, 40},
+                        {k_interfaceAbout, k_aboutArrowDown, 98, 300, 40, 40},
+                        {k_interfaceTutorialChoice, k_tutorialArrowUp, 100, 102, 40, 22},
+                        {k_interfaceTutorialChoice, k_tutorialArrowDown, 100, 316, 40, 18}};
   for (const Box& a : arrows) {
     SCOPED_TRACE(testing::Message() << "interface " << a.interface << " element " << a.element);
     const int x = getInterfaceElementX(*game, a.interface, a.element),
@@ -118,16 +137,21 @@ TEST_F(HelpData, RowsAndArrowsLieOnTheirTouchRectangles) {
     EXPECT_LE(y, touchLayoutY(a.y) + a.h);
   }
   // The credits' view lies between the two arrows.
-  EXPECT_GT(getInterfaceElementY(*game, 51, 10), touchLayoutY(60));
-  EXPECT_LE(getInterfaceElementY(*game, 51, 10) + getInterfaceElementHeight(*game, 51, 10), touchLayoutY(300));
+  EXPECT_GT(getInterfaceElementY(*game, k_interfaceAbout, k_aboutView), touchLayoutY(60));
+  EXPECT_LE(getInterfaceElementY(*game, k_interfaceAbout, k_aboutView) +
+                getInterfaceElementHeight(*game, k_interfaceAbout, k_aboutView),
+            touchLayoutY(300));
 }
 
 TEST_F(HelpData, TextsOfTheHelpScreens) {
-  std::vector<int> ids = {36, 41, 42, 43, 52, 53, 54, 180, 181, 182, 183, 184, 185, 186, 188, 214, 215};
-  for (int id = 49; id <= 59; ++id) ids.push_back(id);
+  std::vector<int> ids = {k_textAbout,         k_textHelpTitle,    k_textHelpTutorial, k_textTutorialTitle,
+                          k_textHelpMoneyBody, k_textCreditsFirst, k_textVersion};
+  for (int id = k_textRuleSet0; id <= k_textRuleSet0 + 2; ++id) ids.push_back(id);
+  for (int id = k_textHelpControlsBody; id <= k_textRulesTitle0 + 5; ++id) ids.push_back(id);
+  for (int id = k_textHelpControls; id <= k_textLesson0 + 4; ++id) ids.push_back(id);
   for (int id : ids) EXPECT_GT(getStringLength(*game, id), 0) << id;
-  EXPECT_EQ(text(215), "Version ");
-  EXPECT_EQ(text(214), "Korvane");
+  EXPECT_EQ(text(k_textVersion), "Version ");
+  EXPECT_EQ(text(k_textCreditsFirst), "Korvane");
   const std::string money = text(k_textHelpMoneyBody);
   size_t tags = 0;
   for (size_t at = money.find("%t"); at != std::string::npos; at = money.find("%t", at + 2)) ++tags;
@@ -138,7 +162,7 @@ TEST_F(HelpData, TextsOfTheHelpScreens) {
 // Each page of a help text is one "%j" part: none overflows its box.
 TEST_F(HelpData, HelpPagesFitTheBodyBox) {
   selectInterface(*game, k_interfaceHelpPage);
-  for (int id : {180, 182, 184, 186}) {
+  for (int id : {k_textHelpControlsBody, k_textRulesTitle0 + 1, k_textRulesTitle0 + 3, k_textRulesTitle0 + 5}) {
     const std::string t = text(id);
     int parts = 1;
     for (size_t at = t.find("%j"); at != std::string::npos; at = t.find("%j", at + 2)) ++parts;
@@ -163,7 +187,8 @@ TEST_F(HelpData, HelpPagesFitTheBodyBox) {
 TEST_F(HelpData, OnlyTextsDrawnFromTheTableAreLongerThanACopy) {
   for (int id = 0; id < game->text.strings.count; ++id) {
     if (getStringLength(*game, id) <= 499) continue;
-    const bool helpBody = id == k_textHelpControlsBody || (id >= 182 && id <= 186 && id % 2 == 0);
+    const bool rulesBody = id > k_textRulesTitle0 && id <= k_textRulesTitle0 + 5 && (id - k_textRulesTitle0) % 2 == 1;
+    const bool helpBody = id == k_textHelpControlsBody || rulesBody;
     const bool credit = id >= k_textCreditsFirst && id <= k_textCreditsLast;
     EXPECT_TRUE(helpBody || credit) << id << ": " << getStringLength(*game, id) << " bytes";
   }

@@ -29,7 +29,7 @@ class Help : public FrontEndTest {
  protected:
   void SetUp() override {
     FrontEndTest::SetUp();
-    std::vector<Interface> all(52);
+    std::vector<Interface> all(k_interfaceCount);
     ASSERT_NO_FATAL_FAILURE(
         compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question", "006-options",
                                 "007-help-menu", "008-tutorial-choice", "038-help-page", "051-about"}));

@@ -21,7 +21,7 @@ class Shop : public FrontEndTest {
  protected:
   void SetUp() override {
     FrontEndTest::SetUp();
-    std::vector<Interface> all(43);
+    std::vector<Interface> all(k_interfaceCount);
     ASSERT_NO_FATAL_FAILURE(
         compileInterfaces(all, {"003-question", "040-shop", "041-item-bought", "042-shop-explanation"}));
     load(all, 0);

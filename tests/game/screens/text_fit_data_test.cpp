@@ -84,7 +84,7 @@ class TextFitData : public InterfaceTest {
     }
     unloadBar(*game);
     ASSERT_EQ(loadBar(*game, "menu.bar"), 1);
-    for (int slot : {1, 3, 7}) {
+    for (int slot : {k_slotUi, k_slotMatchArt, k_slotSmallHeads}) {
       uiBanks[slot] = std::make_unique<ASprite>();
       const int32_t at = getBarEntryOffset(*game, slot), size = getBarEntrySize(*game, slot);
       ASSERT_GT(size, 0);
@@ -155,82 +155,182 @@ class TextFitData : public InterfaceTest {
 };
 
 TEST_F(TextFitData, EveryScreenTextFitsItsBox) {
-  // clang-format off
   std::vector<Box> boxes = {
       // Sound question, title, main menu, question, options, help, tutorial choice, help page, about.
-      {0, 8, 8, {T(39)}}, {0, 15, 15, {T(47)}}, {0, 4, 5, {T(17), T(18)}}, {1, 3, 3, {T(30)}}, {1, 5, 5, {T(213)}},
-      {2, 6, 12, Ids(31, 37)},
-      {3, 16, 16, {T(37), T(40), T(54), T(64), T(65), T(193), T(634), T(674), T(678), T(694)}},
-      {3, 8, 8, {T(1), T(110), T(112), T(635), T(649), T(675), T(676), T(679)}},
-      {3, 20, 20, {T(680), T(693), T(727)}}, {3, 9, 10, {T(17), T(18)}}, {3, 29, 31, Ids(403, 405)},
-      {6, 10, 14, {T(40), T(196)}}, {6, 20, 20, {T(34)}},
-      {7, 11, 14, {T(49), T(50), T(51), T(53)}}, {7, 20, 20, {T(52)}}, {8, 8, 11, Ids(55, 59)}, {8, 22, 22, {T(54)}},
-      {38, 13, 13, {T(49), T(51), T(181), T(183), T(185)}}, {38, 5, 5, {T(180), T(182), T(184), T(186)}, true},
-      {51, 7, 7, {T(36)}},
+      {k_interfaceSoundQuestion, k_soundQuestionPrompt, k_soundQuestionPrompt, {T(39)}},
+      {k_interfaceSoundQuestion, k_soundQuestionNote, k_soundQuestionNote, {T(47)}},
+      {k_interfaceSoundQuestion, k_soundQuestionList, k_soundQuestionList + 1, {T(17), T(18)}},
+      {k_interfaceTitle, k_titlePrompt, k_titlePrompt, {T(30)}},
+      {k_interfaceTitle, k_titleNote, k_titleNote, {T(213)}},
+      {k_interfaceMainMenu, k_mainMenuList, k_mainMenuList + 6, Ids(31, 37)},
+      {k_interfaceQuestion,
+       k_questionTitle,
+       k_questionTitle,
+       {T(37), T(40), T(54), T(64), T(65), T(193), T(634), T(674), T(678), T(694)}},
+      {k_interfaceQuestion,
+       k_questionBody,
+       k_questionBody,
+       {T(1), T(110), T(112), T(635), T(649), T(675), T(676), T(679)}},
+      {k_interfaceQuestion, k_questionNote, k_questionNote, {T(680), T(693), T(727)}},
+      {k_interfaceQuestion, k_questionList, k_questionList + 1, {T(17), T(18)}},
+      {k_interfaceQuestion, k_questionCategories, k_questionCategories + 2, Ids(403, 405)},
+      {k_interfaceOptions, k_optionsList, k_optionsList + 4, {T(40), T(196)}},
+      {k_interfaceOptions, k_optionsTitle, k_optionsTitle, {T(34)}},
+      {k_interfaceHelpMenu, k_helpMenuList, k_helpMenuList + 3, {T(49), T(50), T(51), T(53)}},
+      {k_interfaceHelpMenu, k_helpMenuTitle, k_helpMenuTitle, {T(52)}},
+      {k_interfaceTutorialChoice, k_tutorialList, k_tutorialList + 3, Ids(55, 59)},
+      {k_interfaceTutorialChoice, k_tutorialTitle, k_tutorialTitle, {T(54)}},
+      {k_interfaceHelpPage, k_helpPageTitle, k_helpPageTitle, {T(49), T(51), T(181), T(183), T(185)}},
+      {k_interfaceHelpPage, k_helpPageBody, k_helpPageBody, {T(180), T(182), T(184), T(186)}, true},
+      {k_interfaceAbout, k_aboutTitle, k_aboutTitle, {T(36)}},
       // Match set-up, career start, match loading, match start.
-      {4, 8, 10, Ids(41, 43)}, {4, 23, 23, {T(48)}}, {16, 21, 21, {T(2), T(3), T(4)}}, {16, 22, 22, {S(kTouchName)}},
-      {17, 21, 21, {T(4)}}, {17, 9, 9, Ids(77, 85)}, {17, 10, 10, Ids(86, 94)}, {17, 11, 11, Ids(96, 104)},
-      {17, 27, 27, lockedNames(489)}, {17, 28, 28, lockedNames(728, {S(kTouchName)})}, {18, 8, 8, {T(4)}},
-      {19, 14, 14, {T(30)}},
-      {15, 2, 2, {T(115)}, true}, {33, 11, 11, {T(155)}}, {33, 5, 5, Ids(157, 164)},
-      {33, 6, 6, {Tags(207, {435}, 500)}}, {33, 7, 7, {T(156)}}, {34, 4, 4, {T(165)}}, {35, 6, 6, Ids(96, 104)},
-      {58, 0, 0, {T(708)}}, {58, 1, 1, Ids(709, 717)},
-      {11, 4, 4, {T(209)}}, {11, 6, 6, {T(210)}}, {11, 8, 8, {T(211)}}, {11, 10, 10, {T(208)}},
-      {11, 5, 5, {T(435, kBetMost)}}, {11, 7, 7, {T(435, kBetMost)}}, {11, 9, 9, {T(435, kMoney)}},
-      {11, 11, 11, {T(435, kBetMost)}}, {13, 7, 7, {T(652), T(654)}}, {13, 8, 9, {T(27), T(28)}},
-      {14, 8, 8, {T(656)}}, {14, 9, 11, {T(25), T(26), T(655)}},
+      {k_ifRulesChoice, k_rulesList, k_rulesList + 2, Ids(41, 43)},
+      {k_ifRulesChoice, k_rulesTitle, k_rulesTitle, {T(48)}},
+      {k_ifCharacterChoice, k_charTitle, k_charTitle, {T(2), T(3), T(4)}},
+      {k_ifCharacterChoice, k_charHint, k_charHint, {S(kTouchName)}},
+      {k_interfaceCareerCharacter, k_careerTitle, k_careerTitle, {T(4)}},
+      {k_interfaceCareerCharacter, k_careerTableName, k_careerTableName, Ids(77, 85)},
+      {k_interfaceCareerCharacter, k_careerTableNote, k_careerTableNote, Ids(86, 94)},
+      {k_interfaceCareerCharacter, k_careerTableLine, k_careerTableLine, Ids(96, 104)},
+      {k_interfaceCareerCharacter, k_careerLockedNote, k_careerLockedNote, lockedNames(489)},
+      {k_interfaceCareerCharacter, k_careerHint, k_careerHint, lockedNames(728, {S(kTouchName)})},
+      {k_ifCareerPair, k_pairTitle, k_pairTitle, {T(4)}},
+      {k_ifVersus, k_versusPrompt, k_versusPrompt, {T(30)}},
+      {k_interfaceCareerIntro, k_introText, k_introText, {T(115)}, true},
+      {k_ifStakeDetails, k_stakeTitle, k_stakeTitle, {T(155)}},
+      {k_ifStakeDetails, k_stakeLevelName, k_stakeLevelName, Ids(157, 164)},
+      {k_ifStakeDetails, k_stakePrice, k_stakePrice, {Tags(207, {435}, 500)}},
+      {k_ifStakeDetails, k_stakeLocked, k_stakeLocked, {T(156)}},
+      {k_ifStakeNotice, k_stakeNoticeText, k_stakeNoticeText, {T(165)}},
+      {k_ifTableChoice, k_tableExtra, k_tableExtra, Ids(96, 104)},
+      {k_interfaceMatchLoading, k_matchLoadingTitle, k_matchLoadingTitle, {T(708)}},
+      {k_interfaceMatchLoading, k_matchLoadingHint, k_matchLoadingHint, Ids(709, 717)},
+      {k_ifBet, k_betMinimumLabel, k_betMinimumLabel, {T(209)}},
+      {k_ifBet, k_betMaximumLabel, k_betMaximumLabel, {T(210)}},
+      {k_ifBet, k_betMoneyLabel, k_betMoneyLabel, {T(211)}},
+      {k_ifBet, k_betLabel, k_betLabel, {T(208)}},
+      {k_ifBet, k_betMinimumLabel + 1, k_betMinimumLabel + 1, {T(435, kBetMost)}},
+      {k_ifBet, k_betMaximumLabel + 1, k_betMaximumLabel + 1, {T(435, kBetMost)}},
+      {k_ifBet, k_betMoneyLabel + 1, k_betMoneyLabel + 1, {T(435, kMoney)}},
+      {k_ifBet, k_betLabel + 1, k_betLabel + 1, {T(435, kBetMost)}},
+      {k_ifCoinToss, k_tossPrompt, k_tossPrompt, {T(652), T(654)}},
+      {k_ifCoinToss, k_tossList, k_tossList + 1, {T(27), T(28)}},
+      {k_ifBreakChoice, k_breakPrompt, k_breakPrompt, {T(656)}},
+      {k_ifBreakChoice, k_breakList, k_breakList + 2, {T(25), T(26), T(655)}},
       // Pub, challenges, tournaments.
-      {27, 12, 12, {T(61), T(38), T(62), T(63), T(64), T(65)}}, {27, 3, 3, Ids(66, 71)},
-      {37, 8, 12, {T(116), T(117), T(118), T(119), T(706)}}, {37, 25, 25, {T(120)}}, {37, 29, 29, {T(707), T(165)}},
-      {36, 6, 9, Ids(121, 152)}, {36, 20, 20, {T(153)}}, {36, 25, 25, {T(154, 7), Tags(689, {435}, 250)}},
-      {36, 26, 26, {T(30)}}, {36, 27, 27, {T(718), T(719, kCount), S("Change Page")}},
-      {5, 9, 11, Ids(72, 74)}, {5, 17, 17, {T(75)}}, {5, 19, 19, {T(76)}},
-      {29, 7, 8, {T(687), T(688)}}, {29, 17, 17, {T(686)}},
-      {30, 12, 12, Ids(681, 683)}, {30, 13, 13, {S(kTouchName)}},
-      {31, 20, 20, {T(684)}}, {31, 6, 6, {T(685)}}, {31, 7, 8, {T(17), T(18)}},
-      {44, 5, 5, Ids(189, 192)}, {44, 6, 6, {T(30)}}, {44, 85, 85, {T(650)}}, {44, 87, 87, {T(651)}},
-      {44, 86, 86, {T(435, kMoney)}}, {44, 88, 88, {T(435, kMoney)}},
-      {45, 11, 11, {T(61)}}, {45, 12, 12, {T(657)}}, {45, 13, 13, {T(30)}}, {45, 14, 14, {T(650)}},
-      {45, 15, 15, {T(651)}}, {45, 18, 19, {T(435, kMoney)}},
+      {k_interfacePubCaptions, k_pubSpotTitle, k_pubSpotTitle, {T(61), T(38), T(62), T(63), T(64), T(65)}},
+      {k_interfacePubCaptions, k_pubSpotNote, k_pubSpotNote, Ids(66, 71)},
+      {k_ifChallengeMenu, k_challengeMenuList, k_challengeMenuList + 4, {T(116), T(117), T(118), T(119), T(706)}},
+      {k_ifChallengeMenu, k_challengeMenuTitle, k_challengeMenuTitle, {T(120)}},
+      {k_ifChallengeMenu, k_challengeMenuNote, k_challengeMenuNote, {T(707), T(165)}},
+      {k_ifChallengeList, k_challengeListRows, k_challengeListRows + 3, Ids(121, 152)},
+      {k_ifChallengeList, k_challengeListTitle, k_challengeListTitle, {T(153)}},
+      {k_ifChallengeList, k_challengeListInfo, k_challengeListInfo, {T(154, 7), Tags(689, {435}, 250)}},
+      {k_ifChallengeList, k_challengeListConfirm, k_challengeListConfirm, {T(30)}},
+      {k_ifChallengeList, k_challengeListDetail, k_challengeListDetail, {T(718), T(719, kCount), S("Change Page")}},
+      {k_interfaceTournamentMenu, k_tournamentMenuList, k_tournamentMenuList + 2, Ids(72, 74)},
+      {k_interfaceTournamentMenu, k_tournamentMenuTitle, k_tournamentMenuTitle, {T(75)}},
+      {k_interfaceTournamentMenu, k_tournamentMenuNote, k_tournamentMenuNote, {T(76)}},
+      {k_interfaceFieldChoice, k_fieldChoiceList, k_fieldChoiceList + 1, {T(687), T(688)}},
+      {k_interfaceFieldChoice, k_fieldChoiceTitle, k_fieldChoiceTitle, {T(686)}},
+      {k_interfaceTournamentPick, k_pickTitle, k_pickTitle, Ids(681, 683)},
+      {k_interfaceTournamentPick, k_pickPrompt, k_pickPrompt, {S(kTouchName)}},
+      {k_interfaceFieldConfirm, k_confirmTitle, k_confirmTitle, {T(684)}},
+      {k_interfaceFieldConfirm, k_confirmQuestion, k_confirmQuestion, {T(685)}},
+      {k_interfaceFieldConfirm, k_confirmList, k_confirmList + 1, {T(17), T(18)}},
+      {k_interfaceBracket, k_bracketTitle, k_bracketTitle, Ids(189, 192)},
+      {k_interfaceBracket, k_bracketPrompt, k_bracketPrompt, {T(30)}},
+      {k_interfaceBracket, k_bracketPrizeLabel, k_bracketPrizeLabel, {T(650)}},
+      {k_interfaceBracket, k_bracketMoneyLabel, k_bracketMoneyLabel, {T(651)}},
+      {k_interfaceBracket, k_bracketPrize, k_bracketPrize, {T(435, kMoney)}},
+      {k_interfaceBracket, k_bracketMoney, k_bracketMoney, {T(435, kMoney)}},
+      {k_interfaceTournamentPrize, k_prizeTitle, k_prizeTitle, {T(61)}},
+      {k_interfaceTournamentPrize, k_prizeBlink, k_prizeBlink, {T(657)}},
+      {k_interfaceTournamentPrize, k_prizePrompt, k_prizePrompt, {T(30)}},
+      {k_interfaceTournamentPrize, k_prizePrizeLabel, k_prizePrizeLabel, {T(650)}},
+      {k_interfaceTournamentPrize, k_prizeMoneyLabel, k_prizeMoneyLabel, {T(651)}},
+      {k_interfaceTournamentPrize, k_prizePrize, k_prizeMoney, {T(435, kMoney)}},
       // Shop, achievements, unlocks, career end.
-      {40, 36, 36, {T(64)}}, {40, 42, 42, {T(111)}}, {40, 28, 30, Ids(403, 405)},
-      {40, 31, 31, {Tags(421, {435}, 15000)}}, {40, 35, 35, {Tags(105, {435}, kMoney)}}, {40, 32, 32, Ids(406, 420)},
-      {40, 33, 33, {T(440), T(441)}}, {40, 57, 57, {T(422), T(726)}}, {41, 5, 5, {T(504)}},
-      {42, 9, 9, {T(438)}}, {42, 10, 10, {T(439)}}, {42, 11, 11, {T(440)}},
-      {47, 28, 28, {T(38)}}, {47, 13, 15, {T(325, kPercent)}}, {47, 16, 18, Ids(322, 324)},
-      {48, 11, 15, Ids(330, 359)}, {48, 28, 28, Ids(326, 328, kPercent)}, {48, 10, 10, Ids(360, 389)},
-      {48, 10, 10, {S("Change Page")}}, {49, 5, 5, {T(329)}}, {49, 6, 6, Ids(330, 359)},
-      {50, 7, 7, {T(657)}}, {50, 8, 8, {T(658)}}, {50, 10, 10, Ids(322, 324)},
-      {53, 4, 4, {T(477, 8), T(704)}, true}, {53, 5, 5, {T(488)}}, {53, 6, 6, {T(166), T(705)}},
-      {54, 4, 4, Ids(478, 487, 8), true}, {54, 5, 5, {T(488)}}, {54, 6, 6, {T(390)}},
-      {28, 33, 33, {Tags(692, {435}, kMoney)}}, {28, 34, 34, {T(30)}}, {28, 35, 35, {T(657)}},
+      {k_interfaceShop, k_shopTitle, k_shopTitle, {T(64)}},
+      {k_interfaceShop, k_shopErrorText, k_shopErrorText, {T(111)}},
+      {k_interfaceShop, k_shopCategoryText, k_shopCategoryText + 2, Ids(403, 405)},
+      {k_interfaceShop, k_shopPriceText, k_shopPriceText, {Tags(421, {435}, 15000)}},
+      {k_interfaceShop, k_shopMoneyText, k_shopMoneyText, {Tags(105, {435}, kMoney)}},
+      {k_interfaceShop, k_shopItemName, k_shopItemName, Ids(406, 420)},
+      {k_interfaceShop, k_shopSetText, k_shopSetText, {T(440), T(441)}},
+      {k_interfaceShop, k_shopOwnedBanner, k_shopOwnedBanner, {T(422), T(726)}},
+      {k_interfaceItemBought, k_itemBoughtText, k_itemBoughtText, {T(504)}},
+      {k_interfaceShopExplanation, k_explanationText1, k_explanationText1, {T(438)}},
+      {k_interfaceShopExplanation, k_explanationText2, k_explanationText2, {T(439)}},
+      {k_interfaceShopExplanation, k_explanationSetText, k_explanationSetText, {T(440)}},
+      {k_ifAchievementMenu, k_elCategoryTitle, k_elCategoryTitle, {T(38)}},
+      {k_ifAchievementMenu, k_elCategoryPercent0, k_elCategoryPercent0 + 2, {T(325, kPercent)}},
+      {k_ifAchievementMenu, k_elCategoryRow0, k_elCategoryRow0 + 2, Ids(322, 324)},
+      {k_ifAchievementList, k_elListRow0, k_elListRow0 + 4, Ids(330, 359)},
+      {k_ifAchievementList, k_elListTitle, k_elListTitle, Ids(326, 328, kPercent)},
+      {k_ifAchievementList, k_elListDescription, k_elListDescription, Ids(360, 389)},
+      {k_ifAchievementList, k_elListDescription, k_elListDescription, {S("Change Page")}},
+      {k_ifAchievementNotices, k_elNoticeLine0, k_elNoticeLine0, {T(329)}},
+      {k_ifAchievementNotices, k_elNoticeTitle0, k_elNoticeTitle0, Ids(330, 359)},
+      {k_ifCompletionNotice, k_elCompletionBlink, k_elCompletionBlink, {T(657)}},
+      {k_ifCompletionNotice, k_elCompletionLine, k_elCompletionLine, {T(658)}},
+      {k_ifCompletionNotice, k_elCompletionCategory, k_elCompletionCategory, Ids(322, 324)},
+      {k_interfaceChallengeUnlocked, k_unlockText, k_unlockText, {T(477, 8), T(704)}, true},
+      {k_interfaceChallengeUnlocked, k_unlockShared, k_unlockShared, {T(488)}},
+      {k_interfaceChallengeUnlocked, k_unlockLine, k_unlockLine, {T(166), T(705)}},
+      {k_interfaceCharacterUnlocked, k_unlockText, k_unlockText, Ids(478, 487, 8), true},
+      {k_interfaceCharacterUnlocked, k_unlockShared, k_unlockShared, {T(488)}},
+      {k_interfaceCharacterUnlocked, k_unlockLine, k_unlockLine, {T(390)}},
+      {k_interfaceCareerComplete, k_careerText, k_careerText, {Tags(692, {435}, kMoney)}},
+      {k_interfaceCareerComplete, k_careerPrompt, k_careerPrompt, {T(30)}},
+      {k_interfaceCareerComplete, k_careerBlink, k_careerBlink, {T(657)}},
       // Over a match: the menus, the questions after it, the results.
-      {9, 10, 14, {T(200), T(194), T(195), T(197), T(37)}}, {9, 21, 21, {T(198)}},
-      {10, 6, 9, Ids(202, 206)}, {10, 17, 17, {T(201)}},
-      {52, 7, 7, {T(475)}}, {52, 21, 21, {T(476), T(721), T(k_textRetryChallenge)}}, {52, 20, 20, {T(690, 3)}},
-      {52, 8, 9, {T(17), T(18)}},
-      {55, 15, 15, {T(499)}}, {55, 17, 20, {T(502), T(500), T(501), T(197)}},
-      {55, 23, 23, {T(671), T(670), T(672), T(71)}}, {55, 24, 24, {T(30)}},
-      {57, 7, 7, {T(673), T(k_textTutorialDeclined)}},
-      {43, 37, 37, {T(423)}}, {43, 4, 4, {T(424)}}, {43, 5, 7, Ids(425, 427)}, {43, 8, 8, {T(428)}},
-      {43, 25, 25, {T(429)}}, {43, 9, 9, {T(430)}}, {43, 10, 10, {T(432)}}, {43, 11, 11, {T(431)}},
+      {k_interfaceIGM, k_igmList, k_igmList + 4, {T(200), T(194), T(195), T(197), T(37)}},
+      {k_interfaceIGM, k_igmTitle, k_igmTitle, {T(198)}},
+      {k_interfaceCheatMenu, k_cheatList, k_cheatList + 3, Ids(202, 206)},
+      {k_interfaceCheatMenu, k_cheatTitle, k_cheatTitle, {T(201)}},
+      {k_interfaceRetry, k_retryTitle, k_retryTitle, {T(475)}},
+      {k_interfaceRetry, k_retryBody, k_retryBody, {T(476), T(721), T(k_textRetryChallenge)}},
+      {k_interfaceRetry, k_retryNote, k_retryNote, {T(690, 3)}},
+      {k_interfaceRetry, k_retryList, k_retryList + 1, {T(17), T(18)}},
+      {k_interfacePostMatch, k_postMatchTitle, k_postMatchTitle, {T(499)}},
+      {k_interfacePostMatch, k_postMatchList, k_postMatchList + 3, {T(502), T(500), T(501), T(197)}},
+      {k_interfacePostMatch, k_postMatchDescription, k_postMatchDescription, {T(671), T(670), T(672), T(71)}},
+      {k_interfacePostMatch, k_postMatchPrompt, k_postMatchPrompt, {T(30)}},
+      {k_interfaceContinue, k_continueText, k_continueText, {T(673), T(k_textTutorialDeclined)}},
+      {k_interfaceMatchResult, k_resultTitle, k_resultTitle, {T(423)}},
+      {k_interfaceMatchResult, k_resultHeader, k_resultHeader, {T(424)}},
+      {k_interfaceMatchResult, k_resultLabel0, k_resultLabel0 + 2, Ids(425, 427)},
+      {k_interfaceMatchResult, k_resultLabel0 + 3, k_resultLabel0 + 3, {T(428)}},
+      {k_interfaceMatchResult, k_resultTotalsHeader, k_resultTotalsHeader, {T(429)}},
+      {k_interfaceMatchResult, k_resultMoneyBeforeLabel, k_resultMoneyBeforeLabel, {T(430)}},
+      {k_interfaceMatchResult, k_resultTotalLabel, k_resultTotalLabel, {T(432)}},
+      {k_interfaceMatchResult, k_resultBetLabel, k_resultBetLabel, {T(431)}},
       // The coach's messages (the lessons' failures and aims, the challenges) and the lessons' box.
-      {56, 127, 127, {T(523), T(528), T(529), T(530), T(533), T(538), T(544)}}, {56, 127, 127, Ids(545, 648)},
-      {56, 125, 125, {T(526), T(531), T(536)}},
+      {k_interfaceHud, k_elTextBoxText, k_elTextBoxText, {T(523), T(528), T(529), T(530), T(533), T(538), T(544)}},
+      {k_interfaceHud, k_elTextBoxText, k_elTextBoxText, Ids(545, 648)},
+      {k_interfaceHud, k_elTutorialText, k_elTutorialText, {T(526), T(531), T(536)}},
       // A challenge's shots left, in either panel layout.
-      {56, 21, 21, {T(436, 10)}}, {56, 29, 29, {T(436, 10)}},
-      {43, 12, 12, {T(433)}}, {43, 26, 26, {T(434)}}, {43, 13, 16, {T(435, kMoney)}}, {43, 17, 20, {T(437, kCount)}},
-      {43, 21, 24, {T(435, kMoney), T(725, kBetMost)}}, {43, 28, 28, {T(435, kMoney)}}, {43, 27, 27, {T(30)}},
+      {k_interfaceHud, k_elShotsLeft, k_elShotsLeft, {T(436, 10)}},
+      {k_interfaceHud, k_elShotsLeftAlt, k_elShotsLeftAlt, {T(436, 10)}},
+      {k_interfaceMatchResult, k_resultBetResultLabel, k_resultBetResultLabel, {T(433)}},
+      {k_interfaceMatchResult, k_resultMoneyLabel, k_resultMoneyLabel, {T(434)}},
+      {k_interfaceMatchResult, k_resultPoints0, k_resultPoints0 + 3, {T(435, kMoney)}},
+      {k_interfaceMatchResult, k_resultCount0, k_resultCount0 + 3, {T(437, kCount)}},
+      {k_interfaceMatchResult, k_resultMoneyBefore, k_resultBetResult, {T(435, kMoney), T(725, kBetMost)}},
+      {k_interfaceMatchResult, k_resultMoney, k_resultMoney, {T(435, kMoney)}},
+      {k_interfaceMatchResult, k_resultPrompt, k_resultPrompt, {T(30)}},
   };
-  // clang-format on
   // The table choice's name and note through their template.
-  Box table{35, 5, 5, {}};
+  Box table{k_ifTableChoice, k_tableName, k_tableName, {}};
   for (int t = 0; t < 9; ++t) table.texts.push_back(Tags(95, {77 + t, 86 + t}));
   boxes.push_back(table);
   // The pick's name slots, the one of a duel and the three of a four-player field.
-  for (int e : {16, 20, 24, 28}) {
-    boxes.push_back({30, e, e, Ids(391, 400)});
-    boxes.push_back({30, e, e, {T(402)}});
+  std::vector<int> nameSlots = {k_pickSlotDuel + 2};
+  for (int k = 0; k < 3; ++k) nameSlots.push_back(k_pickSlotFour + k * k_pickSlotStride + 2);
+  for (int e : nameSlots) {
+    boxes.push_back({k_interfaceTournamentPick, e, e, Ids(391, 400)});
+    boxes.push_back({k_interfaceTournamentPick, e, e, {T(402)}});
   }
   // The options' rows with their on/off word, as the list draws them.
   for (int entry : {5, 7, 8})
@@ -238,8 +338,10 @@ TEST_F(TextFitData, EveryScreenTextFitsItsBox) {
       textBufferSetString(*game, entry);
       textBufferAppend(*game, " ");
       textBufferAppendString(*game, word);
-      boxes.push_back(
-          {6, 10, 14, {{0, {}, std::string(game->text.strings.work, size_t(game->text.strings.workLength)), 0}}});
+      boxes.push_back({k_interfaceOptions,
+                       k_optionsList,
+                       k_optionsList + 4,
+                       {{0, {}, std::string(game->text.strings.work, size_t(game->text.strings.workLength)), 0}}});
     }
   for (const Box& b : boxes)
     for (int e = b.first; e <= b.last; ++e)
@@ -258,32 +360,43 @@ TEST_F(TextFitData, SpritesKeepOffTextsAndInsideTheScreen) {
   const struct {
     int interface, sprite;
     std::vector<int> texts;
-    // clang-format off
-  } clears[] = {{5, 2, {19}},  {5, 3, {19}},  {5, 22, {19}},          {30, 30, {16, 20, 24, 28}},
-                {33, 16, {5, 6, 7}}, {33, 20, {5, 6, 7}}, {33, 24, {5, 6, 7}}};
-  // clang-format on
+  } clears[] = {
+      {k_interfaceTournamentMenu, k_tournamentMenuVeil0, {k_tournamentMenuNote}},
+      {k_interfaceTournamentMenu, k_tournamentMenuVeil1, {k_tournamentMenuNote}},
+      {k_interfaceTournamentMenu, k_tournamentMenuVeil3, {k_tournamentMenuNote}},
+      {k_interfaceTournamentPick,
+       k_pickBack,
+       {k_pickSlotDuel + 2, k_pickSlotFour + 2, k_pickSlotFour + 6, k_pickSlotFour + 10}},
+      {k_ifStakeDetails, k_stakeListMark0, {k_stakeLevelName, k_stakePrice, k_stakeLocked}},
+      {k_ifStakeDetails, k_stakeListMark0 + 4, {k_stakeLevelName, k_stakePrice, k_stakeLocked}},
+      {k_ifStakeDetails, k_stakeListMark0 + 8, {k_stakeLevelName, k_stakePrice, k_stakeLocked}},
+  };
   for (const auto& c : clears)
     for (int t : c.texts)
       EXPECT_FALSE(sprite(c.interface, c.sprite).meets(text(c.interface, t)))
           << "interface " << c.interface << ": sprite " << c.sprite << " on text " << t;
   // Names side by side: the boxes apart and every name 4 px in from both sides.
-  EXPECT_FALSE(text(30, 20).meets(text(30, 24)));
-  EXPECT_FALSE(text(30, 24).meets(text(30, 28)));
-  for (int e : {20, 24, 28})
+  const int names[3] = {k_pickSlotFour + 2, k_pickSlotFour + 6, k_pickSlotFour + 10};
+  EXPECT_FALSE(text(k_interfaceTournamentPick, names[0]).meets(text(k_interfaceTournamentPick, names[1])));
+  EXPECT_FALSE(text(k_interfaceTournamentPick, names[1]).meets(text(k_interfaceTournamentPick, names[2])));
+  for (int e : names)
     for (int id : {391, 392, 393, 394, 395, 396, 397, 398, 399, 400, 402}) {
-      layoutString(*game, game->text.fonts, id, getInterfaceElementFont(*game, 30, e), 1000, 100);
+      layoutString(*game, game->text.fonts, id, getInterfaceElementFont(*game, k_interfaceTournamentPick, e), 1000,
+                   100);
       game->text.layout.cacheKey = 0;
-      EXPECT_LE(game->text.layout.pages[0].widest, getInterfaceElementWidth(*game, 30, e) - 8) << e << " text " << id;
+      EXPECT_LE(game->text.layout.pages[0].widest, getInterfaceElementWidth(*game, k_interfaceTournamentPick, e) - 8)
+          << e << " text " << id;
     }
-  const Rect plate = sprite(3, 1);
-  for (int row : {2, 3})
-    EXPECT_TRUE(sprite(3, row).inside({plate.x0 + 6, plate.y0 + 6, plate.x1 - 6, plate.y1 - 6})) << "row " << row;
+  const Rect plate = sprite(k_interfaceQuestion, k_questionPlate);
+  for (int row : {k_questionRowPlate0, k_questionRowPlate0 + 1})
+    EXPECT_TRUE(sprite(k_interfaceQuestion, row).inside({plate.x0 + 6, plate.y0 + 6, plate.x1 - 6, plate.y1 - 6}))
+        << "row " << row;
   const Rect visible{1, 1, 239, 319};
   for (int seat = 0; seat < 9; ++seat) {
     for (int frame : {k_seatFrameLocked, k_seatFrameOpen})
-      EXPECT_TRUE(sprite(32, k_stakeSeat0 + seat, frame).inside(visible)) << "seat " << seat;
-    EXPECT_TRUE(sprite(32, k_stakeMark0 + seat).inside(visible)) << "seat mark " << seat;
-    EXPECT_TRUE(sprite(33, k_stakeListMark0 + seat).inside(visible)) << "list mark " << seat;
+      EXPECT_TRUE(sprite(k_ifStakeChoice, k_stakeSeat0 + seat, frame).inside(visible)) << "seat " << seat;
+    EXPECT_TRUE(sprite(k_ifStakeChoice, k_stakeMark0 + seat).inside(visible)) << "seat mark " << seat;
+    EXPECT_TRUE(sprite(k_ifStakeDetails, k_stakeListMark0 + seat).inside(visible)) << "list mark " << seat;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameCareer.h"
+#include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameEngine.h"
 #include "game/Korvane/cGame/cGameInterfaces.h"
 #include "game/Korvane/cGame/cGameLoading.h"
@@ -79,7 +80,7 @@ TEST_F(MatchStart, CoinIsDrawnAtThePickAndDecidesThirtyTwoFramesLater) {
     startTossedMatch();
     EXPECT_EQ(game->setup.tossPhase, 0);
     EXPECT_TRUE(game->turn.touchHint);
-    EXPECT_TRUE(shown(13, 10));
+    EXPECT_TRUE(shown(k_ifCoinToss, k_tossCoin0));
     const int32_t row = static_cast<int32_t>(seed % 2);
     game->engine.random->setSeed(seed);
     Random expected;
@@ -90,7 +91,7 @@ TEST_F(MatchStart, CoinIsDrawnAtThePickAndDecidesThirtyTwoFramesLater) {
     ASSERT_EQ(game->setup.tossPhase, 1);
     EXPECT_FALSE(game->turn.touchHint);
     EXPECT_EQ(game->setup.tossCall, row == 1 ? 0 : 1) << "row 0 is item 27, row 1 item 28";
-    EXPECT_EQ(getInterfaceElementAnim(*game, 13, 12), anim) << "drawn when the coin is picked";
+    EXPECT_EQ(getInterfaceElementAnim(*game, k_ifCoinToss, k_tossSpin), anim) << "drawn when the coin is picked";
     for (int i = 0; i < 31; ++i) {
       ASSERT_EQ(game->getState(), k_stateCoinToss) << i;
       frame();
@@ -108,7 +109,10 @@ TEST_F(MatchStart, BreakChoiceGivesTheGroupsOrLooksAtTheOpenTable) {
     uint32_t item;
     int32_t player;
     uint32_t mine, theirs;
-  } cases[] = {{26, 0, 65024, 254}, {25, 0, 254, 65024}, {26, 1, 65024, 254}, {25, 1, 254, 65024}};
+  } cases[] = {{k_textGroupYellow, 0, 65024, 254},
+               {k_textGroupRed, 0, 254, 65024},
+               {k_textGroupYellow, 1, 65024, 254},
+               {k_textGroupRed, 1, 254, 65024}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     game->match.gameType = k_gameTypeSingleMatch;
@@ -119,11 +123,11 @@ TEST_F(MatchStart, BreakChoiceGivesTheGroupsOrLooksAtTheOpenTable) {
     EXPECT_EQ(game->setup.breakChoiceView, 0);
     const uint32_t open[2] = {game->rules.playerGroup[0], game->rules.playerGroup[1]};
     // The look at the table first: the groups stay open.
-    selectMenuEntryById(*game, 655);
+    selectMenuEntryById(*game, k_textViewTable);
     tap(kKeyLeftSoft);
     EXPECT_EQ(game->setup.breakChoiceView, 1);
-    EXPECT_TRUE(shown(14, 12));
-    EXPECT_FALSE(shown(14, 1)) << "the row plates go";
+    EXPECT_TRUE(shown(k_ifBreakChoice, k_breakBack));
+    EXPECT_FALSE(shown(k_ifBreakChoice, k_breakRowPlate0)) << "the row plates go";
     EXPECT_EQ(game->rules.playerGroup[0], open[0]) << "still open";
     EXPECT_EQ(game->rules.playerGroup[1], open[1]);
     tap(kKeyLeftSoft);
@@ -167,14 +171,14 @@ TEST_F(MatchStart, BetStepsAreATenthOfTheRangeCappedByTheMoney) {
     if (c.max > c.min) {
       EXPECT_EQ(bets[0], std::min(c.min + c.step, c.max));
       EXPECT_EQ(game->match.betPosition, 2);
-      EXPECT_FALSE(shown(11, 16)) << "the more arrow goes";
-      EXPECT_TRUE(shown(11, 17));
+      EXPECT_FALSE(shown(k_ifBet, k_betMore)) << "the more arrow goes";
+      EXPECT_TRUE(shown(k_ifBet, k_betLess));
       tap(kKeyLeft);
       EXPECT_EQ(game->match.betPosition, 1);
       EXPECT_EQ(game->match.currentBet, std::max(c.max - c.step, c.min));
       for (int i = 0; i < 30 && game->match.betPosition != 0; ++i) tap(kKeyLeft);
       EXPECT_EQ(game->match.currentBet, c.min);
-      EXPECT_FALSE(shown(11, 17));
+      EXPECT_FALSE(shown(k_ifBet, k_betLess));
     }
   }
 }

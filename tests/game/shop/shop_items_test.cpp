@@ -175,22 +175,23 @@ TEST_F(OwnedBanner, EndsAndClippedMiddleAroundTheText) {
   b.modules.push_back(spritebank::Module::image(3, 2, std::vector<uint8_t>(6, 1)));    // left end
   b.modules.push_back(spritebank::Module::image(3, 2, std::vector<uint8_t>(6, 2)));    // right end
   b.modules.push_back(spritebank::Module::image(12, 2, std::vector<uint8_t>(24, 3)));  // middle
-  b.frames.resize(29);
-  b.frames[26] = {{{0, 0, 0, 0, 0}}};
-  b.frames[27] = {{{1, 0, 0, 0, 0}}};
-  b.frames[28] = {{{2, 0, 0, 0, 0}}};
+  b.frames.resize(k_bannerFrameMiddle + 1);
+  b.frames[k_bannerFrameLeft] = {{{0, 0, 0, 0, 0}}};
+  b.frames[k_bannerFrameRight] = {{{1, 0, 0, 0, 0}}};
+  b.frames[k_bannerFrameMiddle] = {{{2, 0, 0, 0, 0}}};
   b.flags = b.minimalFlags();
   std::unique_ptr<ASprite> banner = spritetest::loadBank(b);
   banner->buildCacheImages(0, 0, -1, -1);
   game->loading.sprites[k_slotShopBanner] = banner.get();
-  Interface elements(57, sprite(0, 0, 0, 0, -1));
+  // The shop's interface up to the banner's text box, hidden sprites before it.
+  Interface elements(k_shopOwnedBanner, sprite(0, 0, 0, 0, -1));
   for (Element& e : elements) e.params[F::kSpriteVisible] = 0;
   elements.push_back(text(40, 100, 100, 10, 0, 1));
   loadOne(elements);
-  std::vector<std::string> strings(423);
-  strings[422] = "OWNED";
+  std::vector<std::string> strings(k_textOwned + 1);
+  strings[k_textOwned] = "OWNED";
   putTexts(strings);
-  const int w = getStringWidth(*game, font.get(), 422);
+  const int w = getStringWidth(*game, font.get(), k_textOwned);
   ASSERT_GT(w, 12);
   const int left = 40 + 50 - w / 2;
   paintOwnedBanner(*game);

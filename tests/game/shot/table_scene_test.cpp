@@ -4,6 +4,7 @@
 #include "game/Korvane/PhysicalObject/PhysicalObject.h"
 #include "game/Korvane/PhysicalObject/PhysicsWorld.h"
 #include "game/Korvane/PhysicalObject/ShotRecord.h"
+#include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/cGame.h"
 #include "game/Korvane/cGame/cGameDataIds.h"
 #include "game/Korvane/cGame/cGameFrontEnd.h"
@@ -57,7 +58,7 @@ namespace {
 using namespace shottest;
 
 int16_t frameOf(cGame& g, int element) {
-  return getInterfaceElement(g, k_interfaceHud, element)[3 + 1];  // p1: the frame
+  return getInterfaceElement(g, k_interfaceHud, element)[interfaceformat::kWordParams + interfaceformat::kSpriteFrame];
 }
 
 TEST_F(SceneTest, HintFramesFollowTheStateAndTheTouchedZone) {

@@ -28,13 +28,13 @@ class TournamentScreens : public FrontEndTest {
  protected:
   void SetUp() override {
     FrontEndTest::SetUp();
-    std::vector<Interface> all(46);
+    std::vector<Interface> all(k_interfaceCount);
     ASSERT_NO_FATAL_FAILURE(
         compileInterfaces(all, {"000-sound-question", "001-title", "002-main-menu", "003-question", "006-options",
                                 "005-tournament-choice", "029-field-choice", "030-tournament-pick", "031-field-confirm",
                                 "044-tournament-bracket", "045-tournament-prize"}));
     // Ten seats 40 px apart.
-    for (int s = 0; s < 10; ++s) all[k_interfacePubSeats].push_back(sprite(10 + 40 * s, 60, 0, 0, -1));
+    for (int s = 0; s < k_pubSeatCount; ++s) all[k_interfacePubSeats].push_back(sprite(10 + 40 * s, 60, 0, 0, -1));
     load(all, 0);
     game->frame.frameTime = 100;
     startCareer(*game);
@@ -75,7 +75,8 @@ TEST_F(TournamentScreens, ChoiceVeilsTheBiggerTournamentsByWonCount) {
     // The note and its padlocks show while a veiled row is highlighted.
     selectMenuEntryById(*game, k_textTournamentEight);
     frame();
-    for (int e : {2, 3, 21, 22}) EXPECT_EQ(shown(5, e), c.eightVeiled) << c.won << " " << e;
+    for (int e : {k_tournamentMenuVeil0, k_tournamentMenuVeil1, k_tournamentMenuVeil2, k_tournamentMenuVeil3})
+      EXPECT_EQ(shown(k_interfaceTournamentMenu, e), c.eightVeiled) << c.won << " " << e;
     frame({kSelect});
     EXPECT_EQ(game->getState(), c.eightVeiled ? k_stateTournamentMenu : k_stateTournamentStage) << c.won;
   }
@@ -129,7 +130,7 @@ TEST_F(TournamentScreens, PickCursorSkipsPickedSeatsBothWaysAndWrapsToSeatNine) 
   EXPECT_EQ(t().cursorSeat, 0);
   frame({kSelect});
   EXPECT_EQ(t().picked[0], 2);
-  EXPECT_EQ(frameOf(30, k_pickSlotFour), k_headFrameCharacter0 + 2);
+  EXPECT_EQ(frameOf(k_interfaceTournamentPick, k_pickSlotFour), k_headFrameCharacter0 + 2);
   EXPECT_EQ(t().cursorSeat, 1) << "on to the next seat";
   frame({kLeft});
   EXPECT_EQ(t().cursorSeat, 9) << "seat 0 is picked";
@@ -156,7 +157,7 @@ TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDrops
   std::vector<int> pickFrames;
   while (t().pickBlink >= 0) {
     EXPECT_EQ(t().pickedCount, 0);
-    pickFrames.push_back(frameOf(30, k_pickSlotFour + 1));
+    pickFrames.push_back(frameOf(k_interfaceTournamentPick, k_pickSlotFour + 1));
     frame();
   }
   // 500, 400, 300, 200, 100 ms left: on (frame 1) while the rest mod 400 > 200.
@@ -164,7 +165,7 @@ TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDrops
   EXPECT_EQ(t().pickedCount, 1);
   frame({kBack});
   EXPECT_EQ(t().pickedCount, 0);
-  EXPECT_EQ(frameOf(30, k_pickSlotFour), k_headFrameEmptyWinner);
+  EXPECT_EQ(frameOf(k_interfaceTournamentPick, k_pickSlotFour), k_headFrameEmptyWinner);
   EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
   t().fieldComplete = 1;
   frame({kBack});
@@ -182,7 +183,7 @@ TEST_F(TournamentScreens, PickBlinksSixHundredMillisecondsThenCountsAndBackDrops
   frame({kBack});
   EXPECT_EQ(t().pickBlink, -1);
   EXPECT_EQ(t().pickedCount, 1);
-  EXPECT_EQ(frameOf(30, k_pickSlotFour + 4), k_headFrameEmptyWinner);
+  EXPECT_EQ(frameOf(k_interfaceTournamentPick, k_pickSlotFour + 4), k_headFrameEmptyWinner);
   EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
 }
 
@@ -198,13 +199,14 @@ TEST_F(TournamentScreens, ThreePicksCompleteTheFieldAndNoOnTheConfirmationDropsI
   ASSERT_EQ(game->getState(), k_stateTournamentFieldConfirm);
   EXPECT_EQ(t().fieldComplete, 1);
   game->updateCurrentState();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(frameOf(31, 25 + 4 * i), k_headFrameCharacter0 + t().picked[i]);
-  EXPECT_FALSE(shown(31, 21));
-  EXPECT_TRUE(shown(31, 34));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(frameOf(k_interfaceFieldConfirm, k_confirmFourFirst + 4 * i), k_headFrameCharacter0 + t().picked[i]);
+  EXPECT_FALSE(shown(k_interfaceFieldConfirm, k_confirmDuelFirst));
+  EXPECT_TRUE(shown(k_interfaceFieldConfirm, k_confirmFourLast));
   choose(k_textNo);
   EXPECT_EQ(game->getState(), k_stateTournamentCharacterSelect);
   EXPECT_EQ(t().pickedCount, 0);
-  EXPECT_EQ(frameOf(30, k_pickSlotFour + 4), k_headFrameEmptyWinner);
+  EXPECT_EQ(frameOf(k_interfaceTournamentPick, k_pickSlotFour + 4), k_headFrameEmptyWinner);
 }
 
 TEST_F(TournamentScreens, BracketRevealsOneEntryEveryThreeHundredMillisecondsBeforeSelectActs) {
@@ -229,7 +231,7 @@ TEST_F(TournamentScreens, BracketRevealsOneEntryEveryThreeHundredMillisecondsBef
     if (t().revealed == 2) break;
   }
   EXPECT_EQ(revealedAt, (std::vector<int>{5, 9})) << "once the timer has passed 300 ms";
-  EXPECT_EQ(frameOf(44, 21 + t().playerPosition), k_headFrameCharacter0);
+  EXPECT_EQ(frameOf(k_interfaceBracket, k_bracketEntry[2] + t().playerPosition), k_headFrameCharacter0);
   frame({kSelect});
   EXPECT_EQ(game->getState(), k_stateVersus);
   EXPECT_EQ(game->match.opponentSlot, rival);
@@ -297,8 +299,10 @@ TEST_F(TournamentScreens, HoldingTheCupUnlocksTheLevelsAchievementAndPaysThePriz
     uint8_t fieldComplete;
   };
   // Back pays too, a picked field's cup included (it does not go back to the pick).
-  for (const Case& c : {Case{2, 8, kSelect, k_stateTournamentPrize, 0}, Case{1, 17, kSelect, k_stateTournamentPrize, 1},
-                        Case{0, 23, kBack, k_stateMainMenu, 0}, Case{1, 17, kBack, k_stateMainMenu, 1}}) {
+  for (const Case& c :
+       {Case{2, k_achCupOfTwo, kSelect, k_stateTournamentPrize, 0},
+        Case{1, k_achCupOfFour, kSelect, k_stateTournamentPrize, 1},
+        Case{0, k_achCupOfEight, kBack, k_stateMainMenu, 0}, Case{1, k_achCupOfFour, kBack, k_stateMainMenu, 1}}) {
     SCOPED_TRACE(c.level);
     t().fieldComplete = c.fieldComplete;
     careerSetUp(*game).achievementMask = 0;
@@ -310,7 +314,7 @@ TEST_F(TournamentScreens, HoldingTheCupUnlocksTheLevelsAchievementAndPaysThePriz
     EXPECT_EQ(game->career.achievementMask, 1u << c.achievement);
     // The winner is revealed first (one entry), then select or back pays.
     while (t().revealed < 1) frame();
-    EXPECT_EQ(frameOf(44, 23), k_headFrameCharacter0 + 4);
+    EXPECT_EQ(frameOf(k_interfaceBracket, k_bracketEntry[3]), k_headFrameCharacter0 + 4);
     frame({c.key});
     EXPECT_EQ(game->getState(), c.next);
     EXPECT_EQ(game->career.progress.money, 1450u);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Korvane/cGame/InterfaceFormat.h"
 #include "game/Korvane/cGame/KeyState.h"
 #include "game/Korvane/cGame/MenuList.h"
 #include "game/Korvane/cGame/cGame.h"
@@ -247,7 +248,9 @@ TEST_F(ResultTest, AnnouncementsPageThenGoBackToTheCheckAndOnToTheMenu) {
   const int32_t character = getRivalCharacter(*game, 3);
   EXPECT_EQ(game->matchResult.unlockCharacter, character);
   EXPECT_EQ(game->matchResult.unlockText, k_textCharacterUnlockedPage0 + character);
-  EXPECT_EQ(getInterfaceElement(*game, k_interfaceCharacterUnlocked, k_unlockPortrait)[3], 13 + character);
+  EXPECT_EQ(getInterfaceElement(*game, k_interfaceCharacterUnlocked,
+                                k_unlockPortrait)[interfaceformat::kWordParams + interfaceformat::kSpriteBank],
+            k_slotPortrait0 + character);
   EXPECT_EQ(savedByte(183), 0);
   for (int c = 0; c < 10; ++c) EXPECT_EQ(savedByte(3 + c), c <= 3 || c == 9 ? 1 : 0) << c;
   tap(kKeyFire);

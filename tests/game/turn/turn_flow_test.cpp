@@ -535,7 +535,7 @@ TEST_F(TurnTest, FrameWonThenResultLines) {
 TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
   struct Case {
     int32_t winner, bet, element, anim;
-  } cases[] = {{0, 0, 130, 0}, {0, 2, 130, 2}, {1, 1, 129, 4}};
+  } cases[] = {{0, 0, k_elPrizeWon, 0}, {0, 2, k_elPrizeWon, 2}, {1, 1, k_elPrizeLost, 4}};
   for (const Case& c : cases) {
     game->match.gameType = k_gameTypeCareer;
     game->match.ruleSet = k_ruleSetEightBall;
@@ -547,7 +547,7 @@ TEST_F(TurnTest, CareerResultShowsThePrizeThenGoesOn) {
     game->setInGameState(k_stateResultLines);
     tap(kKeyFire);
     ASSERT_EQ(game->getState(), k_stateResultLines);
-    EXPECT_EQ(getInterfaceElementAnim(*game, 56, c.element), c.anim);
+    EXPECT_EQ(getInterfaceElementAnim(*game, k_interfaceHud, c.element), c.anim);
     tap(kKeyFire);
     EXPECT_EQ(game->getState(), k_stateGameOver);
   }
