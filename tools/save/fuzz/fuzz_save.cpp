@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadSettings(game);
     loadProgress(game);
     delete[] readSaveRecord(game, 4);
-    game.career.progress.money += 1;
+    addCareerMoney(game, 1);
     saveProgress(game);
   }
   checkFolder();
