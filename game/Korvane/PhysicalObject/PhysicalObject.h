@@ -63,6 +63,12 @@ class PhysicalObject {
   // Its direction at its speed, each part rounded toward zero, so never
   // longer than its speed.
   Vector2 velocity() const { return Vector2(q14MulToZero(direction.x, speed), q14MulToZero(direction.y, speed)); }
+  // Speed and direction from a velocity: the precise length, and the unit
+  // vector to the last bit; a still velocity keeps the direction.
+  void setVelocity(Vector2 v) {
+    speed = v.normalisePrecise();
+    if (speed != 0) direction = v;
+  }
   static bool anyObjectMoving(const PhysicalObject* list);
   static void unlinkObjectList(PhysicalObject* list);
 

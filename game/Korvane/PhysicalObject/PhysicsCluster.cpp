@@ -263,12 +263,7 @@ bool PhysicsWorld::clusterContact(PhysicalObject* list, PhysicalObject& a, Physi
     const Vector2 p(fromEvent(x[i]), fromEvent(y[i]));
     const bool same = p.x == m[i]->position.x && p.y == m[i]->position.y && v[i].x == v0[i].x && v[i].y == v0[i].y;
     m[i]->position = p;
-    m[i]->speed = v[i].preciseLength();
-    if (m[i]->speed != 0) {
-      Vector2 u = v[i];
-      u.normalisePrecise();
-      m[i]->direction = u;
-    }
+    m[i]->setVelocity(v[i]);
     if (!same && m[i]->identity >= 0 && m[i]->identity < 32) changed |= 1u << m[i]->identity;
   }
   for (int32_t i = 0; i < n; ++i) separate(list, *m[i]);

@@ -54,12 +54,6 @@ Vector2 unit(Vector2 v) {
 
 Vector2 minus(const Vector2& a, const Vector2& b) { return Vector2(wrapSub(a.x, b.x), wrapSub(a.y, b.y)); }
 
-// Speed and direction of a ball from a velocity.
-void setVelocity(PhysicalObject& o, const Vector2& v) {
-  o.speed = length64(v);
-  if (o.speed != 0) o.direction = unit(v);
-}
-
 // The time T * f (f a Q14 part of the slice) in whole units, truncated; the
 // part of a unit beyond it (in 1/16384) orders contacts of the same unit.
 int32_t wholeTime(int32_t T, Q14 f, int32_t overlapTime, int32_t* fraction) {
@@ -822,8 +816,8 @@ void PhysicsWorld::ballBallResponse(PhysicalObject* list, PhysicalObject& a, Phy
     va.scale(kBreakLoss);
     vb.scale(kBreakLoss);
   }
-  setVelocity(a, va);
-  setVelocity(b, vb);
+  a.setVelocity(va);
+  b.setVelocity(vb);
   // A ball sliding along another drifts into it by the rounding of its steps
   // (up to a step a move), the contacts it keeps meeting handing on next to
   // nothing: a pair a contact finds overlapping is set apart by the place of
@@ -955,7 +949,7 @@ void PhysicsWorld::lineResponse(PhysicalObject& ball, const PhysicalObject& line
     v.y = static_cast<Q14>(v.y - mul64(n.y, into));
   }
   v.scale(f);
-  setVelocity(ball, v);
+  ball.setVelocity(v);
 }
 
 void PhysicsWorld::jawResponse(PhysicalObject& ball, const PhysicalObject& jaw) {
@@ -968,7 +962,7 @@ void PhysicsWorld::jawResponse(PhysicalObject& ball, const PhysicalObject& jaw) 
   v.x = static_cast<Q14>(v.x - mul64(n.x, 2 * k));
   v.y = static_cast<Q14>(v.y - mul64(n.y, 2 * k));
   v.scale(16384 - q14Div(static_cast<Q14>(k), ball.speed) / 2);
-  setVelocity(ball, v);
+  ball.setVelocity(v);
 }
 
 // ---- steps
