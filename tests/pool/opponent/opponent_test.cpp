@@ -167,12 +167,15 @@ TEST(Opponent, RandomBreakSpotsFillTheKitchenCorner) {
   EXPECT_GT(sides[0], 1000);
   EXPECT_GT(sides[1], 1000);
   EXPECT_GT(seen.size(), 400u);
-  // The UK break goes from such a spot.
+  // The UK break goes from the profile's own break spot, in the kitchen.
   rig.world.setBreakPlayed(false);
   rig.rack();
   rig.think();
   const int dx = (rig.world.cueBall->position.x >> 14) - 85, dy = -201 - (rig.world.cueBall->position.y >> 14);
   EXPECT_LE(std::abs(dx) + dy, 37);
+  const int32_t profile = rig.setup.playerProfile[rig.setup.currentPlayer & 1];
+  EXPECT_EQ(rig.world.cueBall->position.x, rig.ai.profiles.value(profile, 9));
+  EXPECT_EQ(rig.world.cueBall->position.y, rig.ai.profiles.value(profile, 10));
 }
 
 // Feasibility of cue ball -> ball 1 -> pocket 0 by the angle the cue ball's

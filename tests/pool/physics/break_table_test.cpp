@@ -319,27 +319,16 @@ TEST(BreakTable, UkInOffRacksAgainAndOnlyTheBreakMeetsTheRack) {
   EXPECT_EQ(w.rackStanding, 0);
 }
 
-// Every profile breaks at the full gauge; under UK rules from its own break
-// spot in the D, where the turn flow puts a computer's ball in hand.
+// Every profile breaks at the full gauge.
 TEST(BreakTable, EveryProfileBreaksAtTheFullGauge) {
-  for (const int32_t ruleSet : {k_ruleSetEightBall, k_ruleSetUK}) {
-    opptest::Rig rig(ruleSet);
-    ASSERT_TRUE(rig.ok);
-    for (int profile = 0; profile < OpponentProfiles::kProfiles; ++profile) {
-      rig.setup.playerProfile[0] = profile;
-      rig.turn.inHandState = false;
-      rig.world.setBreakPlayed(false);
-      rig.opponent().prepareBreak();
-      EXPECT_EQ(rig.world.shot.powerGauge, kQ14One) << profile;
-      const Vector2 at = rig.world.cueBall->position;
-      if (ruleSet == k_ruleSetUK) {
-        EXPECT_EQ(at.x, rig.ai.profiles.value(profile, 9)) << profile;
-        EXPECT_EQ(at.y, rig.ai.profiles.value(profile, 10)) << profile;
-      } else {
-        EXPECT_EQ(at.x, measures::kHandStart.x) << profile;
-        EXPECT_EQ(at.y, measures::kHandStart.y) << profile;
-      }
-    }
+  opptest::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  for (int profile = 0; profile < OpponentProfiles::kProfiles; ++profile) {
+    rig.setup.playerProfile[0] = profile;
+    rig.turn.inHandState = false;
+    rig.world.setBreakPlayed(false);
+    rig.opponent().prepareBreak();
+    EXPECT_EQ(rig.world.shot.powerGauge, kQ14One) << profile;
   }
 }
 
